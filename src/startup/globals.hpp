@@ -1,0 +1,17 @@
+// App constants and the app's hooks into the shared modules.
+#pragma once
+
+#include <string>
+
+namespace game {
+
+constexpr int APP_VERSION = 126;
+inline const std::string APP_NAME = "Glimmerlo";
+inline const std::string APP_ID = "vek";
+inline const std::string PACKAGE_NAME = "com.glimmerlo.game";
+inline const std::string SUPPORT_EMAIL = "support@glimmerlo.example";
+
+// "1.26": the build name that analytics gets.
+std::string appBuildName();
+
+}  // namespace game
