@@ -1,0 +1,158 @@
+#include "engine/storage.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Writes all of data to fd, going on after short writes and interruptions.
+bool writeAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string parentOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+Storage::Storage(std::string resourceDir, std::string documentsDir, std::string temporaryDir)
+    : dirs_{std::move(resourceDir), std::move(documentsDir), std::move(temporaryDir)} {
+    std::error_code ec;
+    fs::create_directories(dirs_[static_cast<int>(Area::Documents)], ec);
+    fs::create_directories(dirs_[static_cast<int>(Area::Temporary)], ec);
+}
+
+bool Storage::validName(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.find('\0') != std::string::npos) return false;
+    std::istringstream parts(name);
+    std::string part;
+    while (std::getline(parts, part, '/')) {
+        if (part.empty() || part == "..") return false;
+    }
+    return name.back() != '/';
+}
+
+std::string Storage::path(Area area, const std::string& name) const {
+    if (!validName(name)) return "";
+    return dirs_[static_cast<int>(area)] + "/" + name;
+}
+
+std::optional<std::string> Storage::read(Area area, const std::string& name) const {
+    std::string full = path(area, name);
+    if (full.empty()) return std::nullopt;
+    std::ifstream in(full, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return text.str();
+}
+
+bool Storage::exists(Area area, const std::string& name) const {
+    std::string full = path(area, name);
+    std::error_code ec;
+    return !full.empty() && fs::is_regular_file(full, ec);
+}
+
+std::string Storage::writablePath(Area area, const std::string& name) {
+    if (area == Area::Resources) {
+        lastError_ = "resources are read-only: " + name;
+        return "";
+    }
+    std::string full = path(area, name);
+    if (full.empty()) lastError_ = "invalid name: \"" + name + "\"";
+    return full;
+}
+
+bool Storage::fail(const std::string& what, const std::string& name) {
+    lastError_ = what + " " + name + ": " + std::strerror(errno);
+    return false;
+}
+
+bool Storage::write(Area area, const std::string& name, const std::string& data) {
+    std::string full = writablePath(area, name);
+    if (full.empty()) return false;
+    std::error_code ec;
+    fs::create_directories(parentOf(full), ec);
+    std::ofstream out(full, std::ios::binary | std::ios::trunc);
+    out << data;
+    out.close();
+    if (!out) return fail("write", name);
+    return true;
+}
+
+bool Storage::writeSynced(Area area, const std::string& name, const std::string& data) {
+    std::string full = writablePath(area, name);
+    if (full.empty()) return false;
+    int fd = ::open(full.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("open", name);
+    if (!writeAll(fd, data)) {
+        fail("write", name);
+        ::close(fd);
+        return false;
+    }
+    if (::fsync(fd) != 0) {
+        fail("fsync", name);
+        ::close(fd);
+        return false;
+    }
+    if (::close(fd) != 0) return fail("close", name);
+    return true;
+}
+
+bool Storage::rename(Area area, const std::string& from, const std::string& to) {
+    std::string a = writablePath(area, from), b = writablePath(area, to);
+    if (a.empty() || b.empty()) return false;
+    if (::rename(a.c_str(), b.c_str()) != 0) return fail("rename", from + " -> " + to);
+    return true;
+}
+
+bool Storage::link(Area area, const std::string& from, const std::string& to) {
+    std::string a = writablePath(area, from), b = writablePath(area, to);
+    if (a.empty() || b.empty()) return false;
+    if (::link(a.c_str(), b.c_str()) != 0) return fail("link", from + " -> " + to);
+    return true;
+}
+
+bool Storage::remove(Area area, const std::string& name) {
+    std::string full = writablePath(area, name);
+    if (full.empty()) return false;
+    if (::unlink(full.c_str()) != 0 && errno != ENOENT) return fail("remove", name);
+    return true;
+}
+
+bool Storage::syncDirectoryOf(Area area, const std::string& name) {
+    std::string full = writablePath(area, name);
+    if (full.empty()) return false;
+    int fd = ::open(parentOf(full).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return fail("open directory of", name);
+    if (::fsync(fd) != 0) {
+        fail("fsync directory of", name);
+        ::close(fd);
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,49 @@
+// File storage in three areas: read-only resources, the player's documents and temporary files.
+// Names are paths relative to an area; a name that could reach outside its area is refused.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace eng {
+
+enum class Area { Resources, Documents, Temporary };
+
+class Storage {
+  public:
+    // Creates the documents and temporary directories when they are missing.
+    Storage(std::string resourceDir, std::string documentsDir, std::string temporaryDir);
+
+    // True for a relative path without "..", empty or NUL parts; every other call checks it.
+    static bool validName(const std::string& name);
+
+    // The full path of a name, or "" for an invalid name.
+    std::string path(Area area, const std::string& name) const;
+
+    std::optional<std::string> read(Area area, const std::string& name) const;
+    bool exists(Area area, const std::string& name) const;
+    // Replaces the whole file; creates missing parent directories. Resources are read-only.
+    bool write(Area area, const std::string& name, const std::string& data);
+
+    // The durable primitives: a synced write, an atomic rename within one area, a hard link, a
+    // removal and a sync of the directory that holds a name. Each returns false on failure and
+    // leaves the reason in lastError().
+    bool writeSynced(Area area, const std::string& name, const std::string& data);
+    bool rename(Area area, const std::string& from, const std::string& to);
+    bool link(Area area, const std::string& from, const std::string& to);
+    // Removing a name that does not exist succeeds.
+    bool remove(Area area, const std::string& name);
+    bool syncDirectoryOf(Area area, const std::string& name);
+
+    const std::string& lastError() const { return lastError_; }
+
+  private:
+    std::string dirs_[3];
+    std::string lastError_;
+
+    // path() for a writable area, else "" with the reason in lastError_.
+    std::string writablePath(Area area, const std::string& name);
+    bool fail(const std::string& what, const std::string& name);
+};
+
+}  // namespace eng

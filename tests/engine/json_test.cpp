@@ -1,0 +1,86 @@
+#include "engine/json.hpp"
+
+#include <gtest/gtest.h>
+
+using eng::Json;
+
+namespace {
+std::string nested(int depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+}  // namespace
+
+TEST(Json, ParsesWithoutThrowingAndRefusesBadText) {
+    EXPECT_EQ(*eng::parseJson(R"({"a":[1,2,{"b":null}]})"),
+              Json::parse(R"({"a":[1,2,{"b":null}]})"));
+    for (std::string bad : {"", "{", "{\"a\":1,}", "nul", "[1] x", "\"\\u12\"", "{'a':1}"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(eng::parseJson(bad));
+    }
+    EXPECT_FALSE(eng::parseJson("[1,2,3]", 6));
+    EXPECT_TRUE(eng::parseJson("[1,2,3]", 7));
+}
+
+TEST(Json, RefusesDeepNestingBeforeParsing) {
+    EXPECT_EQ(eng::jsonNestingDepth(nested(64)), 64);
+    EXPECT_TRUE(eng::parseJson(nested(64)));
+    EXPECT_FALSE(eng::parseJson(nested(65)));
+    // A million open brackets: refused by the scan, never built.
+    EXPECT_FALSE(eng::parseJson(std::string(1000000, '[')));
+    // Brackets inside strings, escaped quotes included, do not count.
+    std::string text = R"({"a":"[[[[\"[[[[","b":[{}]})";
+    EXPECT_EQ(eng::jsonNestingDepth(text), 3);
+    EXPECT_TRUE(eng::parseJson(text, eng::kJsonMaxBytes, 3));
+    EXPECT_FALSE(eng::parseJson(text, eng::kJsonMaxBytes, 2));
+}
+
+TEST(Json, IntegerGetterChecksTypeAndRange) {
+    Json doc = *eng::parseJson(
+        R"({"big":4294967296,"neg":-5,"f":3.0,"frac":2.5,"s":"7","huge":18446744073709551615,
+            "hugef":1e300,"edge":9223372036854775807,"b":true})");
+    struct Case {
+        const char* key;
+        int64_t min, max;
+        std::optional<int64_t> want;
+    };
+    const int64_t kMax = INT64_MAX;
+    for (const Case& c : std::vector<Case>{{"big", 0, INT32_MAX, std::nullopt},
+                                           {"big", 0, kMax, 4294967296},
+                                           {"neg", 0, 100, std::nullopt},
+                                           {"neg", -10, 0, -5},
+                                           {"f", 0, 10, 3},
+                                           {"frac", 0, 10, std::nullopt},
+                                           {"s", 0, 10, std::nullopt},
+                                           {"b", 0, 10, std::nullopt},
+                                           {"huge", 0, kMax, std::nullopt},
+                                           {"hugef", INT64_MIN, kMax, std::nullopt},
+                                           {"edge", 0, kMax, kMax},
+                                           {"missing", 0, 10, std::nullopt}}) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.max));
+        EXPECT_EQ(eng::getInt(doc, c.key, c.min, c.max), c.want);
+    }
+    EXPECT_FALSE(eng::getInt(Json::array({1}), "0", 0, 10));
+}
+
+TEST(Json, OtherGettersCheckType) {
+    Json doc = *eng::parseJson(R"({"d":1.5,"i":2,"s":"x","b":false,"n":null})");
+    EXPECT_EQ(eng::getDouble(doc, "d", 0, 2), 1.5);
+    EXPECT_EQ(eng::getDouble(doc, "i", 0, 2), 2.0);
+    EXPECT_FALSE(eng::getDouble(doc, "d", 0, 1));
+    EXPECT_FALSE(eng::getDouble(doc, "s", 0, 2));
+    EXPECT_EQ(eng::getString(doc, "s"), "x");
+    EXPECT_FALSE(eng::getString(doc, "i"));
+    EXPECT_EQ(eng::getBool(doc, "b"), false);
+    EXPECT_FALSE(eng::getBool(doc, "n"));
+    EXPECT_FALSE(eng::getString(Json("s"), "s"));
+    EXPECT_EQ(eng::getField(doc, "n"), &doc["n"]);
+    EXPECT_EQ(eng::getField(doc, "zz"), nullptr);
+}
+
+TEST(Json, DumpReplacesInvalidUtf8) {
+    Json doc = {{"name", std::string("a\xff\xc3")}};
+    EXPECT_EQ(eng::dumpJson(doc), "{\"name\":\"a\xEF\xBF\xBD\xEF\xBF\xBD\"}");
+    EXPECT_EQ(eng::dumpJson(Json{{"k", "\xC3\xA9"}}), "{\"k\":\"\xC3\xA9\"}");
+    // Invalid UTF-8 in parsed text is refused by the parser rather than passed on.
+    EXPECT_FALSE(eng::parseJson("\"a\xff\""));
+}
