@@ -1,0 +1,55 @@
+// The root of everything on screen, in three layers (bottom to top): the scenes, the overlay
+// (popups, toasts) and the system layer (native alerts). Touches enter here.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/display.hpp"
+
+namespace eng {
+
+// One visible object as automation sees it.
+struct ObjectInfo {
+    std::string kind;
+    std::string name;
+    std::string text;    // texts only
+    float x = 0, y = 0;  // top-left of the content bounds
+    float width = 0, height = 0;
+    float alpha = 1;  // effective: multiplied down the tree
+};
+
+class Stage {
+  public:
+    Stage();
+
+    Group& root() { return *root_; }
+    Group& scenes() { return *scenes_; }
+    Group& overlay() { return *overlay_; }
+    Group& system() { return *system_; }
+
+    // The topmost object under the finger first, then on down until a listener returns true.
+    // While an object holds the focus it alone gets the touches. Returns true when consumed.
+    bool dispatchTouch(const TouchEvent& event);
+
+    // Null clears. A focus object that leaves the stage loses the focus.
+    void setFocus(const ObjectPtr& obj);
+    ObjectPtr focus() const;
+
+    // Objects under a content point, topmost first (what dispatchTouch would try, listeners or
+    // not).
+    std::vector<ObjectPtr> hitList(float x, float y) const;
+
+    // Every visible object in drawing order (topmost last); groups come before their children.
+    std::vector<ObjectInfo> describeVisible() const;
+
+    // True when obj is in this stage's tree.
+    bool contains(const DisplayObject& obj) const;
+
+  private:
+    std::shared_ptr<Group> root_, scenes_, overlay_, system_;
+    WeakObject focus_;
+};
+
+}  // namespace eng

@@ -1,0 +1,49 @@
+// The window (or, headless, an off-screen surface): input from it, the drawing of the stage into
+// it, and screenshots.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/graphics.hpp"
+#include "engine/input.hpp"
+#include "engine/stage.hpp"
+
+namespace eng {
+
+struct VideoOptions {
+    bool headless = false;
+    float headlessScale = 2;  // pixels per content unit: 640 x 960
+    std::string resourceDir;
+    std::string documentsDir;
+    std::string title = "Glimmerlo";
+};
+
+struct ScreenMetrics {
+    float contentWidth = 320, contentHeight = 480;
+    // The visible screen's top-left in content units: negative when the window shows margin
+    // beyond the 320 x 480 area.
+    float originX = 0, originY = 0;
+    int pixelWidth = 0, pixelHeight = 0;
+    float scale = 1;  // device pixels per content unit
+};
+
+class Video : public Graphics {
+  public:
+    // Null, with a plain message in *error, when no window can be opened.
+    static std::unique_ptr<Video> create(const VideoOptions& options, std::string* error);
+
+    // Mouse = one finger in content units; Escape and the Android back key = key "back";
+    // letters "a".."z", "backspace"; closing the window = Quit.
+    virtual void pollEvents(std::vector<InputEvent>& out) = 0;
+
+    // Clears to black (the letterbox margins stay black), draws the tree, presents.
+    virtual void render(Stage& stage) = 0;
+
+    virtual bool saveScreenshot(const std::string& pngPath, std::string* error) = 0;
+
+    virtual ScreenMetrics metrics() const = 0;
+};
+
+}  // namespace eng
