@@ -1,0 +1,244 @@
+#include "engine/http.hpp"
+
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <map>
+
+namespace eng {
+
+namespace {
+
+struct Transfer {
+    uint64_t id = 0;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    std::string postBody;  // must outlive the transfer: curl does not copy it
+    std::string body;
+    std::FILE* file = nullptr;
+    std::string path, tempPath;  // downloads
+    size_t received = 0;
+    size_t cap = 0;
+    bool tooLarge = false;
+    char errorText[CURL_ERROR_SIZE] = {0};
+    Http::Callback done;
+
+    ~Transfer() {
+        if (file) std::fclose(file);
+        if (!tempPath.empty()) std::remove(tempPath.c_str());
+        if (easy) curl_easy_cleanup(easy);
+        curl_slist_free_all(headers);
+    }
+};
+
+size_t onData(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    size_t n = size * count;
+    // curl's own size limit only trusts a declared length; a chunked answer is stopped here.
+    if (t->received + n > t->cap) {
+        t->tooLarge = true;
+        return 0;
+    }
+    t->received += n;
+    if (t->file) return std::fwrite(data, 1, n, t->file);
+    t->body.append(data, n);
+    return n;
+}
+
+class CurlHttp : public Http {
+  public:
+    explicit CurlHttp(const HttpLimits& limits) : limits_(limits) {
+        static bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        if (initialised) multi_ = curl_multi_init();
+    }
+
+    ~CurlHttp() override {
+        for (auto& [id, t] : running_) curl_multi_remove_handle(multi_, t->easy);
+        running_.clear();
+        if (multi_) curl_multi_cleanup(multi_);
+    }
+
+    HttpId request(const HttpRequest& request, Callback done) override {
+        return start(request, "", std::move(done));
+    }
+
+    HttpId download(const HttpRequest& request, const std::string& path, Callback done) override {
+        return start(request, path, std::move(done));
+    }
+
+    bool cancel(HttpId id) override {
+        auto it = running_.find(id.id);
+        if (it != running_.end()) {
+            curl_multi_remove_handle(multi_, it->second->easy);
+            running_.erase(it);
+            return true;
+        }
+        for (auto f = failed_.begin(); f != failed_.end(); ++f) {
+            if (f->first == id.id) {
+                failed_.erase(f);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    size_t inFlight() const override { return running_.size() + failed_.size(); }
+
+    void poll() override {
+        std::vector<std::pair<Callback, HttpResponse>> ready;
+        for (auto& [id, f] : failed_) ready.emplace_back(std::move(f.done), std::move(f.response));
+        failed_.clear();
+        if (multi_ && !running_.empty()) {
+            int still = 0;
+            curl_multi_perform(multi_, &still);
+            int left = 0;
+            while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+                if (msg->msg != CURLMSG_DONE) continue;
+                uint64_t* id = nullptr;
+                curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &id);
+                auto it = running_.find(*id);
+                if (it == running_.end()) continue;
+                std::unique_ptr<Transfer> t = std::move(it->second);
+                running_.erase(it);
+                curl_multi_remove_handle(multi_, t->easy);
+                HttpResponse response = finish(*t, msg->data.result);
+                ready.emplace_back(std::move(t->done), std::move(response));
+            }
+        }
+        // Callbacks run last, so they may start or cancel requests freely.
+        for (auto& [done, response] : ready) done(response);
+    }
+
+  private:
+    struct Failed {
+        Callback done;
+        HttpResponse response;
+    };
+
+    HttpLimits limits_;
+    CURLM* multi_ = nullptr;
+    std::map<uint64_t, std::unique_ptr<Transfer>> running_;
+    std::vector<std::pair<uint64_t, Failed>> failed_;  // answered at the next poll
+    uint64_t nextId_ = 1;
+
+    HttpId fail(uint64_t id, Callback done, const std::string& why) {
+        HttpResponse response;
+        response.isError = true;
+        response.error = why;
+        failed_.emplace_back(id, Failed{std::move(done), std::move(response)});
+        return HttpId{id};
+    }
+
+    HttpId start(const HttpRequest& request, const std::string& path, Callback done) {
+        uint64_t id = nextId_++;
+        if (!done) done = [](const HttpResponse&) {};
+        if (request.method != "GET" && request.method != "POST")
+            return fail(id, std::move(done), "unsupported method " + request.method);
+        if (!multi_) return fail(id, std::move(done), "network unavailable");
+
+        auto t = std::make_unique<Transfer>();
+        t->id = id;
+        t->done = std::move(done);
+        t->cap = limits_.maxBodyBytes;
+        t->easy = curl_easy_init();
+        if (!t->easy) return fail(id, std::move(t->done), "network unavailable");
+        if (!path.empty()) {
+            t->path = path;
+            t->tempPath = path + ".download";
+            t->file = std::fopen(t->tempPath.c_str(), "wb");
+            if (!t->file) {
+                t->tempPath.clear();
+                return fail(id, std::move(t->done), "cannot write " + path);
+            }
+        }
+        configure(*t, request);
+        curl_multi_add_handle(multi_, t->easy);
+        running_.emplace(id, std::move(t));
+        return HttpId{id};
+    }
+
+    void configure(Transfer& t, const HttpRequest& request) {
+        CURL* e = t.easy;
+        curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
+        curl_easy_setopt(e, CURLOPT_PRIVATE, &t.id);
+        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(e, CURLOPT_MAXREDIRS, limits_.maxRedirects);
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs);
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, limits_.lowSpeedBytesPerSecond);
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, limits_.lowSpeedSeconds);
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.cap));
+        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+        for (const auto& [name, value] : request.headers)
+            t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
+        if (t.headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+        if (request.method == "POST") {
+            t.postBody = request.body;
+            curl_easy_setopt(e, CURLOPT_POST, 1L);
+            curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.postBody.c_str());
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
+                             static_cast<curl_off_t>(t.postBody.size()));
+        }
+    }
+
+    HttpResponse finish(Transfer& t, CURLcode result) {
+        HttpResponse response;
+        response.path = t.path;
+        if (t.file) {
+            if (std::fclose(t.file) != 0 && result == CURLE_OK) result = CURLE_WRITE_ERROR;
+            t.file = nullptr;
+        }
+        if (result != CURLE_OK) {
+            response.isError = true;
+            if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
+                response.error = "answer larger than " + std::to_string(t.cap) + " bytes";
+            else
+                response.error = t.errorText[0] ? t.errorText : curl_easy_strerror(result);
+            return response;
+        }
+        long status = 0;
+        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        response.status = static_cast<int>(status);
+        response.body = std::move(t.body);
+        if (!t.tempPath.empty() && status >= 200 && status < 300) {
+            if (std::rename(t.tempPath.c_str(), t.path.c_str()) == 0) {
+                t.tempPath.clear();
+            } else {
+                response.isError = true;
+                response.error = "cannot write " + t.path;
+            }
+        }
+        return response;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Http> createCurlHttp(const HttpLimits& limits) {
+    return std::make_unique<CurlHttp>(limits);
+}
+
+std::string percentEncode(const std::string& text) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                     c == '-' || c == '_' || c == '.' || c == '~';
+        if (plain) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+}  // namespace eng

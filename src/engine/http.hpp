@@ -1,0 +1,68 @@
+// HTTP for the game: requests and downloads that never block. Answers are handed to their callbacks
+// by poll(), which the engine calls once per frame, so they arrive between frames on the main
+// thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/handle.hpp"
+
+namespace eng {
+
+struct HttpRequest {
+    std::string method = "GET";  // "GET" or "POST"
+    std::string url;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;  // POST: the form-encoded body, sent as it is
+};
+
+struct HttpResponse {
+    bool isError = false;  // no HTTP answer: refused, no network, timed out, too large, bad request
+    int status = -1;       // the HTTP status, or -1 without an answer
+    std::string body;      // requests only; a download's body is in the file
+    std::string error;     // what went wrong, when isError
+    std::string path;      // downloads: the file written (only replaced on a 2xx answer)
+};
+
+using HttpId = Handle<struct HttpTag>;
+
+class Http {
+  public:
+    using Callback = std::function<void(const HttpResponse&)>;
+
+    virtual ~Http() = default;
+
+    // The callback runs exactly once, from a later poll(), unless the request is cancelled first.
+    virtual HttpId request(const HttpRequest& request, Callback done) = 0;
+    // Writes the answer's body to the file at path (a full file-system path). The old file stays
+    // as it was unless the answer is complete and its status is 2xx.
+    virtual HttpId download(const HttpRequest& request, const std::string& path, Callback done) = 0;
+    // True when the request was still running; its callback will not run.
+    virtual bool cancel(HttpId id) = 0;
+    virtual void poll() = 0;
+    virtual size_t inFlight() const = 0;
+};
+
+// Bounds on every transfer, so that a stalled or hostile server cannot hang or flood the game.
+struct HttpLimits {
+    long connectTimeoutMs = 10000;
+    long totalTimeoutMs = 30000;
+    long lowSpeedBytesPerSecond = 32;  // slower than this ...
+    long lowSpeedSeconds = 15;         // ... for this long aborts the transfer
+    long maxRedirects = 5;
+    size_t maxBodyBytes = 4u << 20;  // requests and downloads alike
+};
+
+// The real implementation, on libcurl's multi interface (no threads of its own).
+std::unique_ptr<Http> createCurlHttp(const HttpLimits& limits = {});
+
+// Percent-encodes everything but unreserved characters (RFC 3986), for URLs built by the engine.
+std::string percentEncode(const std::string& text);
+
+}  // namespace eng
