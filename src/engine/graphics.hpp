@@ -5,18 +5,17 @@
 #include <string>
 
 #include "engine/display.hpp"
+#include "engine/storage.hpp"
 
 namespace eng {
-
-// Where a file is read from: the read-only resources or the writable documents folder.
-enum class Area { Resources, Documents };
 
 class Graphics {
   public:
     virtual ~Graphics() = default;
 
     // A picture shown at width x height content units; the "@2x"/"@4x" file is used when the
-    // device scale calls for it and it exists. Null when no variant exists or none decodes.
+    // device scale calls for it and it exists. Null when no variant exists or none decodes, or
+    // for a name that Storage::validName refuses. Area::Temporary is not an image area.
     virtual std::shared_ptr<Image> newImage(const std::string& path, Area area, float width,
                                             float height) = 0;
     // The same at the picture's own size (its pixels divided by the variant's suffix scale).
