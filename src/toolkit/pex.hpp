@@ -1,0 +1,22 @@
+// Reads the XML form (".pex") of particle emitter descriptions into a flat parameter record.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace game {
+
+class App;
+
+class Pex {
+  public:
+    explicit Pex(App& app);
+
+    // The same from the file's text. A given texture file name wins over the file's own.
+    static nlohmann::json parse(const std::string& text, const std::string& textureFileName = "");
+
+  private:
+    App& app_;
+};
+
+}  // namespace game
