@@ -1,5 +1,7 @@
 #include "engine/particle_system.hpp"
 
+#include "engine/emitter.hpp"
+
 #include <gtest/gtest.h>
 
 using eng::EmitterParams;
@@ -120,4 +122,32 @@ TEST(ParticleSystem, RadialModeCirclesInwards) {
     EXPECT_NEAR(std::hypot(q.x, q.y), 50, 1);
     EXPECT_NEAR(q.x, 0, 1);  // a quarter turn from +x, counter-clockwise: straight up
     EXPECT_LT(q.y, 0);
+}
+
+TEST(Emitter, ChildrenFollowTheLivingParticles) {
+    nlohmann::json d = {{"maxParticles", 10},
+                        {"particleLifespan", 1},
+                        {"speed", 50},
+                        {"angle", 0},
+                        {"startParticleSize", 8},
+                        {"finishParticleSize", 8},
+                        {"startColorAlpha", 0.5},
+                        {"finishColorAlpha", 0.5},
+                        {"blendFuncDestination", 1},
+                        {"custom", "kept"}};
+    auto emitter = std::make_shared<eng::Emitter>(d, nullptr);
+    for (int i = 0; i < 30; ++i) emitter->update(kFrame);
+    ASSERT_EQ(emitter->numChildren(), 1u);
+    auto& layer = static_cast<eng::Group&>(*emitter->child(0));
+    ASSERT_EQ(layer.numChildren(), emitter->system().particles().size());
+    ASSERT_GT(layer.numChildren(), 3u);
+    auto& first = static_cast<eng::Image&>(*layer.child(0));
+    EXPECT_FLOAT_EQ(first.width(), 8);
+    EXPECT_FLOAT_EQ(first.alpha, 0.5f);
+    EXPECT_EQ(first.blend, eng::BlendMode::Add);
+    EXPECT_GT(first.x, 10);  // moving right at 50 units a second
+    EXPECT_EQ(emitter->description()["custom"], "kept");
+    emitter->stop();
+    for (int i = 0; i < 70; ++i) emitter->update(kFrame);
+    EXPECT_EQ(layer.numChildren(), 0u);
 }
