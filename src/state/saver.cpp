@@ -1,0 +1,179 @@
+#include "state/saver.hpp"
+
+#include <iostream>
+
+#include "engine/md5.hpp"
+
+namespace game {
+
+namespace {
+
+// Mixed into every digest, so a document edited by hand with a fresh plain MD5 is still refused.
+constexpr const char* kDigestPrefix = "gL7";
+constexpr const char* kDigestSuffix = "m0!";
+
+// The store's own files start with "__"; the new and kept pairs start with "____", which no
+// companion of a document can (a document's name never starts with "__").
+constexpr const char* kCompanion = "__";
+constexpr const char* kNew = "____new_";
+constexpr const char* kOld = "____old_";
+
+std::string withPrefix(const std::string& name, const std::string& prefix) {
+    size_t slash = name.rfind('/');
+    size_t at = slash == std::string::npos ? 0 : slash + 1;
+    return name.substr(0, at) + prefix + name.substr(at);
+}
+
+bool isStoreName(const std::string& name) {
+    size_t slash = name.rfind('/');
+    return name.compare(slash == std::string::npos ? 0 : slash + 1, 2, kCompanion) == 0;
+}
+
+}  // namespace
+
+Saver::Saver(eng::Storage& storage, Log log) : storage_(storage), log_(std::move(log)) {
+    if (!log_) log_ = [](const std::string& line) { std::cerr << line << '\n'; };
+}
+
+std::string Saver::companionName(const std::string& name) {
+    return withPrefix(name, kCompanion);
+}
+
+std::string Saver::digestOf(const std::string& text) {
+    return eng::md5Hex(kDigestPrefix + text + kDigestSuffix);
+}
+
+std::optional<Saver::Names> Saver::namesFor(const std::string& name, const char* action) {
+    if (!eng::Storage::validName(name) || isStoreName(name)) {
+        log_(std::string("saver: cannot ") + action + " \"" + name + "\": not a document name");
+        return std::nullopt;
+    }
+    std::string sum = companionName(name);
+    return Names{name,
+                 sum,
+                 withPrefix(name, kNew),
+                 withPrefix(sum, kNew),
+                 withPrefix(name, kOld),
+                 withPrefix(sum, kOld)};
+}
+
+bool Saver::Save(const eng::Json& record, const std::string& name, bool skipDigest,
+                 eng::Area area) {
+    auto names = namesFor(name, "save");
+    if (!names) return false;
+    std::string text = eng::dumpJson(record);
+    // A record that Load would refuse is not written: it would reset its owner next start.
+    if (text.size() > eng::kJsonMaxBytes || eng::jsonNestingDepth(text) > eng::kJsonMaxDepth)
+        return failSave(*names, area, "too large or too deeply nested", {});
+    return skipDigest ? saveDocumentOnly(text, *names, area) : savePair(text, *names, area);
+}
+
+bool Saver::saveDocumentOnly(const std::string& text, const Names& n, eng::Area area) {
+    if (!storage_.writeSynced(area, n[NewDoc], text) || !storage_.rename(area, n[NewDoc], n[Doc]))
+        return failSave(n, area, storage_.lastError(), {NewDoc});
+    if (!storage_.syncDirectoryOf(area, n[Doc])) {
+        log_("saver: saved " + n[Doc] + " but it may not survive a power loss (" +
+             storage_.lastError() + ")");
+        return false;
+    }
+    return true;
+}
+
+bool Saver::savePair(const std::string& text, const Names& n, eng::Area area) {
+    if (!storage_.writeSynced(area, n[NewDoc], text) ||
+        !storage_.writeSynced(area, n[NewSum], digestOf(text)) ||
+        !storage_.syncDirectoryOf(area, n[Doc]))
+        return failSave(n, area, storage_.lastError(), {NewDoc, NewSum});
+    // Hard links to the current pair let a failed second rename put the old document back.
+    if (!keep(area, n[Doc], n[OldDoc]) || !keep(area, n[Sum], n[OldSum]) ||
+        !storage_.rename(area, n[NewDoc], n[Doc]))
+        return failSave(n, area, storage_.lastError(), {NewDoc, NewSum, OldDoc, OldSum});
+    if (!storage_.rename(area, n[NewSum], n[Sum])) {
+        std::string why = storage_.lastError();
+        if (storage_.exists(area, n[OldDoc]) && storage_.rename(area, n[OldDoc], n[Doc]))
+            return failSave(n, area, why, {NewSum, OldSum});
+        // Nothing to go back to: the new pair stays pending and the next Load completes it.
+        log_("saver: " + n[Doc] + " is saved but its digest is still pending (" + why + ")");
+        return false;
+    }
+    bool synced = storage_.syncDirectoryOf(area, n[Doc]);
+    std::string why = storage_.lastError();
+    for (File f : {OldDoc, OldSum}) {
+        if (!storage_.remove(area, n[f])) log_("saver: " + storage_.lastError());
+    }
+    if (!synced) {
+        log_("saver: saved " + n[Doc] + " but it may not survive a power loss (" + why + ")");
+        return false;
+    }
+    return true;
+}
+
+bool Saver::keep(eng::Area area, const std::string& from, const std::string& to) {
+    // A kept file left by a crash is in the way, or would be taken for the old pair.
+    if (!storage_.exists(area, from)) return storage_.remove(area, to);
+    if (storage_.link(area, from, to)) return true;
+    return storage_.remove(area, to) && storage_.link(area, from, to);
+}
+
+bool Saver::failSave(const Names& n, eng::Area area, const std::string& why,
+                     std::initializer_list<File> leftovers) {
+    log_("saver: could not save " + n[Doc] + " (" + why + "); the previous copy stays");
+    for (File f : leftovers) {
+        if (!storage_.remove(area, n[f])) log_("saver: " + storage_.lastError());
+    }
+    return false;
+}
+
+std::optional<eng::Json> Saver::Load(const std::string& name, bool skipDigest, eng::Area area) {
+    auto names = namesFor(name, "load");
+    if (!names) return std::nullopt;
+    const Names& n = *names;
+    if (skipDigest) {
+        auto text = storage_.read(area, n[Doc]);
+        return text ? decode(*text, n[Doc]) : std::nullopt;
+    }
+    std::array<std::optional<std::string>, FileCount> files;
+    std::array<bool, FileCount> present{};
+    for (int f = 0; f < FileCount; ++f) {
+        files[f] = storage_.read(area, n[f]);
+        present[f] = files[f].has_value();
+    }
+    // Newest first: a save that was cut short before its renames, then one cut short between
+    // them, then the current pair, then a pair kept while a save renamed.
+    static constexpr std::pair<File, File> kCandidates[] = {
+        {NewDoc, NewSum}, {Doc, NewSum}, {Doc, Sum}, {OldDoc, OldSum}};
+    for (auto [doc, sum] : kCandidates) {
+        if (!files[doc] || !files[sum] || digestOf(*files[doc]) != *files[sum]) continue;
+        auto value = decode(*files[doc], n[Doc]);
+        if (value) finish(n, area, doc, sum, present);
+        return value;
+    }
+    if (files[Doc]) log_("saver: " + n[Doc] + " does not match its digest; not loaded");
+    return std::nullopt;
+}
+
+std::optional<eng::Json> Saver::decode(const std::string& text, const std::string& name) {
+    auto value = eng::parseJson(text);
+    if (!value) log_("saver: " + name + " does not decode; not loaded");
+    return value;
+}
+
+void Saver::finish(const Names& n, eng::Area area, File doc, File sum,
+                   const std::array<bool, FileCount>& present) {
+    bool moved = false, ok = true;
+    for (auto [from, to] : {std::pair{doc, Doc}, std::pair{sum, Sum}}) {
+        if (from == to || !ok) continue;
+        ok = storage_.rename(area, n[from], n[to]);
+        moved = true;
+        if (!ok) log_("saver: could not finish saving " + n[Doc] + ": " + storage_.lastError());
+    }
+    if (moved && ok && !storage_.syncDirectoryOf(area, n[Doc]))
+        log_("saver: " + storage_.lastError());
+    if (!ok) return;
+    for (File f : {NewDoc, NewSum, OldDoc, OldSum}) {
+        if (f == doc || f == sum || !present[f]) continue;
+        if (!storage_.remove(area, n[f])) log_("saver: " + storage_.lastError());
+    }
+}
+
+}  // namespace game
