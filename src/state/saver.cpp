@@ -80,9 +80,10 @@ bool Saver::saveDocumentOnly(const std::string& text, const Names& n, eng::Area 
 }
 
 bool Saver::savePair(const std::string& text, const Names& n, eng::Area area) {
+    std::string digest = digestOf(text);
+    if (digest.empty()) return failSave(n, area, "no digest", {});
     if (!storage_.writeSynced(area, n[NewDoc], text) ||
-        !storage_.writeSynced(area, n[NewSum], digestOf(text)) ||
-        !storage_.syncDirectoryOf(area, n[Doc]))
+        !storage_.writeSynced(area, n[NewSum], digest) || !storage_.syncDirectoryOf(area, n[Doc]))
         return failSave(n, area, storage_.lastError(), {NewDoc, NewSum});
     // Hard links to the current pair let a failed second rename put the old document back.
     if (!keep(area, n[Doc], n[OldDoc]) || !keep(area, n[Sum], n[OldSum]) ||
