@@ -15,8 +15,8 @@ make() {
     name=$1; shift
     python3 "$here/synth.py" "$name" "$tmp/$name.raw.wav"
     # Pad so that a room's tail can ring out, then cut the silence after it and fade the last 20 ms.
-    sox "$tmp/$name.raw.wav" "$tmp/$name.cut.wav" gain -6 pad 0 0.4 "$@" reverse silence 1 0.005 -70d reverse
-    sox "$tmp/$name.cut.wav" "$tmp/$name.wav" fade 0 -0 0.02
+    sox -R "$tmp/$name.raw.wav" "$tmp/$name.cut.wav" gain -6 pad 0 0.4 "$@" reverse silence 1 0.005 -70d reverse
+    sox -R "$tmp/$name.cut.wav" "$tmp/$name.wav" fade 0 -0 0.02
     case $name in
         _*) cp "$tmp/$name.wav" "$out/$name.wav" ;;
         *) lame --silent --noreplaygain -m m -V 5 "$tmp/$name.wav" "$out/$name.mp3" ;;
