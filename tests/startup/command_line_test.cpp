@@ -1,0 +1,38 @@
+#include "startup/command_line.hpp"
+
+#include <gtest/gtest.h>
+
+using game::parseCommandLine;
+
+TEST(CommandLine, OptionsAndValues) {
+    auto r = parseCommandLine({"--headless", "--data-dir", "/tmp/d", "--pack", "3", "--device",
+                               "android,model=SM-V700", "--server", "http://127.0.0.1:9"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.dataDir, "/tmp/d");
+    EXPECT_EQ(r.options.pack, 3);
+    EXPECT_EQ(r.options.device, "android,model=SM-V700");
+    EXPECT_EQ(r.options.server, "http://127.0.0.1:9");
+}
+
+TEST(CommandLine, AutomationAndScreenshotsRunHeadless) {
+    EXPECT_TRUE(parseCommandLine({"--automation"}).options.headless);
+    auto r = parseCommandLine({"--screenshot", "a.png", "--screenshot-after", "1500"});
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.screenshotAfterMs, 1500);
+}
+
+TEST(CommandLine, BadInputIsNamed) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--fly"}, "unknown option '--fly'"},
+        {{"--data-dir"}, "option '--data-dir' needs a value"},
+        {{"--pack", "0"}, "--pack takes a pack number from 1, not '0'"},
+        {{"--pack", "2x"}, "--pack takes a pack number from 1, not '2x'"},
+        {{"--screenshot-after", "-5"}, "--screenshot-after takes milliseconds, not '-5'"},
+        {{"--device", "toaster"}, "--device takes desktop, android or ios, not 'toaster'"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parseCommandLine(c.args).error, c.error);
+}
