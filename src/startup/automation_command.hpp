@@ -1,0 +1,27 @@
+// One line of the automation protocol, checked and decoded.
+#pragma once
+
+#include <string>
+
+#include "engine/input.hpp"
+
+namespace game {
+
+struct AutomationCommand {
+    enum class Kind { Advance, Touch, Key, Tree, State, Alert, Screenshot, Quit };
+    Kind kind = Kind::State;
+    double ms = 0;          // Advance
+    eng::TouchEvent touch;  // Touch
+    eng::KeyEvent key;      // Key
+    std::string press;      // Alert: the button to press, empty to only read the alert
+    std::string file;       // Screenshot
+};
+
+struct ParsedCommand {
+    AutomationCommand command;
+    std::string error;  // empty when the line is a good command
+};
+
+ParsedCommand parseAutomationCommand(const std::string& line);
+
+}  // namespace game

@@ -1,0 +1,56 @@
+#include "startup/automation_command.hpp"
+
+#include <gtest/gtest.h>
+
+using game::AutomationCommand;
+using game::parseAutomationCommand;
+
+TEST(AutomationCommand, DecodesEachCommand) {
+    auto advance = parseAutomationCommand(R"({"cmd":"advance","ms":3500})");
+    ASSERT_EQ(advance.error, "");
+    EXPECT_EQ(advance.command.kind, AutomationCommand::Kind::Advance);
+    EXPECT_EQ(advance.command.ms, 3500);
+
+    auto touch = parseAutomationCommand(R"({"cmd":"touch","phase":"moved","x":10.5,"y":-3})");
+    ASSERT_EQ(touch.error, "");
+    EXPECT_EQ(touch.command.touch.phase, eng::TouchPhase::Moved);
+    EXPECT_FLOAT_EQ(touch.command.touch.x, 10.5f);
+    EXPECT_FLOAT_EQ(touch.command.touch.y, -3);
+
+    auto key = parseAutomationCommand(R"({"cmd":"key","name":"back","phase":"up"})");
+    ASSERT_EQ(key.error, "");
+    EXPECT_EQ(key.command.key.name, "back");
+    EXPECT_EQ(key.command.key.phase, eng::KeyEvent::Phase::Up);
+
+    auto press = parseAutomationCommand(R"({"cmd":"alert","press":"Yes"})");
+    EXPECT_EQ(press.command.press, "Yes");
+    EXPECT_EQ(parseAutomationCommand(R"({"cmd":"alert"})").command.press, "");
+    EXPECT_EQ(parseAutomationCommand(R"({"cmd":"screenshot","file":"a.png"})").command.file,
+              "a.png");
+}
+
+TEST(AutomationCommand, MalformedLinesAreExplained) {
+    struct Case {
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {"", "each line must be one JSON object"},
+        {"[1]", "each line must be one JSON object"},
+        {"{\"cmd\":", "each line must be one JSON object"},
+        {R"({"ms":5})", "the object needs a field cmd"},
+        {R"({"cmd":7})", "the object needs a field cmd"},
+        {R"({"cmd":"fly"})", "unknown command 'fly'"},
+        {R"({"cmd":"advance"})", "advance needs ms, a number from 0 to 3600000"},
+        {R"({"cmd":"advance","ms":-1})", "advance needs ms, a number from 0 to 3600000"},
+        {R"({"cmd":"advance","ms":"5"})", "advance needs ms, a number from 0 to 3600000"},
+        {R"({"cmd":"touch","phase":"down","x":1,"y":1})",
+         "touch needs a phase: began, moved, ended or cancelled"},
+        {R"({"cmd":"touch","phase":"began","x":1})", "touch needs numbers x and y"},
+        {R"({"cmd":"key","name":"back"})", "key needs a phase: down or up"},
+        {R"({"cmd":"key","phase":"up"})", "key needs a name"},
+        {R"({"cmd":"alert","press":3})", "alert press needs a button label"},
+        {R"({"cmd":"screenshot"})", "screenshot needs a file"},
+        {R"({"cmd":"tree","x":[[[[[[[[[[1]]]]]]]]]]})", "each line must be one JSON object"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parseAutomationCommand(c.line).error, c.error) << c.line;
+}
