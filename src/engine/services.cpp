@@ -1,0 +1,161 @@
+#include "engine/services.hpp"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "engine/clock.hpp"
+#include "engine/console.hpp"
+#include "engine/http.hpp"
+#include "engine/storage.hpp"
+
+extern char** environ;
+
+namespace eng {
+
+namespace {
+
+const char* const kAnalyticsLog = "analytics.log";
+const char* const kNotifications = "notifications.json";
+
+bool startsWith(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+}  // namespace
+
+// Runs xdg-open with the address as its one argument: no shell ever sees it. The opener is not
+// waited for; finished ones are collected on the next launch.
+bool Services::launch(const std::string& url) {
+    reapLaunched();
+    std::string program = "xdg-open";
+    char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+    if (rc != 0) {
+        consoleLine("services: cannot start xdg-open for " + url);
+        return false;
+    }
+    launched_.push_back(pid);
+    return true;
+}
+
+void Services::reapLaunched() {
+    launched_.erase(std::remove_if(launched_.begin(), launched_.end(),
+                                   [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; }),
+                    launched_.end());
+}
+
+Services::Services(Storage& storage, const Clock& clock, bool launchApps)
+    : storage_(storage), clock_(clock), launchApps_(launchApps) {
+    loadNotifications();
+}
+
+Services::~Services() {
+    reapLaunched();
+}
+
+void Services::logEvent(const std::string& event) {
+    events_.push_back(event);
+    std::string line = event;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    std::string path = storage_.path(Area::Documents, kAnalyticsLog);
+    std::ofstream out(path, std::ios::app);
+    out << clock_.wallSeconds() << '\t' << line << '\n';
+    if (!out) consoleLine("services: cannot append to " + path);
+}
+
+bool Services::openURL(const std::string& url) {
+    bool allowed =
+        startsWith(url, "http://") || startsWith(url, "https://") || startsWith(url, "mailto:");
+    if (!allowed || url.find_first_of("\r\n") != std::string::npos) {
+        consoleLine("services: refusing to open '" + url + "'");
+        return false;
+    }
+    opened_.push_back(url);
+    return launchApps_ ? launch(url) : true;
+}
+
+bool Services::mail(const std::string& to, const std::string& subject, const std::string& body) {
+    return openURL("mailto:" + percentEncode(to) + "?subject=" + percentEncode(subject) +
+                   "&body=" + percentEncode(body));
+}
+
+int Services::scheduleNotification(const std::string& alert, int badge, int64_t fireAt,
+                                   const Json& custom) {
+    Notification n{nextId_++, alert, badge, fireAt, custom};
+    notifications_.push_back(std::move(n));
+    saveNotifications();
+    return nextId_ - 1;
+}
+
+bool Services::cancelNotification(int id) {
+    auto it = std::find_if(notifications_.begin(), notifications_.end(),
+                           [id](const Notification& n) { return n.id == id; });
+    if (it == notifications_.end()) return false;
+    notifications_.erase(it);
+    saveNotifications();
+    return true;
+}
+
+void Services::cancelAllNotifications() {
+    notifications_.clear();
+    saveNotifications();
+}
+
+std::vector<Notification> Services::pendingNotifications() const {
+    std::vector<Notification> out;
+    int64_t now = clock_.wallSeconds();
+    for (const auto& n : notifications_)
+        if (n.fireAt > now) out.push_back(n);
+    std::stable_sort(out.begin(), out.end(), [](const Notification& a, const Notification& b) {
+        return a.fireAt < b.fireAt;
+    });
+    return out;
+}
+
+void Services::setBadge(int badge) {
+    badge_ = std::max(0, badge);
+    saveNotifications();
+}
+
+void Services::loadNotifications() {
+    auto text = storage_.read(Area::Documents, kNotifications);
+    if (!text) return;
+    auto doc = parseJson(*text);
+    if (!doc || !doc->is_object()) {
+        consoleLine("services: ignoring a damaged notifications.json");
+        return;
+    }
+    badge_ = static_cast<int>(getInt(*doc, "badge", 0, 1'000'000).value_or(0));
+    nextId_ = static_cast<int>(getInt(*doc, "nextId", 1, 1'000'000'000).value_or(1));
+    const Json* list = getField(*doc, "pending");
+    if (!list || !list->is_array()) return;
+    for (const Json& item : *list) {
+        auto id = getInt(item, "id", 1, 1'000'000'000);
+        auto fireAt = getInt(item, "fireAt", 0, INT64_MAX);
+        if (!id || !fireAt) continue;
+        const Json* custom = getField(item, "custom");
+        notifications_.push_back({static_cast<int>(*id), getString(item, "alert").value_or(""),
+                                  static_cast<int>(getInt(item, "badge", 0, 1'000'000).value_or(0)),
+                                  *fireAt, custom ? *custom : Json::object()});
+        nextId_ = std::max(nextId_, static_cast<int>(*id) + 1);
+    }
+}
+
+void Services::saveNotifications() {
+    Json list = Json::array();
+    for (const auto& n : notifications_)
+        list.push_back({{"id", n.id},
+                        {"alert", n.alert},
+                        {"badge", n.badge},
+                        {"fireAt", n.fireAt},
+                        {"custom", n.custom}});
+    Json doc = {{"badge", badge_}, {"nextId", nextId_}, {"pending", list}};
+    if (!storage_.write(Area::Documents, kNotifications, dumpJson(doc)))
+        consoleLine("services: cannot write notifications.json: " + storage_.lastError());
+}
+
+}  // namespace eng

@@ -1,0 +1,77 @@
+// The phone services that a desktop lacks, played by a sandbox that behaves as the service would
+// from the game's side: analytics lines in a log, the browser and mail through xdg-open (or only
+// recorded when there is no one to see them), local notifications kept in a file, and the request
+// to exit. Everything is also kept in memory for tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/json.hpp"
+
+namespace eng {
+
+class Clock;
+class Storage;
+
+struct Notification {
+    int id = 0;
+    std::string alert;
+    int badge = 0;
+    int64_t fireAt = 0;  // Unix seconds
+    Json custom;         // handed back on a launch from the notification
+};
+
+class Services {
+  public:
+    // launchApps: really start the browser or the mail program (a desktop with a person in front
+    // of it); otherwise addresses are only recorded.
+    Services(Storage& storage, const Clock& clock, bool launchApps);
+    ~Services();
+    Services(const Services&) = delete;
+    Services& operator=(const Services&) = delete;
+
+    // Analytics: one line per event, appended to "analytics.log" in documents.
+    void logEvent(const std::string& event);
+    const std::vector<std::string>& events() const { return events_; }
+
+    // True when the address was taken (http, https or mailto, and the launch, if any, started).
+    bool openURL(const std::string& url);
+    // A mailto: address with the parts percent-encoded, through openURL.
+    bool mail(const std::string& to, const std::string& subject, const std::string& body);
+    const std::vector<std::string>& openedUrls() const { return opened_; }
+
+    // Local notifications, kept in "notifications.json" in documents.
+    int scheduleNotification(const std::string& alert, int badge, int64_t fireAt,
+                             const Json& custom = Json::object());
+    bool cancelNotification(int id);
+    void cancelAllNotifications();
+    // Those not yet due by the wall clock, soonest first.
+    std::vector<Notification> pendingNotifications() const;
+    void setBadge(int badge);
+    int badge() const { return badge_; }
+
+    void requestExit() { exitRequested_ = true; }
+    bool exitRequested() const { return exitRequested_; }
+
+  private:
+    Storage& storage_;
+    const Clock& clock_;
+    bool launchApps_;
+    std::vector<std::string> events_;
+    std::vector<std::string> opened_;
+    std::vector<Notification> notifications_;
+    int badge_ = 0;
+    int nextId_ = 1;
+    bool exitRequested_ = false;
+    std::vector<int> launched_;  // openers not yet collected
+
+    bool launch(const std::string& url);
+    void reapLaunched();
+
+    void loadNotifications();
+    void saveNotifications();
+};
+
+}  // namespace eng
