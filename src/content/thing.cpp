@@ -1,0 +1,32 @@
+#include "content/thing.hpp"
+
+#include <utility>
+
+namespace game::thing {
+
+std::shared_ptr<Thing> newThing(int difficulty, std::string name, std::string image, int source,
+                                std::string copyright, std::string caption) {
+    return std::make_shared<Thing>(Thing{difficulty, std::move(name), std::move(image), source,
+                                         std::move(copyright), std::move(caption)});
+}
+
+std::optional<std::string> creditSuffix(int source) {
+    switch (source) {
+        case SOURCE_STOCK_FREE_IMAGES:
+            return " | Stock Free Images";
+        case SOURCE_FOTOLIA:
+            return " - Fotolia.com";
+        case SOURCE_OPENPHOTO:
+            return " - Open Photo";
+        case SOURCE_PUBLICDOMAINPICTURES:
+            return " - Public Domain Pictures";
+        case SOURCE_DEPOSITPHOTOS:
+            return " - Deposit Photos";
+        case SOURCE_FLUENT_EMOJI:
+            return " / Fluent Emoji";
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace game::thing

@@ -1,0 +1,82 @@
+#include "content/level.hpp"
+
+#include <gtest/gtest.h>
+
+#include "content/gamedata.hpp"
+
+using game::Level;
+
+TEST(Level, NewPackIsEmptyWithUnfilledProgress) {
+    auto pack = game::level::newLevel(3, "Awesome", "The Awesome Pack", "awesome.jpg");
+    EXPECT_EQ(pack->index, 3);
+    EXPECT_EQ(pack->name, "Awesome");
+    EXPECT_EQ(pack->displayName, "The Awesome Pack");
+    EXPECT_EQ(pack->image, "awesome.jpg");
+    EXPECT_TRUE(pack->things.empty());
+    EXPECT_EQ(pack->numCompleted, -1);
+    EXPECT_EQ(pack->totalScore, -1);
+    EXPECT_FALSE(pack->unfinishedThings.has_value());
+}
+
+TEST(Level, AddThingKeepsOrderAndFindReturnsTheFirstMatch) {
+    auto pack = game::level::newLevel(1, "Basic", "The Basic Pack", "basic.jpg");
+    auto cat = game::thing::newThing(1, "CAT", "cat_1_1.jpg", game::SOURCE_FLUENT_EMOJI,
+                                     "(c) Microsoft", "A cat.");
+    auto dog = game::thing::newThing(2, "DOG", "dog_1_1.jpg", game::SOURCE_FLUENT_EMOJI,
+                                     "(c) Microsoft", "A dog.");
+    auto otherCat = game::thing::newThing(3, "CAT", "cat_2_1.jpg", game::SOURCE_FLUENT_EMOJI,
+                                          "(c) Microsoft", "Another cat.");
+    pack->addThing(cat);
+    pack->addThing(dog);
+    pack->addThing(otherCat);
+    ASSERT_EQ(pack->things.size(), 3u);
+    EXPECT_EQ(pack->things[0], cat);
+    EXPECT_EQ(pack->things[1], dog);
+    EXPECT_EQ(pack->findThingByName("CAT"), cat);
+    EXPECT_EQ(pack->findThingByName("DOG"), dog);
+    for (const char* absent : {"COW", "cat", "CA", "CATS", ""}) {
+        SCOPED_TRACE(absent);
+        EXPECT_EQ(pack->findThingByName(absent), nullptr);
+    }
+}
+
+TEST(Level, FindingAnAnswerOfAnotherPackGivesNothing) {
+    const game::Gamedata gamedata;
+    const Level& basic = *gamedata.levels.at(0);
+    const Level& super = *gamedata.levels.at(1);
+    std::shared_ptr<game::Thing> onlyInSuper;
+    for (const auto& thing : super.things) {
+        if (!basic.findThingByName(thing->name)) {
+            onlyInSuper = thing;
+            break;
+        }
+    }
+    ASSERT_TRUE(onlyInSuper);
+    EXPECT_EQ(super.findThingByName(onlyInSuper->name), onlyInSuper);
+    EXPECT_EQ(basic.findThingByName(onlyInSuper->name), nullptr);
+}
+
+TEST(Thing, CreditSuffixBySource) {
+    struct Case {
+        int source;
+        std::optional<std::string> suffix;
+    };
+    for (const Case& c : std::vector<Case>{
+             {game::SOURCE_NONE, std::nullopt},
+             {game::SOURCE_STOCK_FREE_IMAGES, " | Stock Free Images"},
+             {game::SOURCE_FOTOLIA, " - Fotolia.com"},
+             {game::SOURCE_DREAMSTIME, std::nullopt},
+             {game::SOURCE_WIKMEDIA_COMMONS, std::nullopt},
+             {game::SOURCE_FLICKR, std::nullopt},
+             {game::SOURCE_PHOTODUNE, std::nullopt},
+             {game::SOURCE_OPENPHOTO, " - Open Photo"},
+             {game::SOURCE_PUBLICDOMAINPICTURES, " - Public Domain Pictures"},
+             {game::SOURCE_DEPOSITPHOTOS, " - Deposit Photos"},
+             {game::SOURCE_FLUENT_EMOJI, " / Fluent Emoji"},
+             {11, std::nullopt},
+             {-1, std::nullopt},
+         }) {
+        SCOPED_TRACE(c.source);
+        EXPECT_EQ(game::thing::creditSuffix(c.source), c.suffix);
+    }
+}
