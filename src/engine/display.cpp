@@ -30,6 +30,20 @@ Bounds intersect(const Bounds& a, const Bounds& b) {
     return out;
 }
 
+const char* DisplayObject::kind() const {
+    switch (type()) {
+        case Kind::Group:
+            return "group";
+        case Kind::Image:
+            return "image";
+        case Kind::Rect:
+            return "rect";
+        case Kind::Text:
+            return "text";
+    }
+    return "object";
+}
+
 void DisplayObject::removeSelf() {
     if (parent_) parent_->remove(*this);
 }

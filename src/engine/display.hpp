@@ -57,6 +57,8 @@ class Texture {
     virtual ~Texture() = default;
     virtual int pixelWidth() const = 0;
     virtual int pixelHeight() const = 0;
+    // The backend's own handle when the texture belongs to that live renderer, else null.
+    virtual void* native(const void* renderer) const = 0;
 };
 
 // What the renderer keeps on an object between frames (a text's glyphs, a rounded rect's
@@ -69,10 +71,14 @@ struct RenderCache {
 
 class Group;
 
+enum class Kind { Group, Image, Rect, Text };
+
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   public:
     virtual ~DisplayObject() = default;
-    virtual const char* kind() const = 0;
+    virtual Kind type() const = 0;
+    // "group", "image", "rect" or "text".
+    const char* kind() const;
 
     // Animated by transitions; (x, y) is the anchor point in the parent's coordinates.
     float x = 0, y = 0;
@@ -126,7 +132,7 @@ using WeakObject = std::weak_ptr<DisplayObject>;
 class Group : public DisplayObject {
   public:
     ~Group() override;
-    const char* kind() const override { return "group"; }
+    Kind type() const override { return Kind::Group; }
 
     // Adds on top (or at index, 0 being the bottom); an object in another group moves here.
     void insert(const ObjectPtr& obj);
@@ -162,7 +168,7 @@ class Image : public DisplayObject {
   public:
     // texture may be null (a placeholder of the given size that draws nothing).
     Image(std::string path, std::shared_ptr<Texture> texture, float width, float height);
-    const char* kind() const override { return "image"; }
+    Kind type() const override { return Kind::Image; }
 
     const std::string& path() const { return path_; }
     const std::shared_ptr<Texture>& texture() const { return texture_; }
@@ -185,7 +191,7 @@ class Image : public DisplayObject {
 class Rect : public DisplayObject {
   public:
     Rect(float width, float height) : width_(width), height_(height) {}
-    const char* kind() const override { return "rect"; }
+    Kind type() const override { return Kind::Rect; }
 
     float width() const override { return width_; }
     float height() const override { return height_; }
@@ -229,7 +235,7 @@ class Text : public DisplayObject {
   public:
     // layout may be null: the text then measures as empty (and draws nothing).
     Text(std::shared_ptr<TextLayout> layout, TextStyle style, std::string text);
-    const char* kind() const override { return "text"; }
+    Kind type() const override { return Kind::Text; }
 
     const std::string& text() const { return text_; }
     void setText(const std::string& text);

@@ -2,6 +2,7 @@
 // it, and screenshots.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ namespace eng {
 struct VideoOptions {
     bool headless = false;
     float headlessScale = 2;  // pixels per content unit: 640 x 960
+    // A headless screen of another shape (0: 320 x 480 times headlessScale); the content is
+    // letterboxed into it as on a phone with that screen.
+    int headlessWidth = 0, headlessHeight = 0;
     std::string resourceDir;
     std::string documentsDir;
     std::string title = "Glimmerlo";
@@ -29,6 +33,11 @@ struct ScreenMetrics {
     float scale = 1;  // device pixels per content unit
 };
 
+// The content fitted whole and centred into a screen of that many pixels.
+ScreenMetrics letterbox(int pixelWidth, int pixelHeight);
+// Content units to device pixels for those metrics.
+Affine contentToPixels(const ScreenMetrics& m);
+
 class Video : public Graphics {
   public:
     // Null, with a plain message in *error, when no window can be opened.
@@ -42,6 +51,8 @@ class Video : public Graphics {
     virtual void render(Stage& stage) = 0;
 
     virtual bool saveScreenshot(const std::string& pngPath, std::string* error) = 0;
+    // The last frame as 0xAARRGGBB pixels, row by row; false when it cannot be read.
+    virtual bool readPixels(std::vector<uint32_t>& argb, int* width, int* height) = 0;
 
     virtual ScreenMetrics metrics() const = 0;
 };

@@ -1,0 +1,87 @@
+#include "engine/sdl/events.hpp"
+
+namespace eng::sdl {
+
+namespace {
+
+InputEvent ofType(InputEvent::Type type) {
+    InputEvent e;
+    e.type = type;
+    return e;
+}
+
+}  // namespace
+
+const char* keyName(SDL_Keycode key) {
+    static const char* const letters[26] = {"a", "b", "c", "d", "e", "f", "g", "h", "i",
+                                            "j", "k", "l", "m", "n", "o", "p", "q", "r",
+                                            "s", "t", "u", "v", "w", "x", "y", "z"};
+    if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) return "back";
+    if (key == SDLK_BACKSPACE) return "backspace";
+    if (key >= SDLK_a && key <= SDLK_z) return letters[key - SDLK_a];
+    return "";
+}
+
+void EventTranslator::touch(TouchPhase phase, Point at, std::vector<InputEvent>& out) const {
+    InputEvent e = ofType(InputEvent::Type::Touch);
+    e.touch.phase = phase;
+    e.touch.x = at.x;
+    e.touch.y = at.y;
+    e.touch.xStart = start_.x;
+    e.touch.yStart = start_.y;
+    out.push_back(e);
+}
+
+void EventTranslator::suspend(bool suspended, std::vector<InputEvent>& out) {
+    if (suspended == suspended_) return;
+    suspended_ = suspended;
+    out.push_back(ofType(suspended ? InputEvent::Type::Suspend : InputEvent::Type::Resume));
+}
+
+void EventTranslator::translate(const SDL_Event& event, const ToContent& toContent,
+                                std::vector<InputEvent>& out) {
+    switch (event.type) {
+        case SDL_QUIT:
+            out.push_back(ofType(InputEvent::Type::Quit));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button != SDL_BUTTON_LEFT || fingerDown_) break;
+            fingerDown_ = true;
+            start_ = toContent(event.button.x, event.button.y);
+            touch(TouchPhase::Began, start_, out);
+            break;
+        case SDL_MOUSEMOTION:
+            if (fingerDown_)
+                touch(TouchPhase::Moved, toContent(event.motion.x, event.motion.y), out);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button != SDL_BUTTON_LEFT || !fingerDown_) break;
+            fingerDown_ = false;
+            touch(TouchPhase::Ended, toContent(event.button.x, event.button.y), out);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const char* name = keyName(event.key.keysym.sym);
+            if (!*name || event.key.repeat) break;
+            InputEvent e = ofType(InputEvent::Type::Key);
+            e.key.name = name;
+            e.key.phase = event.type == SDL_KEYDOWN ? KeyEvent::Phase::Down : KeyEvent::Phase::Up;
+            out.push_back(e);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) suspend(true, out);
+            if (event.window.event == SDL_WINDOWEVENT_RESTORED) suspend(false, out);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            suspend(true, out);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            suspend(false, out);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace eng::sdl

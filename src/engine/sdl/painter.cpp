@@ -1,0 +1,209 @@
+#include "engine/sdl/painter.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/sdl/shapes.hpp"
+
+namespace eng::sdl {
+
+namespace {
+
+constexpr float kDegreesPerRadian = 57.2957795f;
+
+Uint8 channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+
+SDL_BlendMode sdlBlend(BlendMode blend) {
+    return blend == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+SDL_Rect pixelRect(const Bounds& b) {
+    const int x0 = static_cast<int>(std::lround(b.xMin)),
+              y0 = static_cast<int>(std::lround(b.yMin));
+    const int x1 = static_cast<int>(std::lround(b.xMax)),
+              y1 = static_cast<int>(std::lround(b.yMax));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+uint64_t mix(uint64_t key, uint64_t value) {
+    return (key ^ value) * 0x100000001B3ull;
+}
+
+uint64_t bitsOf(float v) {
+    uint32_t u;
+    static_assert(sizeof u == sizeof v);
+    std::memcpy(&u, &v, sizeof u);
+    return u;
+}
+
+}  // namespace
+
+void drawTexture(SDL_Renderer* renderer, SDL_Texture* texture, const Affine& m, const Bounds& box,
+                 const Color& tint, float alpha, BlendMode blend) {
+    const float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
+    if (sx <= 0 || sy <= 0) return;
+    SDL_SetTextureColorMod(texture, channel(tint.r), channel(tint.g), channel(tint.b));
+    SDL_SetTextureAlphaMod(texture, channel(tint.a * alpha));
+    SDL_SetTextureBlendMode(texture, sdlBlend(blend));
+    const float angle = std::atan2(m.b, m.a) * kDegreesPerRadian;
+    const bool mirrored = m.determinant() < 0;
+    // The local origin lands on (tx, ty); SDL turns the rectangle about that point.
+    SDL_FRect dst{m.tx + box.xMin * sx, m.ty + box.yMin * sy, box.width() * sx, box.height() * sy};
+    SDL_FPoint centre{-box.xMin * sx, -box.yMin * sy};
+    if (mirrored) {
+        // A mirrored map is a rotation of the picture flipped upside down.
+        dst.y = m.ty - box.yMax * sy;
+        centre.y = box.yMax * sy;
+    }
+    if (!mirrored && std::fabs(angle) < 0.01f) {
+        SDL_RenderCopyF(renderer, texture, nullptr, &dst);
+        return;
+    }
+    SDL_RenderCopyExF(renderer, texture, nullptr, &dst, angle, &centre,
+                      mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+}
+
+Painter::Painter(TextureFactory& textures, FontCache& fonts)
+    : renderer_(textures.renderer()), textures_(textures), fonts_(fonts) {}
+
+void Painter::paint(Group& root, const Affine& contentToPixels, float pixelScale) {
+    pixelScale_ = pixelScale;
+    clipping_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    draw(root, contentToPixels, 1);
+}
+
+void Painter::draw(const DisplayObject& obj, const Affine& parentToPixels, float parentAlpha) {
+    if (!obj.isVisible) return;
+    const float alpha = parentAlpha * obj.alpha;
+    if (alpha <= 0) return;
+    const Affine m = parentToPixels * obj.localTransform();
+    switch (obj.type()) {
+        case Kind::Group:
+            drawGroup(static_cast<const Group&>(obj), m, alpha);
+            break;
+        case Kind::Image:
+            drawImage(static_cast<const Image&>(obj), m, alpha);
+            break;
+        case Kind::Rect:
+            drawRect(static_cast<const Rect&>(obj), m, alpha);
+            break;
+        case Kind::Text:
+            drawText(static_cast<const Text&>(obj), m, alpha);
+            break;
+    }
+}
+
+void Painter::drawGroup(const Group& group, const Affine& m, float alpha) {
+    const bool wasClipping = clipping_;
+    const SDL_Rect outer = clip_;
+    if (group.clip) {
+        // A turned clip is approximated by the box around it.
+        SDL_Rect inner = pixelRect(mapBox(m, group.clipBounds()));
+        if (wasClipping && !SDL_IntersectRect(&inner, &outer, &inner)) return;
+        if (inner.w <= 0 || inner.h <= 0) return;
+        clip_ = inner;
+        clipping_ = true;
+        SDL_RenderSetClipRect(renderer_, &clip_);
+    }
+    for (const ObjectPtr& child : group.children()) draw(*child, m, alpha);
+    if (group.clip) {
+        clip_ = outer;
+        clipping_ = wasClipping;
+        SDL_RenderSetClipRect(renderer_, wasClipping ? &clip_ : nullptr);
+    }
+}
+
+void Painter::drawImage(const Image& image, const Affine& m, float alpha) {
+    if (!image.texture()) return;
+    auto* texture = static_cast<SDL_Texture*>(image.texture()->native(renderer_));
+    if (!texture) return;
+    drawTexture(renderer_, texture, m, image.localBounds(), image.fill, alpha, image.blend);
+}
+
+void Painter::drawText(const Text& text, const Affine& m, float alpha) {
+    const int px = FontCache::pixelSize(text.style(), pixelScale_);
+    const uint64_t key = mix(text.glyphVersion(), static_cast<uint64_t>(px));
+    RenderCache& cache = text.renderCache;
+    if (cache.key != key) {
+        SDL_Surface* surface = fonts_.render(text.style(), text.text(), pixelScale_);
+        cache.texture = textures_.upload(surface);
+        SDL_FreeSurface(surface);
+        cache.key = key;
+    }
+    if (!cache.texture) return;
+    auto* texture = static_cast<SDL_Texture*>(cache.texture->native(renderer_));
+    if (!texture) return;
+    const Bounds box = text.localBounds();
+    if (text.embossed) {
+        const Bounds below{box.xMin + 1, box.yMin + 1, box.xMax + 1, box.yMax + 1};
+        const Bounds above{box.xMin - 1, box.yMin - 1, box.xMax - 1, box.yMax - 1};
+        drawTexture(renderer_, texture, m, below, text.highlight, alpha, BlendMode::Normal);
+        drawTexture(renderer_, texture, m, above, text.shadow, alpha, BlendMode::Normal);
+    }
+    drawTexture(renderer_, texture, m, box, text.color, alpha, BlendMode::Normal);
+}
+
+void Painter::fillPlain(const Rect& rect, const Affine& m, float alpha) {
+    const Color& c = rect.fill;
+    const Uint8 r = channel(c.r), g = channel(c.g), b = channel(c.b), a = channel(c.a * alpha);
+    SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(rect.blend));
+    const Bounds box = rect.localBounds();
+    if (m.b == 0 && m.c == 0) {
+        const Point p0 = m.apply(box.xMin, box.yMin), p1 = m.apply(box.xMax, box.yMax);
+        SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
+                      std::fabs(p1.y - p0.y)};
+        SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return;
+    }
+    const Point corners[4] = {m.apply(box.xMin, box.yMin), m.apply(box.xMax, box.yMin),
+                              m.apply(box.xMax, box.yMax), m.apply(box.xMin, box.yMax)};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = {{corners[i].x, corners[i].y}, {r, g, b, a}, {0, 0}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, nullptr, v, 4, indices, 6);
+}
+
+void Painter::drawRect(const Rect& rect, const Affine& m, float alpha) {
+    if (rect.cornerRadius <= 0 && rect.strokeWidth <= 0) {
+        if (rect.fill.a > 0) fillPlain(rect, m, alpha);
+        return;
+    }
+    // Masks are drawn at the device scale, so an animated scale does not redraw them.
+    const float s = pixelScale_;
+    const float w = rect.width() * s, h = rect.height() * s;
+    const float radius = rect.cornerRadius * s, stroke = rect.strokeWidth * s;
+    const int pad = static_cast<int>(std::ceil(stroke / 2)) + 1;
+    RenderCache& cache = rect.renderCache;
+    const uint64_t key = mix(mix(mix(bitsOf(w), bitsOf(h)), bitsOf(radius)), bitsOf(stroke));
+    if (cache.key != key) {
+        SDL_Surface* fill = roundedBoxMask(w, h, radius, 0, pad);
+        cache.texture = textures_.upload(fill);
+        SDL_FreeSurface(fill);
+        cache.second = nullptr;
+        if (stroke > 0) {
+            SDL_Surface* outline = roundedBoxMask(w, h, radius, stroke, pad);
+            cache.second = textures_.upload(outline);
+            SDL_FreeSurface(outline);
+        }
+        cache.key = key;
+    }
+    if (!cache.texture) return;
+    // The mask's box in local units: the rect's box grown to the mask's whole pixel size.
+    const Bounds box = rect.localBounds();
+    const float cx = (box.xMin + box.xMax) / 2, cy = (box.yMin + box.yMax) / 2;
+    const float hw = cache.texture->pixelWidth() / s / 2, hh = cache.texture->pixelHeight() / s / 2;
+    const Bounds maskBox{cx - hw, cy - hh, cx + hw, cy + hh};
+    auto* fill = static_cast<SDL_Texture*>(cache.texture->native(renderer_));
+    if (fill && rect.fill.a > 0)
+        drawTexture(renderer_, fill, m, maskBox, rect.fill, alpha, rect.blend);
+    auto* outline =
+        cache.second ? static_cast<SDL_Texture*>(cache.second->native(renderer_)) : nullptr;
+    if (outline) drawTexture(renderer_, outline, m, maskBox, rect.strokeColor, alpha, rect.blend);
+}
+
+}  // namespace eng::sdl

@@ -1,0 +1,42 @@
+// Draws the display tree in device pixels: every object's content-to-pixel map is computed here,
+// and SDL gets pixel rectangles (never a logical size, which would make the software renderer
+// rotate at low resolution and scale up).
+#pragma once
+
+#include <SDL.h>
+
+#include "engine/sdl/fonts.hpp"
+#include "engine/sdl/texture.hpp"
+#include "engine/stage.hpp"
+
+namespace eng::sdl {
+
+class Painter {
+  public:
+    Painter(TextureFactory& textures, FontCache& fonts);
+
+    // Draws over what is there; the caller clears and presents. pixelScale: device pixels per
+    // content unit, at which texts and rounded shapes are rasterised.
+    void paint(Group& root, const Affine& contentToPixels, float pixelScale);
+
+  private:
+    SDL_Renderer* renderer_;
+    TextureFactory& textures_;
+    FontCache& fonts_;
+    float pixelScale_ = 1;
+    bool clipping_ = false;
+    SDL_Rect clip_{};
+
+    void draw(const DisplayObject& obj, const Affine& parentToPixels, float parentAlpha);
+    void drawGroup(const Group& group, const Affine& m, float alpha);
+    void drawImage(const Image& image, const Affine& m, float alpha);
+    void drawRect(const Rect& rect, const Affine& m, float alpha);
+    void drawText(const Text& text, const Affine& m, float alpha);
+    void fillPlain(const Rect& rect, const Affine& m, float alpha);
+};
+
+// Draws a texture over a local box under a local-to-pixel map (rotation, scale, mirroring).
+void drawTexture(SDL_Renderer* renderer, SDL_Texture* texture, const Affine& m, const Bounds& box,
+                 const Color& tint, float alpha, BlendMode blend);
+
+}  // namespace eng::sdl

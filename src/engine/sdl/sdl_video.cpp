@@ -1,0 +1,251 @@
+// The SDL window, or headless an SDL surface drawn by the software renderer.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/sdl/events.hpp"
+#include "engine/sdl/fonts.hpp"
+#include "engine/sdl/images.hpp"
+#include "engine/sdl/painter.hpp"
+#include "engine/sdl/texture.hpp"
+#include "engine/video.hpp"
+
+namespace eng {
+
+namespace {
+
+using namespace eng::sdl;
+
+// The largest window of the content's shape, at most 2 pixels a unit, that fits the desktop.
+void defaultWindowSize(int* w, int* h) {
+    float fit = 2;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        // Leave room for the window's frame.
+        fit = std::min({fit, usable.w * 0.95f / 320, usable.h * 0.9f / 480});
+    }
+    fit = std::max(fit, 0.5f);
+    *w = static_cast<int>(320 * fit);
+    *h = static_cast<int>(480 * fit);
+}
+
+class SdlVideo : public Video {
+  public:
+    explicit SdlVideo(const VideoOptions& options) : options_(options) {}
+    ~SdlVideo() override;
+
+    bool open(std::string* error);
+
+    void pollEvents(std::vector<InputEvent>& out) override;
+    void render(Stage& stage) override;
+    bool saveScreenshot(const std::string& pngPath, std::string* error) override;
+    bool readPixels(std::vector<uint32_t>& argb, int* width, int* height) override;
+    ScreenMetrics metrics() const override;
+
+    std::shared_ptr<Image> newImage(const std::string& path, Area area, float width,
+                                    float height) override;
+    std::shared_ptr<Image> newImage(const std::string& path, Area area) override;
+    std::shared_ptr<Text> newText(const TextStyle& style, const std::string& text) override {
+        return std::make_shared<Text>(fonts_, style, text);
+    }
+    TextSize measureText(const TextStyle& style, const std::string& text) override {
+        return fonts_->measure(style, text);
+    }
+    float imageSuffixScale() const override { return images_->suffixScale(); }
+
+  private:
+    VideoOptions options_;
+    bool videoStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // headless target
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<TextureFactory> textures_;
+    std::shared_ptr<FontCache> fonts_;
+    std::unique_ptr<ImageStore> images_;
+    std::unique_ptr<Painter> painter_;
+    EventTranslator events_;
+    Stage* lastStage_ = nullptr;
+
+    bool openHeadless(std::string* error);
+    bool openWindow(std::string* error);
+    void paint(Stage* stage);
+    // The last frame in ARGB8888; the caller frees it unless it is surface_.
+    SDL_Surface* capture(std::string* error);
+    Point windowToContent(int x, int y) const;
+};
+
+bool fail(std::string* error, const std::string& what) {
+    if (error) *error = what + ": " + SDL_GetError();
+    return false;
+}
+
+SdlVideo::~SdlVideo() {
+    painter_.reset();
+    images_.reset();
+    textures_.reset();  // textures still held by images die with the renderer below
+    fonts_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlVideo::open(std::string* error) {
+    // Headless always draws off-screen, whatever the environment asks for; a window takes the
+    // environment's choice again.
+    if (options_.headless)
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    else
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return fail(error,
+                    options_.headless ? "the off-screen video does not start" : "no display found");
+    }
+    videoStarted_ = true;
+    if (!(options_.headless ? openHeadless(error) : openWindow(error))) return false;
+    const ScreenMetrics m = metrics();
+    fonts_ = std::make_shared<FontCache>(options_.resourceDir, m.scale);
+    images_ = std::make_unique<ImageStore>(*textures_, options_.resourceDir, options_.documentsDir,
+                                           suffixScaleFor(m.scale));
+    painter_ = std::make_unique<Painter>(*textures_, *fonts_);
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    return true;
+}
+
+bool SdlVideo::openHeadless(std::string* error) {
+    const float scale = options_.headlessScale > 0 ? options_.headlessScale : 1;
+    int w = options_.headlessWidth, h = options_.headlessHeight;
+    if (w <= 0 || h <= 0) {
+        w = static_cast<int>(std::lround(320 * scale));
+        h = static_cast<int>(std::lround(480 * scale));
+    }
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface_) return fail(error, "the off-screen surface cannot be made");
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) return fail(error, "the software renderer does not start");
+    textures_ = std::make_unique<TextureFactory>(renderer_, surface_->format->format);
+    return true;
+}
+
+bool SdlVideo::openWindow(std::string* error) {
+    int w = 640, h = 960;
+    defaultWindowSize(&w, &h);
+    window_ =
+        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                         h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) return fail(error, "no display found (the window does not open)");
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) return fail(error, "the window has no renderer");
+    textures_ = std::make_unique<TextureFactory>(renderer_,
+                                                 alphaFormatFor(SDL_GetWindowPixelFormat(window_)));
+    return true;
+}
+
+ScreenMetrics SdlVideo::metrics() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return letterbox(w, h);
+}
+
+Point SdlVideo::windowToContent(int x, int y) const {
+    int ww = 1, wh = 1;
+    if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+    const ScreenMetrics m = metrics();
+    // Window coordinates are points; on a high-density screen a point is several pixels.
+    const float px = window_ ? x * static_cast<float>(m.pixelWidth) / std::max(ww, 1) : x;
+    const float py = window_ ? y * static_cast<float>(m.pixelHeight) / std::max(wh, 1) : y;
+    return {px / m.scale + m.originX, py / m.scale + m.originY};
+}
+
+void SdlVideo::pollEvents(std::vector<InputEvent>& out) {
+    SDL_Event event;
+    const EventTranslator::ToContent toContent = [this](int x, int y) {
+        return windowToContent(x, y);
+    };
+    while (SDL_PollEvent(&event)) events_.translate(event, toContent, out);
+}
+
+void SdlVideo::paint(Stage* stage) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (!stage) return;
+    const ScreenMetrics m = metrics();
+    painter_->paint(stage->root(), contentToPixels(m), m.scale);
+}
+
+void SdlVideo::render(Stage& stage) {
+    lastStage_ = &stage;
+    paint(&stage);
+    SDL_RenderPresent(renderer_);
+}
+
+SDL_Surface* SdlVideo::capture(std::string* error) {
+    if (surface_) return surface_;
+    // A window's picture is gone once shown; draw the last frame again and read it back.
+    const ScreenMetrics m = metrics();
+    paint(lastStage_);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, m.pixelWidth, m.pixelHeight, 32,
+                                                       SDL_PIXELFORMAT_ARGB8888);
+    if (!shot) {
+        fail(error, "no memory for the screenshot");
+        return nullptr;
+    }
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                             shot->pitch) != 0) {
+        SDL_FreeSurface(shot);
+        fail(error, "the window cannot be read");
+        return nullptr;
+    }
+    return shot;
+}
+
+bool SdlVideo::saveScreenshot(const std::string& pngPath, std::string* error) {
+    SDL_Surface* shot = capture(error);
+    if (!shot) return false;
+    const bool saved = IMG_SavePNG(shot, pngPath.c_str()) == 0;
+    if (shot != surface_) SDL_FreeSurface(shot);
+    return saved || fail(error, "cannot write " + pngPath);
+}
+
+bool SdlVideo::readPixels(std::vector<uint32_t>& argb, int* width, int* height) {
+    SDL_Surface* shot = capture(nullptr);
+    if (!shot) return false;
+    argb.resize(static_cast<size_t>(shot->w) * shot->h);
+    for (int y = 0; y < shot->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(shot->pixels) + y * shot->pitch;
+        std::memcpy(&argb[static_cast<size_t>(y) * shot->w], row, shot->w * sizeof(uint32_t));
+    }
+    *width = shot->w;
+    *height = shot->h;
+    if (shot != surface_) SDL_FreeSurface(shot);
+    return true;
+}
+
+std::shared_ptr<Image> SdlVideo::newImage(const std::string& path, Area area, float width,
+                                          float height) {
+    LoadedImage loaded = images_->load(path, area);
+    if (!loaded.texture) return nullptr;
+    return std::make_shared<Image>(path, loaded.texture, width, height);
+}
+
+std::shared_ptr<Image> SdlVideo::newImage(const std::string& path, Area area) {
+    LoadedImage loaded = images_->load(path, area);
+    if (!loaded.texture) return nullptr;
+    return std::make_shared<Image>(path, loaded.texture,
+                                   loaded.texture->pixelWidth() / loaded.suffixScale,
+                                   loaded.texture->pixelHeight() / loaded.suffixScale);
+}
+
+}  // namespace
+
+std::unique_ptr<Video> Video::create(const VideoOptions& options, std::string* error) {
+    auto video = std::make_unique<SdlVideo>(options);
+    if (!video->open(error)) return nullptr;
+    return video;
+}
+
+}  // namespace eng

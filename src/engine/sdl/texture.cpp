@@ -1,0 +1,62 @@
+#include "engine/sdl/texture.hpp"
+
+namespace eng::sdl {
+
+SdlTexture::SdlTexture(SDL_Texture* texture, SDL_Renderer* owner, std::shared_ptr<bool> alive,
+                       int w, int h)
+    : texture_(texture), owner_(owner), alive_(std::move(alive)), width_(w), height_(h) {}
+
+SdlTexture::~SdlTexture() {
+    if (*alive_) SDL_DestroyTexture(texture_);
+}
+
+TextureFactory::TextureFactory(SDL_Renderer* renderer, Uint32 format)
+    : renderer_(renderer), format_(format), alive_(std::make_shared<bool>(true)) {}
+
+TextureFactory::~TextureFactory() {
+    *alive_ = false;
+}
+
+std::shared_ptr<SdlTexture> TextureFactory::upload(SDL_Surface* surface) {
+    if (!surface) return nullptr;
+    SDL_Surface* converted = surface;
+    if (surface->format->format != format_) {
+        converted = SDL_ConvertSurfaceFormat(surface, format_, 0);
+        if (!converted) return nullptr;
+    }
+    const int w = converted->w, h = converted->h;
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (texture && SDL_LockSurface(converted) == 0) {
+        const int rc = SDL_UpdateTexture(texture, nullptr, converted->pixels, converted->pitch);
+        SDL_UnlockSurface(converted);
+        if (rc != 0) {
+            SDL_DestroyTexture(texture);
+            texture = nullptr;
+        }
+    }
+    if (converted != surface) SDL_FreeSurface(converted);
+    if (!texture) return nullptr;
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return std::make_shared<SdlTexture>(texture, renderer_, alive_, w, h);
+}
+
+Uint32 alphaFormatFor(Uint32 targetFormat) {
+    switch (targetFormat) {
+        case SDL_PIXELFORMAT_RGB888:
+            return SDL_PIXELFORMAT_ARGB8888;
+        case SDL_PIXELFORMAT_BGR888:
+            return SDL_PIXELFORMAT_ABGR8888;
+        case SDL_PIXELFORMAT_RGBX8888:
+            return SDL_PIXELFORMAT_RGBA8888;
+        case SDL_PIXELFORMAT_BGRX8888:
+            return SDL_PIXELFORMAT_BGRA8888;
+        default:
+            break;
+    }
+    if (SDL_ISPIXELFORMAT_ALPHA(targetFormat) && SDL_BITSPERPIXEL(targetFormat) == 32)
+        return targetFormat;
+    return SDL_PIXELFORMAT_ARGB8888;
+}
+
+}  // namespace eng::sdl

@@ -1,0 +1,58 @@
+// Textures of one renderer, always in the pixel format of the surface they are drawn on (a
+// mismatch makes every software blit convert pixels).
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "engine/display.hpp"
+
+namespace eng::sdl {
+
+class SdlTexture : public Texture {
+  public:
+    // `alive` turns false when the renderer goes; the texture then is already gone with it.
+    SdlTexture(SDL_Texture* texture, SDL_Renderer* owner, std::shared_ptr<bool> alive, int w,
+               int h);
+    ~SdlTexture() override;
+    SdlTexture(const SdlTexture&) = delete;
+    SdlTexture& operator=(const SdlTexture&) = delete;
+
+    int pixelWidth() const override { return width_; }
+    int pixelHeight() const override { return height_; }
+    void* native(const void* renderer) const override {
+        return *alive_ && renderer == owner_ ? texture_ : nullptr;
+    }
+
+  private:
+    SDL_Texture* texture_;
+    SDL_Renderer* owner_;
+    std::shared_ptr<bool> alive_;
+    int width_, height_;
+};
+
+class TextureFactory {
+  public:
+    TextureFactory(SDL_Renderer* renderer, Uint32 format);
+    ~TextureFactory();  // marks every texture of the renderer dead
+    TextureFactory(const TextureFactory&) = delete;
+    TextureFactory& operator=(const TextureFactory&) = delete;
+
+    // Converts to the target format and uploads, with linear filtering; null on failure. The
+    // surface stays the caller's.
+    std::shared_ptr<SdlTexture> upload(SDL_Surface* surface);
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    Uint32 format() const { return format_; }
+
+  private:
+    SDL_Renderer* renderer_;
+    Uint32 format_;
+    std::shared_ptr<bool> alive_;
+};
+
+// The format with alpha that matches a target's layout (XRGB8888 -> ARGB8888).
+Uint32 alphaFormatFor(Uint32 targetFormat);
+
+}  // namespace eng::sdl

@@ -1,0 +1,361 @@
+// The headless video: what the tree looks like in pixels, pictures from storage, text layout.
+#include "engine/video.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "support/temp_dir.hpp"
+
+namespace {
+
+using eng::Area;
+
+const std::string kFont = "fonts/Roboto-Regular.ttf";
+
+struct Rgb {
+    int r, g, b;
+};
+
+std::unique_ptr<eng::Video> headless(float scale, const std::string& resources,
+                                     const std::string& documents = "", int w = 0, int h = 0) {
+    eng::VideoOptions options;
+    options.headless = true;
+    options.headlessScale = scale;
+    options.headlessWidth = w;
+    options.headlessHeight = h;
+    options.resourceDir = resources;
+    options.documentsDir = documents;
+    std::string error;
+    auto video = eng::Video::create(options, &error);
+    EXPECT_TRUE(video) << error;
+    return video;
+}
+
+std::shared_ptr<eng::Rect> rect(float x, float y, float w, float h, eng::Color fill) {
+    auto r = std::make_shared<eng::Rect>(w, h);
+    r->anchorX = r->anchorY = 0;
+    r->x = x;
+    r->y = y;
+    r->fill = fill;
+    return r;
+}
+
+struct Frame {
+    std::vector<uint32_t> argb;
+    int w = 0, h = 0;
+    Rgb at(int x, int y) const {
+        const uint32_t p = argb.at(static_cast<size_t>(y) * w + x);
+        return {static_cast<int>(p >> 16 & 255), static_cast<int>(p >> 8 & 255),
+                static_cast<int>(p & 255)};
+    }
+};
+
+Frame draw(eng::Video& video, eng::Stage& stage) {
+    video.render(stage);
+    Frame f;
+    EXPECT_TRUE(video.readPixels(f.argb, &f.w, &f.h));
+    return f;
+}
+
+// A PNG of one colour, w x h pixels, made by the headless video itself.
+void writePng(const std::string& file, int w, int h, eng::Color color) {
+    auto video = headless(1, "", "", w, h);
+    eng::Stage stage;
+    stage.scenes().insert(rect(-5000, -5000, 10000, 10000, color));
+    video->render(stage);
+    std::string error;
+    ASSERT_TRUE(video->saveScreenshot(file, &error)) << error;
+}
+
+#define EXPECT_RGB(frame, x, y, R, G, B)                   \
+    do {                                                   \
+        const Rgb px = (frame).at(x, y);                   \
+        EXPECT_NEAR(px.r, R, 3) << "at " << x << "," << y; \
+        EXPECT_NEAR(px.g, G, 3) << "at " << x << "," << y; \
+        EXPECT_NEAR(px.b, B, 3) << "at " << x << "," << y; \
+    } while (0)
+
+}  // namespace
+
+TEST(VideoTest, DrawsContentUnitsAsDevicePixels) {
+    auto video = headless(2, GLIMMERLO_RESOURCE_DIR);
+    ASSERT_TRUE(video);
+    eng::Stage stage;
+    stage.scenes().insert(rect(100, 50, 10, 20, {1, 0, 0, 1}));
+    const Frame f = draw(*video, stage);
+    ASSERT_EQ(f.w, 640);
+    ASSERT_EQ(f.h, 960);
+    EXPECT_RGB(f, 200, 100, 255, 0, 0);
+    EXPECT_RGB(f, 219, 139, 255, 0, 0);
+    EXPECT_RGB(f, 199, 100, 0, 0, 0);
+    EXPECT_RGB(f, 220, 139, 0, 0, 0);
+    EXPECT_RGB(f, 200, 140, 0, 0, 0);
+    const eng::ScreenMetrics m = video->metrics();
+    EXPECT_EQ(m.scale, 2);
+    EXPECT_EQ(m.originX, 0);
+    EXPECT_EQ(m.originY, 0);
+    EXPECT_EQ(video->imageSuffixScale(), 2);
+}
+
+TEST(VideoTest, LetterboxesATallerScreenAndShowsTheMargins) {
+    // A 640 x 1136 phone: 44 units of margin above and below the content.
+    auto video = headless(2, GLIMMERLO_RESOURCE_DIR, "", 640, 1136);
+    ASSERT_TRUE(video);
+    const eng::ScreenMetrics m = video->metrics();
+    EXPECT_EQ(m.scale, 2);
+    EXPECT_EQ(m.originX, 0);
+    EXPECT_EQ(m.originY, -44);
+    eng::Stage stage;
+    stage.scenes().insert(rect(0, 0, 320, 480, {1, 1, 1, 1}));
+    stage.scenes().insert(rect(0, -44, 320, 10, {0, 0, 1, 1}));  // in the top margin
+    const Frame f = draw(*video, stage);
+    EXPECT_RGB(f, 10, 0, 0, 0, 255);
+    EXPECT_RGB(f, 10, 87, 0, 0, 0);
+    EXPECT_RGB(f, 10, 88, 255, 255, 255);
+    EXPECT_RGB(f, 639, 1047, 255, 255, 255);
+    EXPECT_RGB(f, 639, 1048, 0, 0, 0);
+}
+
+TEST(VideoTest, TurnsClipsAndBlendsObjects) {
+    auto video = headless(2, GLIMMERLO_RESOURCE_DIR);
+    ASSERT_TRUE(video);
+    eng::Stage stage;
+    // A 40-unit square turned 45 degrees about its centre (100, 100): its corners are cut away.
+    auto turned = std::make_shared<eng::Rect>(40, 40);
+    turned->x = turned->y = 100;
+    turned->rotation = 45;
+    turned->fill = {0, 1, 0, 1};
+    stage.scenes().insert(turned);
+    // Children show only inside the group's clip.
+    auto clipped = std::make_shared<eng::Group>();
+    clipped->x = 200;
+    clipped->y = 20;
+    clipped->setClip(0, 0, 10, 10);
+    clipped->insert(rect(-20, -20, 60, 60, {1, 1, 1, 1}));
+    stage.scenes().insert(clipped);
+    // Half-transparent red over black, under a half-transparent group: a quarter of red.
+    auto faded = std::make_shared<eng::Group>();
+    faded->alpha = 0.5f;
+    faded->insert(rect(10, 300, 10, 10, {1, 0, 0, 0.5f}));
+    stage.scenes().insert(faded);
+
+    const Frame f = draw(*video, stage);
+    EXPECT_RGB(f, 200, 200, 0, 255, 0);  // centre
+    EXPECT_RGB(f, 200, 245, 0, 255, 0);  // the diagonal reaches 28 units down
+    EXPECT_RGB(f, 162, 162, 0, 0, 0);    // where the unturned corner would be
+    EXPECT_RGB(f, 401, 41, 255, 255, 255);
+    EXPECT_RGB(f, 418, 58, 255, 255, 255);
+    EXPECT_RGB(f, 398, 41, 0, 0, 0);
+    EXPECT_RGB(f, 421, 41, 0, 0, 0);
+    EXPECT_RGB(f, 401, 61, 0, 0, 0);
+    EXPECT_RGB(f, 25, 605, 64, 0, 0);
+}
+
+TEST(VideoTest, RoundedRectsHaveRoundCornersAndStrokes) {
+    auto video = headless(2, GLIMMERLO_RESOURCE_DIR);
+    ASSERT_TRUE(video);
+    eng::Stage stage;
+    auto panel = rect(10, 10, 100, 60, {1, 1, 1, 1});
+    panel->cornerRadius = 20;
+    panel->strokeWidth = 4;
+    panel->strokeColor = {1, 0, 0, 1};
+    stage.scenes().insert(panel);
+    const Frame f = draw(*video, stage);
+    EXPECT_RGB(f, 22, 22, 0, 0, 0);         // cut off by the corner
+    EXPECT_RGB(f, 120, 80, 255, 255, 255);  // inside
+    EXPECT_RGB(f, 120, 20, 255, 0, 0);      // on the top edge's stroke
+    EXPECT_RGB(f, 20, 80, 255, 0, 0);       // on the left edge's stroke
+}
+
+TEST(VideoTest, PicksTheImageVariantForTheDeviceScale) {
+    testing_support::TempDir dir;
+    const std::string res = dir.sub("res"), docs = dir.sub("docs");
+    std::filesystem::create_directories(res + "/images");
+    std::filesystem::create_directories(docs);
+    writePng(res + "/images/box.png", 4, 4, {1, 0, 0, 1});
+    writePng(res + "/images/box@2x.png", 8, 8, {0, 1, 0, 1});
+    writePng(docs + "/photo.png", 6, 3, {0, 0, 1, 1});
+    std::ofstream(res + "/images/broken.png") << "not a picture";
+
+    struct Case {
+        float scale;
+        Rgb colour;
+    };
+    for (const Case& c : {Case{1, {255, 0, 0}}, Case{2, {0, 255, 0}}, Case{4, {0, 255, 0}}}) {
+        SCOPED_TRACE(c.scale);
+        auto video = headless(c.scale, res, docs);
+        ASSERT_TRUE(video);
+        EXPECT_EQ(video->imageSuffixScale(), c.scale);
+        auto box = video->newImage("images/box.png", Area::Resources);
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->width(), 4);  // the picture's own size in content units
+        EXPECT_EQ(box->height(), 4);
+        box->anchorX = box->anchorY = 0;
+        eng::Stage stage;
+        stage.scenes().insert(box);
+        const Frame f = draw(*video, stage);
+        const int inside = static_cast<int>(2 * c.scale);
+        EXPECT_RGB(f, inside, inside, c.colour.r, c.colour.g, c.colour.b);
+        EXPECT_RGB(f, static_cast<int>(4 * c.scale), inside, 0, 0, 0);
+    }
+
+    auto video = headless(2, res, docs);
+    ASSERT_TRUE(video);
+    auto sized = video->newImage("images/box.png", Area::Resources, 30, 10);
+    ASSERT_TRUE(sized);
+    EXPECT_EQ(sized->width(), 30);
+    EXPECT_EQ(sized->height(), 10);
+    auto photo = video->newImage("photo.png", Area::Documents);
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(photo->width(), 6);  // no "@2x" file: the plain one at one pixel a unit
+    EXPECT_FALSE(video->newImage("photo.png", Area::Resources));
+    EXPECT_FALSE(video->newImage("images/missing.png", Area::Resources, 10, 10));
+    EXPECT_FALSE(video->newImage("images/broken.png", Area::Resources, 10, 10));
+    EXPECT_FALSE(video->newImage("../docs/photo.png", Area::Resources));
+    EXPECT_FALSE(video->newImage("/etc/passwd", Area::Documents));
+}
+
+TEST(VideoTest, TintsAndMirrorsImages) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.sub("images"));
+    writePng(dir.sub("images/white.png"), 10, 10, {1, 1, 1, 1});
+    auto video = headless(1, dir.path());
+    ASSERT_TRUE(video);
+    eng::Stage stage;
+    auto tinted = video->newImage("images/white.png", Area::Resources, 20, 20);
+    ASSERT_TRUE(tinted);
+    tinted->anchorX = tinted->anchorY = 0;
+    tinted->setFillColor({0, 1, 0, 1});
+    stage.scenes().insert(tinted);
+    // Mirrored about its left edge: it covers 40..60 to the left of x = 60.
+    auto mirrored = video->newImage("images/white.png", Area::Resources, 20, 20);
+    mirrored->anchorX = mirrored->anchorY = 0;
+    mirrored->x = 60;
+    mirrored->xScale = -1;
+    stage.scenes().insert(mirrored);
+    const Frame f = draw(*video, stage);
+    EXPECT_RGB(f, 10, 10, 0, 255, 0);
+    EXPECT_RGB(f, 45, 10, 255, 255, 255);
+    EXPECT_RGB(f, 65, 10, 0, 0, 0);
+}
+
+TEST(VideoTest, MeasuresAndWrapsTexts) {
+    auto video = headless(2, GLIMMERLO_RESOURCE_DIR);
+    ASSERT_TRUE(video);
+    const eng::TextStyle line{kFont, 20};
+    const eng::TextSize one = video->measureText(line, "Hello");
+    const eng::TextSize two = video->measureText(line, "Hello Hello");
+    EXPECT_GT(one.width, 20);
+    EXPECT_LT(one.width, 100);
+    EXPECT_GT(two.width, 2 * one.width);
+    EXPECT_GT(one.height, 20);
+    EXPECT_LT(one.height, 30);
+    EXPECT_EQ(video->measureText(line, "").width, 0);
+
+    eng::TextStyle wrapped = line;
+    wrapped.wrapWidth = 70;
+    const eng::TextSize box = video->measureText(wrapped, "Hello Hello Hello");
+    EXPECT_EQ(box.width, 70);  // a wrapped text is as wide as its box
+    EXPECT_GT(box.height, 2.5f * one.height);
+    const eng::TextSize lines = video->measureText(line, "Hello\nHello");
+    EXPECT_EQ(lines.width, one.width);
+    EXPECT_GT(lines.height, 1.8f * one.height);
+    // A word longer than the box is broken inside.
+    EXPECT_GT(video->measureText(wrapped, "Hellohellohellohello").height, 1.8f * one.height);
+
+    auto text = video->newText(line, "Hello");
+    EXPECT_EQ(text->width(), one.width);
+    text->setText("Hello Hello");
+    EXPECT_EQ(text->width(), two.width);
+
+    const eng::TextStyle missing{"fonts/none.ttf", 20};
+    EXPECT_EQ(video->measureText(missing, "Hello").width, 0);
+}
+
+TEST(VideoTest, AlignsWrappedTextInItsBox) {
+    auto video = headless(1, GLIMMERLO_RESOURCE_DIR);
+    ASSERT_TRUE(video);
+    // Columns of the frame that have any lit pixel, for a word in a 200-unit box at x 0.
+    auto litRange = [&](eng::TextAlign align) {
+        eng::Stage stage;
+        eng::TextStyle style{kFont, 30, 200, align};
+        auto text = video->newText(style, "Hi");
+        text->anchorX = text->anchorY = 0;
+        stage.scenes().insert(text);
+        const Frame f = draw(*video, stage);
+        int first = -1, last = -1;
+        for (int x = 0; x < f.w; ++x)
+            for (int y = 0; y < 60; ++y)
+                if (f.at(x, y).r > 128) {
+                    if (first < 0) first = x;
+                    last = x;
+                }
+        struct Span {
+            int first, last;
+        };
+        return Span{first, last};
+    };
+    const auto left = litRange(eng::TextAlign::Left);
+    const auto centre = litRange(eng::TextAlign::Center);
+    const auto right = litRange(eng::TextAlign::Right);
+    EXPECT_LT(left.first, 10);
+    EXPECT_NEAR((centre.first + centre.last) / 2.0, 100, 4);
+    EXPECT_GT(right.last, 190);
+    EXPECT_LE(right.last, 200);
+    // A missing font draws nothing and does not fail.
+    eng::Stage stage;
+    stage.scenes().insert(video->newText({"fonts/none.ttf", 20}, "Hi"));
+    EXPECT_RGB(draw(*video, stage), 160, 240, 0, 0, 0);
+}
+
+TEST(VideoTest, SavesScreenshotsAsPng) {
+    testing_support::TempDir dir;
+    auto video = headless(2, GLIMMERLO_RESOURCE_DIR, dir.path());
+    ASSERT_TRUE(video);
+    eng::Stage stage;
+    stage.scenes().insert(rect(0, 0, 160, 480, {1, 0, 1, 1}));
+    video->render(stage);
+    std::string error;
+    ASSERT_TRUE(video->saveScreenshot(dir.sub("shot.png"), &error)) << error;
+    auto shot = video->newImage("shot.png", Area::Documents);
+    ASSERT_TRUE(shot);
+    // A plain file shows at one unit a pixel, whatever the device scale.
+    EXPECT_EQ(shot->width(), 640);
+    EXPECT_EQ(shot->height(), 960);
+    EXPECT_FALSE(video->saveScreenshot(dir.sub("no/such/dir/shot.png"), &error));
+    EXPECT_NE(error.find("shot.png"), std::string::npos);
+}
+
+TEST(VideoTest, PicturesOutliveTheirVideoHarmlessly) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.sub("images"));
+    writePng(dir.sub("images/white.png"), 4, 4, {1, 1, 1, 1});
+    auto first = headless(1, dir.path());
+    ASSERT_TRUE(first);
+    auto image = first->newImage("images/white.png", Area::Resources, 50, 50);
+    ASSERT_TRUE(image);
+    auto text = first->newText({std::string(GLIMMERLO_RESOURCE_DIR) + "/" + kFont, 20}, "kept");
+    first.reset();
+    // Drawn by another video, the orphans show nothing instead of crashing.
+    auto second = headless(1, dir.path());
+    ASSERT_TRUE(second);
+    eng::Stage stage;
+    image->anchorX = image->anchorY = 0;
+    stage.scenes().insert(image);
+    stage.scenes().insert(text);
+    EXPECT_RGB(draw(*second, stage), 10, 10, 0, 0, 0);
+    EXPECT_GT(text->width(), 0);
+}
+
+TEST(VideoTest, SaysPlainlyWhenNoDisplayCanBeFound) {
+    setenv("SDL_VIDEODRIVER", "no_such_driver", 1);
+    eng::VideoOptions options;
+    options.resourceDir = GLIMMERLO_RESOURCE_DIR;
+    std::string error;
+    auto video = eng::Video::create(options, &error);
+    unsetenv("SDL_VIDEODRIVER");
+    EXPECT_FALSE(video);
+    EXPECT_EQ(error.rfind("no display found", 0), 0u) << error;
+}
