@@ -1,7 +1,6 @@
 #include "state/saver.hpp"
 
-#include <iostream>
-
+#include "engine/console.hpp"
 #include "engine/md5.hpp"
 
 namespace game {
@@ -32,7 +31,7 @@ bool isStoreName(const std::string& name) {
 }  // namespace
 
 Saver::Saver(eng::Storage& storage, Log log) : storage_(storage), log_(std::move(log)) {
-    if (!log_) log_ = [](const std::string& line) { std::cerr << line << '\n'; };
+    if (!log_) log_ = eng::consoleLine;
 }
 
 std::string Saver::companionName(const std::string& name) {

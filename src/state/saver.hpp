@@ -22,7 +22,7 @@ class Saver {
   public:
     using Log = std::function<void(const std::string&)>;
 
-    // log receives the console lines of failed saves; by default they go to standard error.
+    // log receives the lines about failed saves; by default they go to the console.
     explicit Saver(eng::Storage& storage, Log log = {});
 
     // Writes the record as the document of that name. skipDigest leaves the companion untouched.

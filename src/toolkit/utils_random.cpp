@@ -1,0 +1,46 @@
+#include "toolkit/utils_random.hpp"
+
+#include <algorithm>
+#include <random>
+
+namespace game {
+
+UtilsRandom::UtilsRandom(Source random) : random_(std::move(random)) {
+    if (!random_) {
+        auto engine = std::make_shared<std::mt19937_64>(std::random_device{}());
+        random_ = [engine](int64_t n) {
+            return std::uniform_int_distribution<int64_t>(1, n)(*engine);
+        };
+    }
+}
+
+int UtilsRandom::initTable(const eng::Json& table) {
+    Entries entries;
+    if (table.is_object()) {
+        for (auto it = table.begin(); it != table.end(); ++it)
+            entries.emplace_back(it.key(), it.value());
+    } else if (table.is_array()) {
+        for (size_t i = 0; i < table.size(); ++i) entries.emplace_back(i + 1, table[i]);
+    }
+    copies_[nextHandle_] = std::move(entries);
+    return nextHandle_++;
+}
+
+std::optional<std::pair<eng::Json, eng::Json>> UtilsRandom::getRandomElement(int handle,
+                                                                             bool remove) {
+    auto copy = copies_.find(handle);
+    if (copy == copies_.end() || copy->second.empty()) return std::nullopt;
+    Entries& entries = copy->second;
+    auto n = static_cast<int64_t>(entries.size());
+    int64_t r = std::clamp<int64_t>(random_(n), 1, n);
+    auto drawn = entries.begin() + (r - 1);
+    std::pair<eng::Json, eng::Json> result = *drawn;
+    if (remove) entries.erase(drawn);
+    return result;
+}
+
+void UtilsRandom::finishTable(int handle) {
+    copies_.erase(handle);
+}
+
+}  // namespace game
