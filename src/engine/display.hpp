@@ -76,9 +76,10 @@ enum class Kind { Group, Image, Rect, Text };
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   public:
     virtual ~DisplayObject() = default;
+    // How the renderer draws it; subclasses of a kind draw as that kind.
     virtual Kind type() const = 0;
-    // "group", "image", "rect" or "text".
-    const char* kind() const;
+    // What automation calls it: "group", "image", "rect", "text", or a subclass's own name.
+    virtual const char* kind() const;
 
     // Animated by transitions; (x, y) is the anchor point in the parent's coordinates.
     float x = 0, y = 0;
