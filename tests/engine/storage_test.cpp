@@ -79,3 +79,9 @@ TEST(Md5, KnownDigests) {
     EXPECT_EQ(eng::md5Hex(std::string("a\0b", 3)), eng::md5Hex(std::string("a\0b", 3)));
     EXPECT_NE(eng::md5Hex(std::string("a\0b", 3)), eng::md5Hex("a"));
 }
+
+TEST_F(StorageTest, ADirectoryIsNotAFile) {
+    ASSERT_TRUE(storage.write(Area::Documents, "dir/inner.txt", "x"));
+    EXPECT_FALSE(storage.read(Area::Documents, "dir"));
+    EXPECT_FALSE(storage.exists(Area::Documents, "dir"));
+}
