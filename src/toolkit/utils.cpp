@@ -1,6 +1,7 @@
 #include "toolkit/utils.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -95,6 +96,37 @@ bool Utils::lineIntersectsCircle2(double x1, double y1, double x2, double y2, do
         if (distance(x1 + t * (x2 - x1), y1 + t * (y2 - y1), cx, cy) <= r) return true;
     }
     return false;
+}
+
+std::vector<std::string> Utils::wrapLines(const std::string& text, float maxWidth,
+                                          const std::function<float(const std::string&)>& width) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text) {
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) words.push_back(word);
+    if (words.empty()) return {""};
+    std::vector<std::string> lines;
+    size_t first = 0;
+    while (first < words.size()) {
+        size_t last = words.size() - 1;
+        std::string line;
+        for (;;) {
+            line = words[first];
+            for (size_t i = first + 1; i <= last; ++i) line += " " + words[i];
+            if (last == first || width(line) <= maxWidth) break;
+            --last;
+        }
+        lines.push_back(line);
+        first = last + 1;
+    }
+    return lines;
 }
 
 double Utils::typeOutDuration(double intervalMs, size_t characters) {

@@ -1,8 +1,10 @@
 // Drawing and animation helpers that screens share, plus number formatting and geometry tests.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -40,6 +42,11 @@ class Utils {
     // The segment, sampled at its ends, midpoint and quarter points.
     static bool lineIntersectsCircle2(double x1, double y1, double x2, double y2, double cx,
                                       double cy, double r);
+    // The lines of a word-wrapped text: each line tries all remaining words and drops the last
+    // until it fits (a single word too wide stands alone). No words give one empty line.
+    static std::vector<std::string> wrapLines(
+        const std::string& text, float maxWidth,
+        const std::function<float(const std::string&)>& width);
     // How long a type-out takes, with the slack each interval needs in practice.
     static double typeOutDuration(double intervalMs, size_t characters);
 

@@ -85,3 +85,15 @@ TEST(UtilsTypeOut, ExpectedDuration) {
     EXPECT_DOUBLE_EQ(Utils::typeOutDuration(40, 10), 480);
     EXPECT_DOUBLE_EQ(Utils::typeOutDuration(50, 10), 600);
 }
+
+TEST(UtilsWrap, WordsFillLinesUpToTheWidth) {
+    // Every character is 10 units wide.
+    auto width = [](const std::string& s) { return 10.0f * static_cast<float>(s.size()); };
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(Utils::wrapLines("one two three", 70, width), (Lines{"one two", "three"}));
+    EXPECT_EQ(Utils::wrapLines("  one\ttwo\n three ", 1000, width), (Lines{"one two three"}));
+    EXPECT_EQ(Utils::wrapLines("a extraordinarily b", 50, width),
+              (Lines{"a", "extraordinarily", "b"}));
+    EXPECT_EQ(Utils::wrapLines("   ", 50, width), (Lines{""}));
+    EXPECT_EQ(Utils::wrapLines("", 50, width), (Lines{""}));
+}
