@@ -7,6 +7,7 @@ Emitter::Emitter(nlohmann::json description, std::shared_ptr<Texture> texture, u
       texture_(std::move(texture)),
       system_(EmitterParams::fromJson(description_), seed),
       layer_(std::make_shared<Group>()) {
+    name = "emitter";
     layer_->name = "particles";
 }
 

@@ -18,6 +18,7 @@ constexpr float kStopSpeed = 0.01f;  // units per ms
 
 ScrollView::ScrollView(Stage& stage, const ScrollViewOptions& options)
     : stage_(stage), options_(options) {
+    name = "scrollview";
     setClip(0, 0, options_.width, options_.height);
     background_ = std::make_shared<Rect>(options_.width, options_.height);
     background_->anchorX = background_->anchorY = 0;
@@ -198,7 +199,9 @@ void ScrollView::update(double dtMs) {
 }
 
 TableView::TableView(Stage& stage, TableViewOptions options)
-    : ScrollView(stage, options), tableOptions_(std::move(options)) {}
+    : ScrollView(stage, options), tableOptions_(std::move(options)) {
+    name = "tableview";
+}
 
 void TableView::insertRow(const TableRowOptions& options) {
     Row row;
