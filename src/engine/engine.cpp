@@ -1,0 +1,191 @@
+#include "engine/engine.hpp"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/console.hpp"
+#include "engine/recording_audio.hpp"
+#include "engine/sdl/audio_sdl.hpp"
+
+namespace eng {
+
+namespace {
+const char* const kDeviceIdFile = "device_id.txt";
+}
+
+Engine::Engine(bool headless)
+    : headless_(headless), clock_(headless ? Clock::Mode::Virtual : Clock::Mode::Real) {}
+
+Engine::~Engine() {
+    // Scenes go first: their views and handlers may refer to everything else.
+    scenes_.reset();
+}
+
+std::unique_ptr<Engine> Engine::create(const EngineOptions& options, std::string* error) {
+    std::unique_ptr<Engine> engine(new Engine(options.headless));
+    std::string ignored;
+    if (!engine->build(options, error ? error : &ignored)) return nullptr;
+    return engine;
+}
+
+std::string Engine::deviceId() {
+    std::string id = storage_->read(Area::Documents, kDeviceIdFile).value_or("");
+    while (!id.empty() && (id.back() == '\n' || id.back() == '\r' || id.back() == ' '))
+        id.pop_back();
+    if (validDeviceId(id)) return id;
+    id = newDeviceId();
+    if (!storage_->write(Area::Documents, kDeviceIdFile, id + "\n"))
+        consoleLine("engine: cannot keep the device identifier: " + storage_->lastError());
+    return id;
+}
+
+bool Engine::build(const EngineOptions& options, std::string* error) {
+    storage_ =
+        std::make_unique<Storage>(options.resourceDir, options.documentsDir, options.temporaryDir);
+    if (options.profile) {
+        device_ = *options.profile;
+    } else if (options.device.empty()) {
+        device_ = desktopProfile(deviceId());
+    } else {
+        auto preset = presetProfile(options.device, deviceId(), error);
+        if (!preset) return false;
+        device_ = *preset;
+    }
+
+    VideoOptions vo;
+    vo.headless = options.headless;
+    vo.headlessScale = options.headlessScale;
+    vo.headlessWidth = options.headlessWidth;
+    vo.headlessHeight = options.headlessHeight;
+    vo.resourceDir = options.resourceDir;
+    vo.documentsDir = options.documentsDir;
+    vo.title = options.title;
+    video_ = Video::create(vo, error);
+    if (!video_) return false;
+
+    stage_ = std::make_unique<Stage>();
+    timers_ = std::make_unique<Timers>(clock_);
+    transitions_ = std::make_unique<Transitions>(
+        clock_, [this](const DisplayObject& obj) { return stage_->contains(obj); });
+    scenes_ = std::make_unique<SceneManager>(stage_->scenes(), clock_);
+
+    std::unique_ptr<AudioSink> sink = options.audio ? options.audio(clock_) : nullptr;
+    if (!sink) {
+        std::string why;
+        sink = createSdlAudio(options.headless, &why);
+        if (!sink) {
+            consoleLine("engine: " + why + "; sounds are off");
+            sink = std::make_unique<RecordingAudio>(clock_);
+        }
+    }
+    audio_ = std::make_unique<Audio>(std::move(sink), options.resourceDir);
+    http_ = options.http ? options.http(clock_) : nullptr;
+    if (!http_) http_ = createCurlHttp();
+    services_ = std::make_unique<Services>(*storage_, clock_,
+                                           options.launchApps.value_or(!options.headless));
+    return true;
+}
+
+ListenerId Engine::addFrameListener(std::function<void(const FrameEvent&)> fn) {
+    return frameListeners_.add(std::move(fn));
+}
+bool Engine::removeFrameListener(ListenerId id) {
+    return frameListeners_.remove(id);
+}
+ListenerId Engine::addKeyListener(std::function<bool(const KeyEvent&)> fn) {
+    return keyListeners_.add(std::move(fn));
+}
+bool Engine::removeKeyListener(ListenerId id) {
+    return keyListeners_.remove(id);
+}
+ListenerId Engine::addAppListener(std::function<void(AppEvent)> fn) {
+    return appListeners_.add(std::move(fn));
+}
+bool Engine::removeAppListener(ListenerId id) {
+    return appListeners_.remove(id);
+}
+
+void Engine::inject(const InputEvent& event) {
+    injected_.push_back(event);
+}
+
+void Engine::handle(const InputEvent& event) {
+    switch (event.type) {
+        case InputEvent::Type::Touch:
+            stage_->dispatchTouch(event.touch);
+            break;
+        case InputEvent::Type::Key:
+            keyListeners_.callUntilConsumed(event.key);
+            break;
+        case InputEvent::Type::Suspend:
+            appListeners_.callAll(AppEvent::Suspend);
+            break;
+        case InputEvent::Type::Resume:
+            appListeners_.callAll(AppEvent::Resume);
+            break;
+        case InputEvent::Type::Quit:
+            quit();
+            break;
+    }
+}
+
+void Engine::step() {
+    const double delta = clock_.tick(kFrameMs);
+    ++frame_;
+    if (!started_) {
+        started_ = true;
+        appListeners_.callAll(AppEvent::Start);
+    }
+
+    std::vector<InputEvent> events;
+    video_->pollEvents(events);
+    // Events injected by these handlers wait for the next frame.
+    std::vector<InputEvent> injected;
+    injected.swap(injected_);
+    events.insert(events.end(), injected.begin(), injected.end());
+    for (const InputEvent& event : events) handle(event);
+
+    http_->poll();
+    timers_->update();
+    transitions_->update();
+    scenes_->update();
+    frameListeners_.callAll(FrameEvent{clock_.nowMs(), delta, frame_});
+    video_->render(*stage_);
+
+    if (services_->exitRequested()) quit();
+}
+
+void Engine::advance(double ms) {
+    const double end = clock_.nowMs() + ms;
+    while (clock_.nowMs() + 1e-6 < end && !quitting_) step();
+}
+
+int Engine::run() {
+    using namespace std::chrono;
+    const auto frame =
+        duration_cast<steady_clock::duration>(duration<double, std::milli>(kFrameMs));
+    auto next = steady_clock::now();
+    while (!quitting_) {
+        step();
+        next += frame;
+        auto now = steady_clock::now();
+        if (next < now) next = now;  // a late frame is not made up for with a burst
+        std::this_thread::sleep_until(next);
+    }
+    sendExit();
+    return 0;
+}
+
+void Engine::quit() {
+    if (quitting_) return;
+    quitting_ = true;
+    sendExit();
+}
+
+void Engine::sendExit() {
+    if (exitSent_ || !started_) return;
+    exitSent_ = true;
+    appListeners_.callAll(AppEvent::Exit);
+}
+
+}  // namespace eng

@@ -1,0 +1,133 @@
+// The platform the game stands on, in one object: the clock, the window and the display tree,
+// timers, transitions, scenes, audio, HTTP, storage, the device's facts and the phone services.
+//
+// One frame, always in this order: input events, network completions, timers, transitions (and
+// scene effects), per-frame listeners, draw. Nothing else runs the game's code.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/audio.hpp"
+#include "engine/clock.hpp"
+#include "engine/device.hpp"
+#include "engine/http.hpp"
+#include "engine/input.hpp"
+#include "engine/listeners.hpp"
+#include "engine/scene.hpp"
+#include "engine/services.hpp"
+#include "engine/stage.hpp"
+#include "engine/storage.hpp"
+#include "engine/timer.hpp"
+#include "engine/transition.hpp"
+#include "engine/video.hpp"
+
+namespace eng {
+
+struct EngineOptions {
+    bool headless = false;  // off-screen drawing, silent audio, the virtual clock
+    float headlessScale = 2;
+    int headlessWidth = 0, headlessHeight = 0;
+    std::string title = "Glimmerlo";
+    std::string resourceDir, documentsDir, temporaryDir;
+    // "" for this desktop, or a preset such as "android,model=SM-G900F" (see presetProfile).
+    std::string device;
+    std::optional<DeviceProfile> profile;  // a whole profile, for tests; wins over `device`
+    // Start the browser and mail program for real; by default only with a window.
+    std::optional<bool> launchApps;
+    // Doubles for tests, made on the engine's clock; empty takes the real ones (curl, SDL_mixer).
+    std::function<std::unique_ptr<Http>(const Clock&)> http;
+    std::function<std::unique_ptr<AudioSink>(const Clock&)> audio;
+};
+
+enum class AppEvent { Start, Suspend, Resume, Exit };
+
+struct FrameEvent {
+    double timeMs = 0;   // the clock at this frame
+    double deltaMs = 0;  // since the last frame
+    uint64_t frame = 0;  // from 1
+};
+
+class Engine {
+  public:
+    static constexpr double kFrameMs = 1000.0 / 60;
+
+    // Null, with a plain message, when there is no display (and not headless) or the options are
+    // wrong (an unknown device preset).
+    static std::unique_ptr<Engine> create(const EngineOptions& options, std::string* error);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Clock& clock() { return clock_; }
+    double getTimer() const { return clock_.nowMs(); }
+    Video& video() { return *video_; }
+    Stage& stage() { return *stage_; }
+    Timers& timers() { return *timers_; }
+    Transitions& transitions() { return *transitions_; }
+    SceneManager& scenes() { return *scenes_; }
+    Audio& audio() { return *audio_; }
+    Http& http() { return *http_; }
+    Storage& storage() { return *storage_; }
+    Services& services() { return *services_; }
+    const DeviceProfile& device() const { return device_; }
+    bool headless() const { return headless_; }
+
+    ListenerId addFrameListener(std::function<void(const FrameEvent&)> fn);
+    bool removeFrameListener(ListenerId id);
+    // Tried newest first until one returns true (consumed).
+    ListenerId addKeyListener(std::function<bool(const KeyEvent&)> fn);
+    bool removeKeyListener(ListenerId id);
+    ListenerId addAppListener(std::function<void(AppEvent)> fn);
+    bool removeAppListener(ListenerId id);
+
+    // Handled in the input phase of the next frame, after the window's own events.
+    void inject(const InputEvent& event);
+
+    // One frame.
+    void step();
+    // Whole frames until the clock has moved by ms (headless: 3500 ms is exactly 210 frames).
+    void advance(double ms);
+    // Frames at 60 per second until quit; returns the exit status.
+    int run();
+    // Ends run() after this frame; the exit event goes out once.
+    void quit();
+    bool quitting() const { return quitting_; }
+    uint64_t frameCount() const { return frame_; }
+
+  private:
+    Engine(bool headless);
+
+    bool headless_;
+    Clock clock_;
+    std::unique_ptr<Storage> storage_;
+    DeviceProfile device_;
+    std::unique_ptr<Video> video_;
+    std::unique_ptr<Stage> stage_;
+    std::unique_ptr<Timers> timers_;
+    std::unique_ptr<Transitions> transitions_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<Http> http_;
+    std::unique_ptr<Services> services_;
+
+    ListenerList<void(const FrameEvent&)> frameListeners_;
+    ListenerList<bool(const KeyEvent&)> keyListeners_;
+    ListenerList<void(AppEvent)> appListeners_;
+    std::vector<InputEvent> injected_;
+    uint64_t frame_ = 0;
+    bool started_ = false;
+    bool quitting_ = false;
+    bool exitSent_ = false;
+
+    bool build(const EngineOptions& options, std::string* error);
+    std::string deviceId();
+    void handle(const InputEvent& event);
+    void sendExit();
+};
+
+}  // namespace eng

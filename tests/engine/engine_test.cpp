@@ -1,0 +1,226 @@
+#include "engine/engine.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/fake_http.hpp"
+#include "engine/recording_audio.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+struct EngineFixture : ::testing::Test {
+    fs::path dir = fs::temp_directory_path() /
+                   ("glimmerlo_engine_" + std::to_string(::getpid()) + "_" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    eng::FakeHttp* http = nullptr;
+    eng::RecordingAudio* audio = nullptr;
+    Log log;
+
+    void SetUp() override { fs::remove_all(dir); }
+    void TearDown() override { fs::remove_all(dir); }
+
+    eng::EngineOptions options(const std::string& device = "") {
+        eng::EngineOptions o;
+        o.headless = true;
+        o.headlessScale = 1;
+        o.resourceDir = GLIMMERLO_RESOURCE_DIR;
+        o.documentsDir = (dir / "documents").string();
+        o.temporaryDir = (dir / "tmp").string();
+        o.device = device;
+        o.http = [this](const eng::Clock& clock) {
+            auto fake = std::make_unique<eng::FakeHttp>(clock);
+            http = fake.get();
+            return fake;
+        };
+        o.audio = [this](const eng::Clock& clock) {
+            auto rec = std::make_unique<eng::RecordingAudio>(clock);
+            audio = rec.get();
+            return rec;
+        };
+        return o;
+    }
+
+    std::unique_ptr<eng::Engine> make(const std::string& device = "") {
+        std::string error;
+        auto engine = eng::Engine::create(options(device), &error);
+        EXPECT_NE(engine, nullptr) << error;
+        return engine;
+    }
+
+    static eng::InputEvent touchAt(float x, float y, eng::TouchPhase phase) {
+        eng::InputEvent e;
+        e.type = eng::InputEvent::Type::Touch;
+        e.touch.phase = phase;
+        e.touch.x = e.touch.xStart = x;
+        e.touch.y = e.touch.yStart = y;
+        return e;
+    }
+    static eng::InputEvent key(const std::string& name) {
+        eng::InputEvent e;
+        e.type = eng::InputEvent::Type::Key;
+        e.key.name = name;
+        return e;
+    }
+};
+
+TEST_F(EngineFixture, OneFrameRunsInputThenNetworkThenTimersThenTransitionsThenListeners) {
+    auto engine = make();
+    ASSERT_TRUE(engine);
+    auto button = std::make_shared<eng::Rect>(100, 100);
+    button->x = 160;
+    button->y = 240;
+    engine->stage().scenes().insert(button);
+    button->onTouch = [&](const eng::TouchEvent&) {
+        log.push_back("touch");
+        // All made in the input phase; each must run in its own phase of this same frame.
+        http->answer("ping", {0, 200, "pong", false});
+        engine->http().request({"GET", "http://server/ping", {}, ""},
+                               [&](const eng::HttpResponse&) { log.push_back("network"); });
+        engine->timers().performWithDelay(0, [&](int) { log.push_back("timer"); });
+        engine->timers().performWithDelay(1, [&](int) { log.push_back("timer next frame"); });
+        eng::TransitionOptions o(0);
+        o.onComplete = [&] { log.push_back("transition"); };
+        engine->transitions().to(button, eng::TweenProps().setAlpha(0.5f), o);
+        return true;
+    };
+    engine->addFrameListener([&](const eng::FrameEvent&) { log.push_back("frame"); });
+    engine->step();  // nothing touched yet
+    log.clear();
+
+    engine->inject(touchAt(160, 240, eng::TouchPhase::Began));
+    engine->step();
+    EXPECT_EQ(log, (Log{"touch", "network", "timer", "transition", "frame"}));
+    log.clear();
+    engine->step();
+    EXPECT_EQ(log, (Log{"timer next frame", "frame"}));
+}
+
+TEST_F(EngineFixture, AdvanceStepsWholeFramesOnTheVirtualClock) {
+    auto engine = make();
+    ASSERT_TRUE(engine);
+    std::vector<double> deltas;
+    engine->addFrameListener([&](const eng::FrameEvent& e) { deltas.push_back(e.deltaMs); });
+    engine->advance(3500);
+    EXPECT_EQ(engine->frameCount(), 210u);
+    EXPECT_NEAR(engine->getTimer(), 3500, 1e-6);
+    EXPECT_NEAR(deltas.front(), 1000.0 / 60, 1e-9);
+    engine->advance(1);
+    EXPECT_EQ(engine->frameCount(), 211u) << "part of a frame is a whole frame";
+}
+
+TEST_F(EngineFixture, KeyListenersNewestFirstUntilConsumed) {
+    auto engine = make();
+    ASSERT_TRUE(engine);
+    eng::ListenerId popup = 0;
+    engine->addKeyListener([&](const eng::KeyEvent& k) {
+        log.push_back("scene " + k.name);
+        return true;
+    });
+    popup = engine->addKeyListener([&](const eng::KeyEvent&) {
+        log.push_back("popup closes");
+        engine->removeKeyListener(popup);  // removes itself while the keys are walked
+        return true;
+    });
+    engine->addKeyListener([&](const eng::KeyEvent&) {
+        log.push_back("watcher");
+        return false;
+    });
+    engine->inject(key("back"));
+    engine->inject(key("back"));
+    engine->step();
+    EXPECT_EQ(log, (Log{"watcher", "popup closes", "watcher", "scene back"}));
+}
+
+TEST_F(EngineFixture, ApplicationEvents) {
+    auto engine = make();
+    ASSERT_TRUE(engine);
+    std::vector<eng::AppEvent> events;
+    engine->addAppListener([&](eng::AppEvent e) { events.push_back(e); });
+    engine->step();
+    eng::InputEvent suspend, resume, quit;
+    suspend.type = eng::InputEvent::Type::Suspend;
+    resume.type = eng::InputEvent::Type::Resume;
+    quit.type = eng::InputEvent::Type::Quit;
+    engine->inject(suspend);
+    engine->inject(resume);
+    engine->inject(quit);
+    engine->advance(1000);
+    engine->quit();
+    EXPECT_TRUE(engine->quitting());
+    EXPECT_EQ(events, (std::vector<eng::AppEvent>{eng::AppEvent::Start, eng::AppEvent::Suspend,
+                                                  eng::AppEvent::Resume, eng::AppEvent::Exit}));
+    EXPECT_EQ(engine->frameCount(), 2u) << "advance stops once the engine quits";
+
+    auto second = make();
+    ASSERT_TRUE(second);
+    second->step();
+    second->services().requestExit();
+    second->step();
+    EXPECT_TRUE(second->quitting());
+}
+
+TEST_F(EngineFixture, DeviceIdentifierIsKeptAcrossRunsAndPresetsApply) {
+    std::string first;
+    {
+        auto engine = make();
+        ASSERT_TRUE(engine);
+        first = engine->device().uuid;
+        EXPECT_TRUE(eng::validDeviceId(first));
+    }
+    auto again = make("android,model=SM-G900F");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->device().uuid, first);
+    EXPECT_EQ(again->device().platformName, "Android");
+    EXPECT_EQ(again->device().model, "SM-G900F");
+    again.reset();
+
+    // A damaged file gets a new identifier; a bad preset is a plain error, not a crash.
+    std::ofstream(dir / "documents" / "device_id.txt") << "garbage";
+    auto fresh = make();
+    ASSERT_TRUE(fresh);
+    EXPECT_NE(fresh->device().uuid, first);
+    EXPECT_TRUE(eng::validDeviceId(fresh->device().uuid));
+    fresh.reset();
+    std::string error;
+    EXPECT_EQ(eng::Engine::create(options("blackberry"), &error), nullptr);
+    EXPECT_NE(error.find("blackberry"), std::string::npos);
+}
+
+TEST_F(EngineFixture, ScenesAudioAndDrawingComeTogether) {
+    auto engine = make();
+    ASSERT_TRUE(engine);
+    struct Title : eng::Scene {
+        void create(eng::Group& view) override {
+            auto bg = std::make_shared<eng::Rect>(320, 480);
+            bg->x = 160;
+            bg->y = 240;
+            bg->fill = {1, 0, 0, 1};
+            view.insert(bg);
+        }
+    };
+    engine->scenes().registerScene("scene_title", [] { return std::make_unique<Title>(); });
+    engine->scenes().gotoScene("scene_title", {eng::SceneOptions::Effect::Fade, 200});
+    engine->advance(300);
+    EXPECT_EQ(engine->scenes().getSceneName("current"), "scene_title");
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(engine->video().readPixels(pixels, &w, &h));
+    ASSERT_EQ(w, 320);
+    EXPECT_EQ(pixels[(h / 2) * w + w / 2] & 0xFFFFFF, 0xFF0000u) << "the scene is drawn";
+
+    auto click = engine->audio().loadSound("sounds/click2.mp3");
+    engine->audio().play(click, 1);
+    ASSERT_EQ(audio->callsOf("play").size(), 1u);
+    EXPECT_NEAR(audio->callsOf("play")[0].atMs, 300, 1000.0 / 60);
+}
+
+}  // namespace
