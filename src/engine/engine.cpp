@@ -136,6 +136,7 @@ void Engine::step() {
         started_ = true;
         appListeners_.callAll(AppEvent::Start);
     }
+    services_->update();  // the phone's side: notifications that came due
 
     std::vector<InputEvent> events;
     video_->pollEvents(events);

@@ -20,6 +20,10 @@ namespace {
 const char* const kAnalyticsLog = "analytics.log";
 const char* const kNotifications = "notifications.json";
 
+bool sooner(const Notification& a, const Notification& b) {
+    return a.fireAt < b.fireAt;
+}
+
 bool startsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
@@ -51,6 +55,7 @@ void Services::reapLaunched() {
 Services::Services(Storage& storage, const Clock& clock, bool launchApps)
     : storage_(storage), clock_(clock), launchApps_(launchApps) {
     loadNotifications();
+    update();
 }
 
 Services::~Services() {
@@ -110,10 +115,27 @@ std::vector<Notification> Services::pendingNotifications() const {
     int64_t now = clock_.wallSeconds();
     for (const auto& n : notifications_)
         if (n.fireAt > now) out.push_back(n);
-    std::stable_sort(out.begin(), out.end(), [](const Notification& a, const Notification& b) {
-        return a.fireAt < b.fireAt;
-    });
+    std::stable_sort(out.begin(), out.end(), sooner);
     return out;
+}
+
+void Services::update() {
+    const int64_t now = clock_.wallSeconds();
+    bool any = false;
+    for (auto it = notifications_.begin(); it != notifications_.end();) {
+        if (it->fireAt > now) {
+            ++it;
+            continue;
+        }
+        delivered_.push_back(std::move(*it));
+        it = notifications_.erase(it);
+        any = true;
+    }
+    if (!any) return;
+    std::stable_sort(delivered_.begin(), delivered_.end(), sooner);
+    // The icon shows the badge of the latest one, as a phone does; it is not a count.
+    if (delivered_.back().badge > 0) badge_ = delivered_.back().badge;
+    saveNotifications();
 }
 
 void Services::setBadge(int badge) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,18 @@ class Services {
     void cancelAllNotifications();
     // Those not yet due by the wall clock, soonest first.
     std::vector<Notification> pendingNotifications() const;
+    // Those that have come due (while the game ran or was closed), oldest first. A notification
+    // that comes due puts its badge on the icon.
+    const std::vector<Notification>& deliveredNotifications() const { return delivered_; }
     void setBadge(int badge);
     int badge() const { return badge_; }
+    // The notification the player opened to start the game, if any (start-up keeps it as a
+    // launch argument).
+    void setLaunchNotification(const Notification& n) { launchedBy_ = n; }
+    const std::optional<Notification>& launchNotification() const { return launchedBy_; }
+
+    // Delivers the notifications that have come due; the engine calls it every frame.
+    void update();
 
     void requestExit() { exitRequested_ = true; }
     bool exitRequested() const { return exitRequested_; }
@@ -62,6 +73,8 @@ class Services {
     std::vector<std::string> events_;
     std::vector<std::string> opened_;
     std::vector<Notification> notifications_;
+    std::vector<Notification> delivered_;
+    std::optional<Notification> launchedBy_;
     int badge_ = 0;
     int nextId_ = 1;
     bool exitRequested_ = false;

@@ -168,6 +168,19 @@ TEST_F(EngineFixture, ApplicationEvents) {
     EXPECT_TRUE(second->quitting());
 }
 
+TEST_F(EngineFixture, RunLoopsUntilQuit) {
+    auto engine = make();
+    ASSERT_TRUE(engine);
+    int exits = 0;
+    engine->addAppListener([&](eng::AppEvent e) { exits += e == eng::AppEvent::Exit; });
+    engine->addFrameListener([&](const eng::FrameEvent& e) {
+        if (e.frame == 3) engine->quit();
+    });
+    EXPECT_EQ(engine->run(), 0);
+    EXPECT_EQ(engine->frameCount(), 3u);
+    EXPECT_EQ(exits, 1);
+}
+
 TEST_F(EngineFixture, DeviceIdentifierIsKeptAcrossRunsAndPresetsApply) {
     std::string first;
     {

@@ -110,6 +110,27 @@ TEST_F(ServicesFixture, NotificationsPersistAndListOnlyWhatIsStillDue) {
     EXPECT_TRUE(eng::Services(*storage, clock, false).pendingNotifications().empty());
 }
 
+TEST_F(ServicesFixture, DueRemindersAreDeliveredAndLeaveTheirBadge) {
+    eng::Services services(*storage, clock, false);
+    const int64_t now = clock.wallSeconds();
+    for (int days : {3, 14, 31}) services.scheduleNotification("Play now", 1, now + days * 86400);
+    clock.tick(15 * 86400 * 1000.0);
+    services.update();
+    ASSERT_EQ(services.deliveredNotifications().size(), 2u);
+    EXPECT_EQ(services.deliveredNotifications()[1].fireAt, now + 14 * 86400);
+    EXPECT_EQ(services.badge(), 1) << "a badge, not a count";
+    EXPECT_EQ(services.pendingNotifications().size(), 1u);
+
+    // Due while the game was closed: delivered when it starts again.
+    clock.tick(20 * 86400 * 1000.0);
+    eng::Services next(*storage, clock, false);
+    EXPECT_EQ(next.deliveredNotifications().size(), 1u);
+    EXPECT_TRUE(next.pendingNotifications().empty());
+    EXPECT_FALSE(next.launchNotification());
+    next.setLaunchNotification(next.deliveredNotifications()[0]);
+    EXPECT_EQ(next.launchNotification()->alert, "Play now");
+}
+
 TEST_F(ServicesFixture, DamagedNotificationFileStartsEmptyAndIsNotACrash) {
     for (const char* damaged :
          {"{not json", "[]", R"({"badge":"x","pending":[{"id":"a"},{"id":2},7]})",
