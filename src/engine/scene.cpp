@@ -68,7 +68,7 @@ bool SceneManager::gotoScene(const std::string& name, const SceneOptions& option
     to->view_->isVisible = true;
     to->view_->alpha = options.effect == SceneOptions::Effect::None ? 1 : 0;
     to->show(Phase::Will);
-    if (options.effect == SceneOptions::Effect::None || options.time <= 0) finishChange();
+    if (options.effect == SceneOptions::Effect::None || !(options.time > 0)) finishChange();
     return true;
 }
 

@@ -105,7 +105,10 @@ Transitions::Transitions(const Clock& clock, std::function<bool(const DisplayObj
 
 TransitionHandle Transitions::add(std::shared_ptr<Transition> t) {
     t->id = nextId_++;
-    t->startMs = clock_.nowMs() + std::max(0.0, t->options.delay);
+    // A bad time or delay (negative, not a number) counts as none, so it can never hang.
+    if (!(t->options.time > 0)) t->options.time = 0;
+    if (!(t->options.delay > 0)) t->options.delay = 0;
+    t->startMs = clock_.nowMs() + t->options.delay;
     if (!t->options.easing) t->options.easing = easing::linear;
     running_.push_back(t);
     return TransitionHandle{t->id};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,8 @@ TEST_F(SceneFixture, CrossFadeMovesBothAtOnce) {
     EXPECT_NEAR(scenes.find("scene_question")->view().alpha, 0.5, 0.06);
     advance(200);
     EXPECT_FALSE(scenes.isChanging());
+    scenes.gotoScene("scene_title", {eng::SceneOptions::Effect::Fade, std::nan("")});
+    EXPECT_FALSE(scenes.isChanging()) << "a time that is not a number changes at once";
 }
 
 TEST_F(SceneFixture, RemoveHiddenMakesAReturnCreateTheSceneAfresh) {

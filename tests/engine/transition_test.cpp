@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/clock.hpp"
@@ -169,6 +170,14 @@ TEST_F(TransitionFixture, TweenDrivesAnyNumber) {
     advanceTo(500);
     EXPECT_EQ(volume, 0);
     EXPECT_FALSE(transitions.to(nullptr, eng::TweenProps().setX(1)));
+    // Nonsense times finish at once instead of hanging or writing NaN.
+    int done = 0;
+    eng::TransitionOptions bad(std::nan(""), -5);
+    bad.onComplete = [&] { ++done; };
+    transitions.to(box, eng::TweenProps().setX(7), bad);
+    advanceTo(clock.nowMs() + kFrame);
+    EXPECT_EQ(box->x, 7);
+    EXPECT_EQ(done, 1);
 }
 
 }  // namespace
