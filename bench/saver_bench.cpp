@@ -1,5 +1,7 @@
 // The saved-data store: a save of the puzzle in play (about 10 KB of JSON) with its durable
-// write, the load of it, and the directory sync on its own to show what the save's time goes to.
+// write, the load of it, and the synced write and the directory sync on their own to show what the
+// save's time goes to. With TMPDIR=/dev/shm (where a sync costs nothing) it shows the store's own
+// share.
 #include <benchmark/benchmark.h>
 
 #include "../tests/support/temp_dir.hpp"

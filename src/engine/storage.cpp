@@ -118,7 +118,14 @@ bool Storage::write(Area area, const std::string& name, const std::string& data)
 bool Storage::writeSynced(Area area, const std::string& name, const std::string& data) {
     std::string full = writablePath(area, name);
     if (full.empty()) return false;
-    int fd = ::open(full.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+    int fd = ::open(full.c_str(), flags, 0644);
+    if (fd < 0 && errno == ENOENT) {
+        // The folder is missing (a cleaned temporary area, a new subfolder): make it once.
+        std::error_code ec;
+        fs::create_directories(parentOf(full), ec);
+        fd = ::open(full.c_str(), flags, 0644);
+    }
     if (fd < 0) return fail("open", name);
     if (!writeAll(fd, data)) {
         fail("write", name);

@@ -27,7 +27,7 @@ class Storage {
 
     // The durable primitives: a synced write, an atomic rename within one area, a hard link, a
     // removal and a sync of the directory that holds a name. Each returns false on failure and
-    // leaves the reason in lastError().
+    // leaves the reason in lastError(). writeSynced, like write, makes missing parent folders.
     bool writeSynced(Area area, const std::string& name, const std::string& data);
     bool rename(Area area, const std::string& from, const std::string& to);
     bool link(Area area, const std::string& from, const std::string& to);

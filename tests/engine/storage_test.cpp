@@ -70,7 +70,8 @@ TEST_F(StorageTest, DurablePrimitives) {
     EXPECT_FALSE(storage.rename(Area::Documents, "missing.txt", "cur.txt"));
     EXPECT_NE(storage.lastError().find("missing.txt"), std::string::npos);
     EXPECT_EQ(*storage.read(Area::Documents, "cur.txt"), "fresh");
-    EXPECT_FALSE(storage.writeSynced(Area::Documents, "no/such/dir.txt", "x"));
+    ASSERT_TRUE(storage.writeSynced(Area::Documents, "new/sub/dir.txt", "x"));
+    EXPECT_EQ(*storage.read(Area::Documents, "new/sub/dir.txt"), "x");
 }
 
 TEST(Md5, KnownDigests) {

@@ -112,7 +112,6 @@ TEST_F(SaverTest, OtherAreasAndDirectories) {
     EXPECT_FALSE(storage.exists(Area::Documents, "cache.txt"));
     EXPECT_EQ(saver.Load("cache.txt", false, Area::Temporary), scores);
     EXPECT_FALSE(saver.Load("cache.txt"));
-    ASSERT_TRUE(storage.write(Area::Documents, "sub/keep", ""));
     ASSERT_TRUE(saver.Save(scores, "sub/x.txt"));
     EXPECT_TRUE(storage.exists(Area::Documents, "sub/__x.txt"));
     EXPECT_EQ(saver.Load("sub/x.txt"), scores);
