@@ -28,6 +28,13 @@ SDL_Rect pixelRect(const Bounds& b) {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+// The software renderer cuts rectangles to whole pixels by truncation; rounding them here keeps
+// float noise (43.99999) from losing a pixel. Unturned: edges rounded, so neighbours meet.
+SDL_FRect edgesRounded(float x, float y, float w, float h) {
+    const float x0 = std::round(x), y0 = std::round(y);
+    return {x0, y0, std::round(x + w) - x0, std::round(y + h) - y0};
+}
+
 uint64_t mix(uint64_t key, uint64_t value) {
     return (key ^ value) * 0x100000001B3ull;
 }
@@ -50,18 +57,17 @@ void drawTexture(SDL_Renderer* renderer, SDL_Texture* texture, const Affine& m, 
     SDL_SetTextureBlendMode(texture, sdlBlend(blend));
     const float angle = std::atan2(m.b, m.a) * kDegreesPerRadian;
     const bool mirrored = m.determinant() < 0;
-    // The local origin lands on (tx, ty); SDL turns the rectangle about that point.
-    SDL_FRect dst{m.tx + box.xMin * sx, m.ty + box.yMin * sy, box.width() * sx, box.height() * sy};
-    SDL_FPoint centre{-box.xMin * sx, -box.yMin * sy};
-    if (mirrored) {
-        // A mirrored map is a rotation of the picture flipped upside down.
-        dst.y = m.ty - box.yMax * sy;
-        centre.y = box.yMax * sy;
-    }
+    const float w = box.width() * sx, h = box.height() * sy;
     if (!mirrored && std::fabs(angle) < 0.01f) {
+        const SDL_FRect dst = edgesRounded(m.tx + box.xMin * sx, m.ty + box.yMin * sy, w, h);
         SDL_RenderCopyF(renderer, texture, nullptr, &dst);
         return;
     }
+    // A mirrored map is a rotation of the picture flipped upside down.
+    const float above = mirrored ? box.yMax * sy : -box.yMin * sy;
+    const SDL_FPoint centre{std::round(-box.xMin * sx), std::round(above)};
+    const SDL_FRect dst{std::round(m.tx) - centre.x, std::round(m.ty) - centre.y, std::round(w),
+                        std::round(h)};
     SDL_RenderCopyExF(renderer, texture, nullptr, &dst, angle, &centre,
                       mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
 }
@@ -154,8 +160,8 @@ void Painter::fillPlain(const Rect& rect, const Affine& m, float alpha) {
     const Bounds box = rect.localBounds();
     if (m.b == 0 && m.c == 0) {
         const Point p0 = m.apply(box.xMin, box.yMin), p1 = m.apply(box.xMax, box.yMax);
-        SDL_FRect dst{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
-                      std::fabs(p1.y - p0.y)};
+        const SDL_FRect dst = edgesRounded(std::min(p0.x, p1.x), std::min(p0.y, p1.y),
+                                           std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y));
         SDL_SetRenderDrawColor(renderer_, r, g, b, a);
         SDL_RenderFillRectF(renderer_, &dst);
         return;

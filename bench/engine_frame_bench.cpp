@@ -1,0 +1,364 @@
+// One frame of the question screen, headless at 2 pixels a unit (640 x 960): a full-screen
+// background, the 242-unit photo under 324 turned 22-unit splotches, 20 other pictures (one of
+// them clipped, like the scratch meter) and 10 texts. Drawn through the display tree, and drawn by
+// a bare loop of SDL calls in device pixels with the same textures, so the ratio is the engine's
+// own cost.
+//
+//   engine_frame_bench                         both, in microseconds, with their ratio
+//   engine_frame_bench --variant=engine --frames=50   a fixed number of frames (for callgrind)
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/video.hpp"
+
+namespace {
+
+constexpr float kScale = 2;
+const std::string kResources = GLIMMERLO_RESOURCE_DIR;
+const std::string kFont = "fonts/Nunito-Bold.ttf";
+
+struct Sprite {
+    std::string path;
+    float x, y, w, h;  // top-left and size in content units (for turned ones: the centre)
+    float rotation = 0;
+};
+
+struct Label {
+    std::string text;
+    float x, y, size;  // top-left, content units
+};
+
+struct Clip {
+    float x, y, w, h;
+};
+
+// The scene, listed once for both painters.
+struct Scene {
+    std::vector<Sprite> under;  // drawn before the clipped meter
+    Sprite meter;
+    Clip meterClip;
+    std::vector<Sprite> over;
+    std::vector<Label> labels;
+};
+
+Scene questionScreen() {
+    Scene s;
+    s.under.push_back({"images/background_green_blue_320x512.png", 0, -16, 320, 512});
+    s.under.push_back({"images/header_green_320x50.png", 0, 0, 320, 50});
+    s.under.push_back({"images/thing_images/abacus_1_1.jpg", 39, 60, 242, 242});
+    // 18 x 18 splotches over the photo, each turned by a whole degree (none by 0).
+    for (int i = 0; i < 324; ++i) {
+        const float cx = 39 + 6.5f + (i % 18) * 13.5f, cy = 60 + 6.5f + (i / 18) * 13.5f;
+        s.under.push_back({"images/white_splotch_22.png", cx, cy, 22, 22,
+                           static_cast<float>(1 + (i * 37) % 359)});
+    }
+    s.under.push_back({"images/scratch_meter_frame_413x50.png", 57, 308, 206.5f, 25});
+    s.meter = {"images/scratch_meter_colors_413x50.png", 57, 308, 206.5f, 25};
+    s.meterClip = {57, 308, 130, 25};
+    s.over.push_back({"images/back_button_198x157.png", 4, 4, 49.5f, 39.5f});
+    s.over.push_back({"images/hint_button_74x154.png", 280, 60, 37, 77});
+    s.over.push_back({"images/coin_66x66.png", 230, 10, 33, 33});
+    for (int i = 0; i < 7; ++i)
+        s.over.push_back({"images/letter_answer_wells_f_66x66.png", 45.5f + i * 33, 345, 33, 33});
+    for (int i = 0; i < 8; ++i)
+        s.over.push_back({"images/letter_choice_button_f_86x86.png", 8 + i * 38.5f, 400, 43, 43});
+    const char* letters[] = {"A", "B", "A", "C", "U", "S", "X", "Q"};
+    for (int i = 0; i < 8; ++i) s.labels.push_back({letters[i], 22.0f + i * 38.5f, 405, 24});
+    s.labels.push_back({"1250", 266, 14, 18});
+    s.labels.push_back({"Pack 1", 130, 14, 18});
+    return s;
+}
+
+// ---- Through the engine.
+
+struct EngineScene {
+    std::unique_ptr<eng::Video> video;
+    eng::Stage stage;
+};
+
+void place(eng::DisplayObject& obj, const Sprite& s) {
+    obj.x = s.x;
+    obj.y = s.y;
+    obj.rotation = s.rotation;
+    if (s.rotation == 0) obj.anchorX = obj.anchorY = 0;
+}
+
+bool addSprites(EngineScene& e, eng::Group& into, const std::vector<Sprite>& sprites) {
+    for (const Sprite& s : sprites) {
+        auto image = e.video->newImage(s.path, eng::Area::Resources, s.w, s.h);
+        if (!image) return false;
+        place(*image, s);
+        into.insert(image);
+    }
+    return true;
+}
+
+bool buildEngine(EngineScene& e, const Scene& scene, std::string* error) {
+    eng::VideoOptions options;
+    options.headless = true;
+    options.headlessScale = kScale;
+    options.resourceDir = kResources;
+    e.video = eng::Video::create(options, error);
+    if (!e.video) return false;
+    auto screen = std::make_shared<eng::Group>();
+    e.stage.scenes().insert(screen);
+    if (!addSprites(e, *screen, scene.under)) return false;
+    auto meter = std::make_shared<eng::Group>();
+    const Clip& c = scene.meterClip;
+    meter->setClip(c.x, c.y, c.w, c.h);
+    screen->insert(meter);
+    if (!addSprites(e, *meter, {scene.meter}) || !addSprites(e, *screen, scene.over)) return false;
+    for (const Label& l : scene.labels) {
+        auto text = e.video->newText({kFont, l.size}, l.text);
+        text->anchorX = text->anchorY = 0;
+        text->x = l.x;
+        text->y = l.y;
+        text->color = {0.2f, 0.1f, 0.4f, 1};
+        screen->insert(text);
+    }
+    return true;
+}
+
+__attribute__((noinline)) void engineFrame(EngineScene& e) {
+    e.video->render(e.stage);
+}
+
+// ---- A bare loop of SDL calls.
+
+struct BareSprite {
+    SDL_Texture* texture;
+    SDL_FRect dst;
+    double angle;
+};
+
+struct BareScene {
+    SDL_Surface* target = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::map<std::string, SDL_Texture*> textures;
+    std::vector<BareSprite> under, over, meter, labels;
+    SDL_Rect meterClip{};
+
+    ~BareScene() {
+        for (auto& t : textures) SDL_DestroyTexture(t.second);
+        for (auto& l : labels) SDL_DestroyTexture(l.texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (target) SDL_FreeSurface(target);
+    }
+};
+
+SDL_Texture* upload(SDL_Renderer* r, SDL_Surface* loaded) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!argb) return nullptr;
+    SDL_Texture* t =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, argb->w, argb->h);
+    SDL_UpdateTexture(t, nullptr, argb->pixels, argb->pitch);
+    SDL_FreeSurface(argb);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+SDL_Texture* picture(BareScene& b, const std::string& path) {
+    auto it = b.textures.find(path);
+    if (it != b.textures.end()) return it->second;
+    const size_t dot = path.rfind('.');
+    const std::string file = kResources + "/" + path.substr(0, dot) + "@2x" + path.substr(dot);
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    SDL_Texture* t = loaded ? upload(b.renderer, loaded) : nullptr;
+    b.textures[path] = t;
+    return t;
+}
+
+bool addBare(BareScene& b, std::vector<BareSprite>& into, const std::vector<Sprite>& sprites) {
+    for (const Sprite& s : sprites) {
+        SDL_Texture* t = picture(b, s.path);
+        if (!t) return false;
+        const float w = s.w * kScale, h = s.h * kScale;
+        const float x = s.x * kScale - (s.rotation == 0 ? 0 : w / 2);
+        const float y = s.y * kScale - (s.rotation == 0 ? 0 : h / 2);
+        into.push_back({t, {x, y, w, h}, s.rotation});
+    }
+    return true;
+}
+
+bool buildBare(BareScene& b, const Scene& scene) {
+    b.target = SDL_CreateRGBSurfaceWithFormat(0, 640, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+    b.renderer = b.target ? SDL_CreateSoftwareRenderer(b.target) : nullptr;
+    if (!b.renderer) return false;
+    if (!addBare(b, b.under, scene.under) || !addBare(b, b.meter, {scene.meter}) ||
+        !addBare(b, b.over, scene.over))
+        return false;
+    const Clip& c = scene.meterClip;
+    b.meterClip = {static_cast<int>(c.x * kScale), static_cast<int>(c.y * kScale),
+                   static_cast<int>(c.w * kScale), static_cast<int>(c.h * kScale)};
+    TTF_Init();
+    std::map<int, TTF_Font*> fonts;
+    for (const Label& l : scene.labels) {
+        const int px = static_cast<int>(std::lround(l.size * kScale));
+        if (!fonts[px]) fonts[px] = TTF_OpenFont((kResources + "/" + kFont).c_str(), px);
+        if (!fonts[px]) return false;
+        SDL_Surface* glyphs =
+            TTF_RenderUTF8_Blended(fonts[px], l.text.c_str(), SDL_Color{255, 255, 255, 255});
+        const float w = glyphs->w, h = glyphs->h;
+        SDL_Texture* t = upload(b.renderer, glyphs);
+        SDL_SetTextureColorMod(t, 51, 26, 102);
+        b.labels.push_back({t, {l.x * kScale, l.y * kScale, w, h}, 0});
+    }
+    for (auto& f : fonts) TTF_CloseFont(f.second);
+    TTF_Quit();
+    return true;
+}
+
+void drawBare(SDL_Renderer* r, const std::vector<BareSprite>& sprites) {
+    for (const BareSprite& s : sprites) {
+        if (s.angle == 0) {
+            SDL_RenderCopyF(r, s.texture, nullptr, &s.dst);
+        } else {
+            const SDL_FPoint centre{s.dst.w / 2, s.dst.h / 2};
+            SDL_RenderCopyExF(r, s.texture, nullptr, &s.dst, s.angle, &centre, SDL_FLIP_NONE);
+        }
+    }
+}
+
+__attribute__((noinline)) void bareFrame(BareScene& b) {
+    SDL_SetRenderDrawColor(b.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(b.renderer);
+    drawBare(b.renderer, b.under);
+    SDL_RenderSetClipRect(b.renderer, &b.meterClip);
+    drawBare(b.renderer, b.meter);
+    SDL_RenderSetClipRect(b.renderer, nullptr);
+    drawBare(b.renderer, b.over);
+    drawBare(b.renderer, b.labels);
+    SDL_RenderPresent(b.renderer);
+}
+
+// ---- Running.
+
+struct Both {
+    EngineScene engine;
+    BareScene bare;
+    std::string error;
+    bool ok = false;
+};
+
+Both& both() {
+    static Both b;
+    static const bool built = [] {
+        const Scene scene = questionScreen();
+        b.ok = buildEngine(b.engine, scene, &b.error) && buildBare(b.bare, scene);
+        if (!b.ok && b.error.empty()) b.error = std::string("scene: ") + SDL_GetError();
+        return true;
+    }();
+    (void)built;
+    return b;
+}
+
+// Pixels whose colour differs by more than 8 in any channel, after one frame of each.
+double differingPixels(Both& b) {
+    engineFrame(b.engine);
+    bareFrame(b.bare);
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    if (!b.engine.video->readPixels(px, &w, &h) || w != b.bare.target->w) return -1;
+    double count = 0;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(b.bare.target->pixels) + y * b.bare.target->pitch);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = px[static_cast<size_t>(y) * w + x], q = row[x];
+            for (int shift = 0; shift < 24; shift += 8) {
+                if (std::abs(static_cast<int>(p >> shift & 255) -
+                             static_cast<int>(q >> shift & 255)) > 8) {
+                    ++count;
+                    break;
+                }
+            }
+        }
+    }
+    return count;
+}
+
+void BM_EngineFrame(benchmark::State& state) {
+    Both& b = both();
+    if (!b.ok) return state.SkipWithError(b.error.c_str());
+    state.counters["pixels_differing_from_bare"] = differingPixels(b);
+    for (auto _ : state) engineFrame(b.engine);
+}
+BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_BareSdlFrame(benchmark::State& state) {
+    Both& b = both();
+    if (!b.ok) return state.SkipWithError(b.error.c_str());
+    for (auto _ : state) bareFrame(b.bare);
+}
+BENCHMARK(BM_BareSdlFrame)->Unit(benchmark::kMicrosecond);
+
+// Prints the engine's time over the bare loop's after the usual table.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        // A single run, or the median of repetitions.
+        for (const Run& run : runs)
+            if (run.aggregate_name.empty() || run.aggregate_name == "median")
+                cpu_[run.run_name.function_name] = run.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const double engine = cpu_["BM_EngineFrame"], bare = cpu_["BM_BareSdlFrame"];
+        if (engine > 0 && bare > 0)
+            std::printf("engine / bare SDL, CPU time per frame: %.3f\n", engine / bare);
+    }
+
+  private:
+    std::map<std::string, double> cpu_;
+};
+
+int fixedFrames(const std::string& variant, int frames) {
+    Both& b = both();
+    if (!b.ok) {
+        std::fprintf(stderr, "%s\n", b.error.c_str());
+        return 1;
+    }
+    for (int i = 0; i < frames; ++i) {
+        if (variant == "engine")
+            engineFrame(b.engine);
+        else
+            bareFrame(b.bare);
+    }
+    std::printf("%d %s frames\n", frames, variant.c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string variant;
+    int frames = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--variant=", 10) == 0) variant = argv[i] + 10;
+        if (std::strncmp(argv[i], "--frames=", 9) == 0) frames = std::atoi(argv[i] + 9);
+    }
+    if (!variant.empty()) {
+        if ((variant != "engine" && variant != "bare") || frames <= 0) {
+            std::fprintf(stderr, "use --variant=engine|bare --frames=N (N > 0)\n");
+            return 2;
+        }
+        return fixedFrames(variant, frames);
+    }
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
