@@ -1,0 +1,30 @@
+// The device back key (Escape on a desktop): closes the topmost popup, or on the title screen
+// offers to leave the game. The key never closes the app without the player's word.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "engine/input.hpp"
+
+namespace game {
+
+enum class BackAction {
+    PassOn,      // not ours: another key, or a key-up with no key-down seen yet
+    Consume,     // taken, nothing more to do
+    PopPopup,    // close the topmost popup of the stack
+    ExitDialog,  // offer an exit advert and ask whether to leave
+};
+
+class BackKeyDecider {
+  public:
+    // hook: the app's own say, asked only when no popup is open; true means handled.
+    BackAction decide(const eng::KeyEvent& key, size_t numPopups, const std::function<bool()>& hook,
+                      const std::string& currentScene);
+
+  private:
+    bool downSeen_ = false;
+};
+
+}  // namespace game
