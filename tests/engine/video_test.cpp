@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 
 #include "support/temp_dir.hpp"
 
@@ -350,12 +351,38 @@ TEST(VideoTest, PicturesOutliveTheirVideoHarmlessly) {
 }
 
 TEST(VideoTest, SaysPlainlyWhenNoDisplayCanBeFound) {
-    setenv("SDL_VIDEODRIVER", "no_such_driver", 1);
-    eng::VideoOptions options;
-    options.resourceDir = GLIMMERLO_RESOURCE_DIR;
-    std::string error;
-    auto video = eng::Video::create(options, &error);
-    unsetenv("SDL_VIDEODRIVER");
-    EXPECT_FALSE(video);
-    EXPECT_EQ(error.rfind("no display found", 0), 0u) << error;
+    // The environment is put back as it was, whatever happens.
+    struct Environment {
+        std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+        Environment() {
+            for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+                const char* value = std::getenv(name);
+                saved.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+            }
+        }
+        ~Environment() {
+            for (const auto& [name, value] : saved) {
+                if (value)
+                    setenv(name.c_str(), value->c_str(), 1);
+                else
+                    unsetenv(name.c_str());
+            }
+        }
+    } environment;
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    // SDL has no such driver; or, left to choose, it would fall back to an invisible window.
+    for (const char* driver : {"no_such_driver", ""}) {
+        SCOPED_TRACE(driver);
+        if (*driver)
+            setenv("SDL_VIDEODRIVER", driver, 1);
+        else
+            unsetenv("SDL_VIDEODRIVER");
+        eng::VideoOptions options;
+        options.resourceDir = GLIMMERLO_RESOURCE_DIR;
+        std::string error;
+        auto video = eng::Video::create(options, &error);
+        EXPECT_FALSE(video);
+        EXPECT_EQ(error.rfind("no display found", 0), 0u) << error;
+    }
 }

@@ -135,9 +135,7 @@ void Painter::drawText(const Text& text, const Affine& m, float alpha) {
     const uint64_t key = mix(text.glyphVersion(), static_cast<uint64_t>(px));
     RenderCache& cache = text.renderCache;
     if (cache.key != key) {
-        SDL_Surface* surface = fonts_.render(text.style(), text.text(), pixelScale_);
-        cache.texture = textures_.upload(surface);
-        SDL_FreeSurface(surface);
+        cache.texture = glyphsFor(text, px);
         cache.key = key;
     }
     if (!cache.texture) return;
@@ -151,6 +149,24 @@ void Painter::drawText(const Text& text, const Affine& m, float alpha) {
         drawTexture(renderer_, texture, m, above, text.shadow, alpha, BlendMode::Normal);
     }
     drawTexture(renderer_, texture, m, box, text.color, alpha, BlendMode::Normal);
+}
+
+std::shared_ptr<Texture> Painter::glyphsFor(const Text& text, int pixelSize) {
+    const TextStyle& style = text.style();
+    const std::string key = style.font + '\n' + std::to_string(pixelSize) + '\n' +
+                            std::to_string(std::lround(style.wrapWidth * pixelScale_)) + '\n' +
+                            std::to_string(static_cast<int>(style.align)) + '\n' + text.text();
+    if (auto shared = glyphs_[key].lock()) return shared;
+    SDL_Surface* surface = fonts_.render(style, text.text(), pixelScale_);
+    std::shared_ptr<Texture> made = textures_.upload(surface);
+    SDL_FreeSurface(surface);
+    glyphs_[key] = made;
+    if (glyphs_.size() > 2 * glyphsAfterSweep_ + 64) {
+        for (auto it = glyphs_.begin(); it != glyphs_.end();)
+            it = it->second.expired() ? glyphs_.erase(it) : std::next(it);
+        glyphsAfterSweep_ = glyphs_.size();
+    }
+    return made;
 }
 
 void Painter::fillPlain(const Rect& rect, const Affine& m, float alpha) {

@@ -5,6 +5,10 @@
 
 #include <SDL.h>
 
+#include <map>
+#include <memory>
+#include <string>
+
 #include "engine/sdl/fonts.hpp"
 #include "engine/sdl/texture.hpp"
 #include "engine/stage.hpp"
@@ -26,12 +30,16 @@ class Painter {
     float pixelScale_ = 1;
     bool clipping_ = false;
     SDL_Rect clip_{};
+    // Glyphs shared by texts that look alike (the same letter on many tiles, a rebuilt screen).
+    std::map<std::string, std::weak_ptr<Texture>> glyphs_;
+    size_t glyphsAfterSweep_ = 0;
 
     void draw(const DisplayObject& obj, const Affine& parentToPixels, float parentAlpha);
     void drawGroup(const Group& group, const Affine& m, float alpha);
     void drawImage(const Image& image, const Affine& m, float alpha);
     void drawRect(const Rect& rect, const Affine& m, float alpha);
     void drawText(const Text& text, const Affine& m, float alpha);
+    std::shared_ptr<Texture> glyphsFor(const Text& text, int pixelSize);
     void fillPlain(const Rect& rect, const Affine& m, float alpha);
 };
 

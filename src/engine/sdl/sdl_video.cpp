@@ -25,7 +25,7 @@ void defaultWindowSize(int* w, int* h) {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
         // Leave room for the window's frame.
-        fit = std::min({fit, usable.w * 0.95f / 320, usable.h * 0.9f / 480});
+        fit = std::min({fit, usable.w * 0.95f / 320, usable.h * 0.95f / 480});
     }
     fit = std::max(fit, 0.5f);
     *w = static_cast<int>(320 * fit);
@@ -82,6 +82,17 @@ bool fail(std::string* error, const std::string& what) {
     return false;
 }
 
+// SDL falls back to an invisible window when no display is reachable; a player would see nothing,
+// so that counts as no display unless the environment asked for it by name.
+bool invisibleByDefault() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return true;
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy") return false;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return !asked || name != asked;
+}
+
 SdlVideo::~SdlVideo() {
     painter_.reset();
     images_.reset();
@@ -105,6 +116,10 @@ bool SdlVideo::open(std::string* error) {
                     options_.headless ? "the off-screen video does not start" : "no display found");
     }
     videoStarted_ = true;
+    if (!options_.headless && invisibleByDefault()) {
+        if (error) *error = "no display found (no X11 or Wayland display is reachable)";
+        return false;
+    }
     if (!(options_.headless ? openHeadless(error) : openWindow(error))) return false;
     const ScreenMetrics m = metrics();
     fonts_ = std::make_shared<FontCache>(options_.resourceDir, m.scale);
