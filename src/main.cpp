@@ -1,15 +1,88 @@
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
 
+#include "app.hpp"
+#include "content/gamedata.hpp"
+#include "startup/automation.hpp"
 #include "startup/globals.hpp"
 
+namespace {
+
+namespace fs = std::filesystem;
+
+int fail(const std::string& message, int status) {
+    std::fprintf(stderr, "glimmerlo: %s\n", message.c_str());
+    return status;
+}
+
+bool resourcesPresent(const std::string& dir) {
+    std::error_code ec;
+    return fs::is_directory(fs::path(dir) / "images", ec);
+}
+
+game::AppOptions appOptions(const game::LaunchOptions& launch) {
+    game::AppOptions options;
+    options.launch = launch;
+    eng::EngineOptions& e = options.engine;
+    e.headless = launch.headless;
+    e.resourceDir = launch.resourceDir.empty() ? GLIMMERLO_RESOURCE_DIR : launch.resourceDir;
+    e.documentsDir = launch.dataDir.empty() ? game::defaultDataDir() : launch.dataDir;
+    e.temporaryDir = (fs::path(e.documentsDir) / ".tmp").string();
+    e.device = launch.device == "desktop" ? "" : launch.device;
+    return options;
+}
+
+int screenshotAndExit(game::App& app, const game::LaunchOptions& launch) {
+    app.engine().advance(launch.screenshotAfterMs);
+    std::string error;
+    if (!app.engine().video().saveScreenshot(launch.screenshot, &error))
+        return fail("could not save the screenshot: " + error, 1);
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("%s %s\n", game::APP_NAME.c_str(), game::appBuildName().c_str());
-            return 0;
-        }
+    game::ParseResult parsed =
+        game::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) return fail(parsed.error + " (see --help)", 2);
+    const game::LaunchOptions& launch = parsed.options;
+    if (launch.help) {
+        std::fputs(game::usageText().c_str(), stdout);
+        return 0;
     }
-    std::fprintf(stderr, "glimmerlo: the game is not playable yet\n");
-    return 1;
+    if (launch.version) {
+        std::printf("%s %s\n", game::APP_NAME.c_str(), game::appBuildName().c_str());
+        return 0;
+    }
+    if (launch.catalogue) {
+        std::fputs(game::catalogueJson(game::Gamedata()).c_str(), stdout);
+        return 0;
+    }
+
+    game::AppOptions options = appOptions(launch);
+    if (!resourcesPresent(options.engine.resourceDir))
+        return fail("the resources folder " + options.engine.resourceDir +
+                        " is missing or has no images (give --resources DIR)",
+                    2);
+    std::string error;
+    auto app = game::App::create(options, &error);
+    if (!app) {
+        if (!launch.headless)
+            error += "; to play without a window run with --headless, or under xvfb-run";
+        return fail(error, 1);
+    }
+    if (!launch.launchNotification.empty()) {
+        eng::Notification n;
+        n.alert = launch.launchNotification;
+        app->engine().services().setLaunchNotification(n);
+    }
+    app->main();
+
+    if (launch.automation) return game::runAutomation(*app, std::cin, std::cout);
+    if (!launch.screenshot.empty()) return screenshotAndExit(*app, launch);
+    return app->engine().run();
 }

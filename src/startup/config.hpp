@@ -2,8 +2,9 @@
 // game code.
 #pragma once
 
-#include <optional>
 #include <string>
+
+#include "engine/device.hpp"
 
 namespace game {
 
@@ -12,20 +13,7 @@ constexpr int CONTENT_HEIGHT = 480;
 constexpr int FPS = 60;
 
 // What the platform reports about the device; empty texts and zero sizes mean "not reported".
-struct DeviceFacts {
-    std::string platformName;  // "Android", "iPhone OS", "Mac OS X", "Win", "Linux", ...
-    std::string platformVersion;
-    std::string model;
-    std::string arch;
-    std::string country;
-    std::string language;
-    std::string uuid;
-    std::string ifa;
-    std::string ifv;
-    std::optional<bool> ifate;  // advertising tracking enabled; nullopt when not reported
-    double widthInches = 0;
-    double heightInches = 0;
-};
+using DeviceFacts = eng::DeviceProfile;
 
 struct Platform {
     bool android = false;

@@ -1,0 +1,82 @@
+// The App: owns the engine and one instance of every module, created in the load order of
+// start-up, and runs the entry sequence. Modules reach one another through it; there are no hidden
+// globals, so a test can build a fresh App in a temporary documents folder.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/alert.hpp"
+#include "engine/engine.hpp"
+#include "engine/json.hpp"
+#include "startup/command_line.hpp"
+#include "startup/config.hpp"
+#include "startup/screen.hpp"
+#include "startup/skin.hpp"
+
+namespace game {
+
+struct Gamedata;
+struct Level;
+struct Thing;
+class Fonts;
+class Saver;
+class Utils;
+class UtilsRandom;
+
+struct AppOptions {
+    LaunchOptions launch;
+    eng::EngineOptions engine;
+};
+
+class App {
+  public:
+    // Null, with a plain message, when the engine cannot start (no display, bad options).
+    static std::unique_ptr<App> create(AppOptions options, std::string* error);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    eng::Engine& engine() { return *engine_; }
+    eng::Alert& alert() { return *alert_; }
+
+    // Game-wide values.
+    LaunchOptions launchArgs;
+    Config config;
+    ScreenMetrics screen;
+    Skin skin;
+    std::unique_ptr<Gamedata> GAMEDATA;
+    std::shared_ptr<Level> currentLevel;  // the pack being played or last played
+    std::shared_ptr<Thing> currentThing;  // the puzzle on the question screen
+
+    // The shared modules, in load order.
+    std::unique_ptr<Fonts> fonts;
+    std::unique_ptr<Saver> saver;
+    std::unique_ptr<Utils> utils;
+    std::unique_ptr<UtilsRandom> utils_random;
+
+    // What automation's "state" reports: each module adds its own fields.
+    void addStateProvider(std::function<void(eng::Json&)> provider);
+    eng::Json state();
+
+    // The entry sequence: everything before the first frame.
+    void main();
+
+  private:
+    explicit App(AppOptions options);
+
+    AppOptions options_;
+    std::unique_ptr<eng::Engine> engine_;
+    std::unique_ptr<eng::Alert> alert_;
+    std::vector<std::function<void(eng::Json&)>> stateProviders_;
+
+    bool startEngine(std::string* error);
+    void configure();
+    void loadModules();
+    void registerScenes();
+    void onSettingsDone();
+};
+
+}  // namespace game

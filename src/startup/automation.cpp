@@ -1,0 +1,104 @@
+#include "startup/automation.hpp"
+
+#include <istream>
+#include <ostream>
+#include <string>
+
+#include "app.hpp"
+#include "startup/automation_command.hpp"
+
+namespace game {
+
+namespace {
+
+using Kind = AutomationCommand::Kind;
+
+eng::Json failure(const std::string& error) {
+    return {{"ok", false}, {"error", error}};
+}
+
+eng::Json tree(App& app) {
+    eng::Json objects = eng::Json::array();
+    for (const eng::ObjectInfo& o : app.engine().stage().describeVisible()) {
+        objects.push_back({{"kind", o.kind},
+                           {"name", o.name},
+                           {"text", o.text},
+                           {"x", o.x},
+                           {"y", o.y},
+                           {"width", o.width},
+                           {"height", o.height},
+                           {"alpha", o.alpha}});
+    }
+    return {{"ok", true}, {"objects", objects}};
+}
+
+eng::Json alert(App& app, const std::string& press) {
+    if (!press.empty()) {
+        if (!app.alert().press(press)) return failure("no open alert has a button '" + press + "'");
+        return {{"ok", true}};
+    }
+    auto info = app.alert().current();
+    if (!info) return {{"ok", true}, {"alert", nullptr}};
+    return {{"ok", true},
+            {"alert",
+             {{"title", info->title}, {"message", info->message}, {"buttons", info->buttons}}}};
+}
+
+eng::Json screenshot(App& app, const std::string& file) {
+    std::string error;
+    if (!app.engine().video().saveScreenshot(file, &error)) return failure(error);
+    return {{"ok", true}};
+}
+
+eng::Json input(App& app, eng::InputEvent event) {
+    app.engine().inject(event);
+    return {{"ok", true}};
+}
+
+eng::Json execute(App& app, const AutomationCommand& c) {
+    eng::InputEvent event;
+    switch (c.kind) {
+        case Kind::Advance:
+            app.engine().advance(c.ms);
+            return {{"ok", true}, {"timeMs", app.engine().getTimer()}};
+        case Kind::Touch:
+            event.type = eng::InputEvent::Type::Touch;
+            event.touch = c.touch;
+            return input(app, event);
+        case Kind::Key:
+            event.type = eng::InputEvent::Type::Key;
+            event.key = c.key;
+            return input(app, event);
+        case Kind::Tree:
+            return tree(app);
+        case Kind::State: {
+            eng::Json answer = app.state();
+            answer["ok"] = true;
+            return answer;
+        }
+        case Kind::Alert:
+            return alert(app, c.press);
+        case Kind::Screenshot:
+            return screenshot(app, c.file);
+        case Kind::Quit:
+            return {{"ok", true}};
+    }
+    return failure("unhandled command");
+}
+
+}  // namespace
+
+int runAutomation(App& app, std::istream& in, std::ostream& out) {
+    std::string line;
+    while (std::getline(in, line)) {
+        ParsedCommand parsed = parseAutomationCommand(line);
+        eng::Json answer =
+            parsed.error.empty() ? execute(app, parsed.command) : failure(parsed.error);
+        out << eng::dumpJson(answer) << '\n' << std::flush;
+        if (parsed.error.empty() && parsed.command.kind == Kind::Quit) break;
+        if (app.engine().quitting()) break;
+    }
+    return 0;
+}
+
+}  // namespace game
