@@ -29,4 +29,13 @@ std::optional<std::string> creditSuffix(int source) {
     }
 }
 
+std::shared_ptr<eng::Image> getImageDisplayObject(eng::Graphics& graphics, const Thing& thing,
+                                                  eng::Group* group, float width, float height) {
+    (void)width;  // callers pass the same value for both; the height decides
+    auto image = graphics.newImage("images/thing_images/" + thing.image, eng::Area::Resources,
+                                   height, height);
+    if (image && group) group->insert(image);
+    return image;
+}
+
 }  // namespace game::thing

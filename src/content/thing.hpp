@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/graphics.hpp"
+
 namespace game {
 
 // Where a picture comes from; selects the credit line's suffix.
@@ -38,6 +40,11 @@ std::shared_ptr<Thing> newThing(int difficulty, std::string name, std::string im
 // The text that follows the credit on the credit line, or nullopt for a source that has none
 // (SOURCE_NONE, whose line is the app's name alone, and codes without a credit format).
 std::optional<std::string> creditSuffix(int source);
+
+// The thing's picture from "images/thing_images", drawn as a square whose side is the height;
+// put into the group when one is given. Null when the picture is missing or does not decode.
+std::shared_ptr<eng::Image> getImageDisplayObject(eng::Graphics& graphics, const Thing& thing,
+                                                  eng::Group* group, float width, float height);
 
 }  // namespace thing
 }  // namespace game
