@@ -38,7 +38,7 @@ game::AppOptions appOptions(const game::LaunchOptions& launch) {
 int screenshotAndExit(game::App& app, const game::LaunchOptions& launch) {
     app.engine().advance(launch.screenshotAfterMs);
     std::string error;
-    if (!app.engine().video().saveScreenshot(launch.screenshot, &error))
+    if (!app.engine().screenshot(launch.screenshot, &error))
         return fail("could not save the screenshot: " + error, 1);
     return 0;
 }

@@ -151,7 +151,8 @@ void Engine::step() {
     transitions_->update();
     scenes_->update();
     frameListeners_.callAll(FrameEvent{clock_.nowMs(), delta, frame_});
-    video_->render(*stage_);
+    // Off-screen frames nobody looks at are drawn only when a screenshot asks for one.
+    if (!headless_) video_->render(*stage_);
 
     if (services_->exitRequested()) quit();
 }
@@ -187,6 +188,11 @@ void Engine::sendExit() {
     if (exitSent_ || !started_) return;
     exitSent_ = true;
     appListeners_.callAll(AppEvent::Exit);
+}
+
+bool Engine::screenshot(const std::string& pngPath, std::string* error) {
+    video_->render(*stage_);
+    return video_->saveScreenshot(pngPath, error);
 }
 
 }  // namespace eng

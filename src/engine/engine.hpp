@@ -99,6 +99,9 @@ class Engine {
     bool quitting() const { return quitting_; }
     uint64_t frameCount() const { return frame_; }
 
+    // Draws the current frame and saves it as a PNG.
+    bool screenshot(const std::string& pngPath, std::string* error);
+
   private:
     Engine(bool headless);
 

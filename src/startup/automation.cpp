@@ -46,7 +46,7 @@ eng::Json alert(App& app, const std::string& press) {
 
 eng::Json screenshot(App& app, const std::string& file) {
     std::string error;
-    if (!app.engine().video().saveScreenshot(file, &error)) return failure(error);
+    if (!app.engine().screenshot(file, &error)) return failure(error);
     return {{"ok", true}};
 }
 

@@ -226,6 +226,11 @@ TEST_F(EngineFixture, ScenesAudioAndDrawingComeTogether) {
     EXPECT_EQ(engine->scenes().getSceneName("current"), "scene_title");
     std::vector<uint32_t> pixels;
     int w = 0, h = 0;
+    // Headless frames are drawn when a screenshot asks for them.
+    ASSERT_TRUE(engine->video().readPixels(pixels, &w, &h));
+    EXPECT_NE(pixels[(h / 2) * w + w / 2] & 0xFFFFFF, 0xFF0000u);
+    std::string error;
+    ASSERT_TRUE(engine->screenshot(testing::TempDir() + "engine_frame.png", &error)) << error;
     ASSERT_TRUE(engine->video().readPixels(pixels, &w, &h));
     ASSERT_EQ(w, 320);
     EXPECT_EQ(pixels[(h / 2) * w + w / 2] & 0xFFFFFF, 0xFF0000u) << "the scene is drawn";
