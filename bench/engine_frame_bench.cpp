@@ -5,12 +5,13 @@
 // own cost.
 //
 //   engine_frame_bench                         both, in microseconds, with their ratio
-//   engine_frame_bench --variant=engine --frames=50   a fixed number of frames (for callgrind)
+//   engine_frame_bench --variant=engine --warmup=2 --frames=20   fixed frames, for callgrind
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -230,7 +231,7 @@ void drawBare(SDL_Renderer* r, const std::vector<BareSprite>& sprites) {
     }
 }
 
-__attribute__((noinline)) void bareFrame(BareScene& b) {
+void drawBareFrame(BareScene& b) {
     SDL_SetRenderDrawColor(b.renderer, 0, 0, 0, 255);
     SDL_RenderClear(b.renderer);
     drawBare(b.renderer, b.under);
@@ -240,6 +241,10 @@ __attribute__((noinline)) void bareFrame(BareScene& b) {
     drawBare(b.renderer, b.over);
     drawBare(b.renderer, b.labels);
     SDL_RenderPresent(b.renderer);
+}
+
+__attribute__((noinline)) void bareFrame(BareScene& b) {
+    drawBareFrame(b);
 }
 
 // ---- Running.
@@ -263,35 +268,45 @@ Both& both() {
     return b;
 }
 
-// Pixels whose colour differs by more than 8 in any channel, after one frame of each.
-double differingPixels(Both& b) {
-    engineFrame(b.engine);
+struct Difference {
+    double pixels = 0;  // whose colour differs by more than 8 in a channel
+    double mean = 0;    // of every channel of every pixel, 0 to 255
+};
+
+// Between the frames as they settle: the engine's second frame draws the turned copies it keeps.
+Difference difference(Both& b) {
+    for (int i = 0; i < 2; ++i) b.engine.video->render(b.engine.stage);
     bareFrame(b.bare);
     std::vector<uint32_t> px;
     int w = 0, h = 0;
-    if (!b.engine.video->readPixels(px, &w, &h) || w != b.bare.target->w) return -1;
-    double count = 0;
+    Difference d;
+    if (!b.engine.video->readPixels(px, &w, &h) || w != b.bare.target->w) return {-1, -1};
+    double total = 0;
     for (int y = 0; y < h; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(
             static_cast<const uint8_t*>(b.bare.target->pixels) + y * b.bare.target->pitch);
         for (int x = 0; x < w; ++x) {
             const uint32_t p = px[static_cast<size_t>(y) * w + x], q = row[x];
+            int most = 0;
             for (int shift = 0; shift < 24; shift += 8) {
-                if (std::abs(static_cast<int>(p >> shift & 255) -
-                             static_cast<int>(q >> shift & 255)) > 8) {
-                    ++count;
-                    break;
-                }
+                const int apart = std::abs(static_cast<int>(p >> shift & 255) -
+                                           static_cast<int>(q >> shift & 255));
+                total += apart;
+                most = std::max(most, apart);
             }
+            if (most > 8) ++d.pixels;
         }
     }
-    return count;
+    d.mean = total / (3.0 * w * h);
+    return d;
 }
 
 void BM_EngineFrame(benchmark::State& state) {
     Both& b = both();
     if (!b.ok) return state.SkipWithError(b.error.c_str());
-    state.counters["pixels_differing_from_bare"] = differingPixels(b);
+    const Difference d = difference(b);
+    state.counters["pixels_apart"] = d.pixels;
+    state.counters["mean_apart"] = d.mean;
     for (auto _ : state) engineFrame(b.engine);
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
@@ -324,11 +339,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::map<std::string, double> cpu_;
 };
 
-int fixedFrames(const std::string& variant, int frames) {
+// Warm-up frames are drawn outside engineFrame and bareFrame, so that callgrind, counting inside
+// them only, sees the settled frames.
+int fixedFrames(const std::string& variant, int warmup, int frames) {
     Both& b = both();
     if (!b.ok) {
         std::fprintf(stderr, "%s\n", b.error.c_str());
         return 1;
+    }
+    for (int i = 0; i < warmup; ++i) {
+        if (variant == "engine")
+            b.engine.video->render(b.engine.stage);
+        else
+            drawBareFrame(b.bare);
     }
     for (int i = 0; i < frames; ++i) {
         if (variant == "engine")
@@ -336,7 +359,7 @@ int fixedFrames(const std::string& variant, int frames) {
         else
             bareFrame(b.bare);
     }
-    std::printf("%d %s frames\n", frames, variant.c_str());
+    std::printf("%d %s frames after %d\n", frames, variant.c_str(), warmup);
     return 0;
 }
 
@@ -344,17 +367,18 @@ int fixedFrames(const std::string& variant, int frames) {
 
 int main(int argc, char** argv) {
     std::string variant;
-    int frames = 0;
+    int frames = 0, warmup = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--variant=", 10) == 0) variant = argv[i] + 10;
         if (std::strncmp(argv[i], "--frames=", 9) == 0) frames = std::atoi(argv[i] + 9);
+        if (std::strncmp(argv[i], "--warmup=", 9) == 0) warmup = std::atoi(argv[i] + 9);
     }
     if (!variant.empty()) {
-        if ((variant != "engine" && variant != "bare") || frames <= 0) {
-            std::fprintf(stderr, "use --variant=engine|bare --frames=N (N > 0)\n");
+        if ((variant != "engine" && variant != "bare") || frames <= 0 || warmup < 0) {
+            std::fprintf(stderr, "use --variant=engine|bare [--warmup=W] --frames=N (N > 0)\n");
             return 2;
         }
-        return fixedFrames(variant, frames);
+        return fixedFrames(variant, warmup, frames);
     }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

@@ -60,14 +60,20 @@ Frame draw(eng::Video& video, eng::Stage& stage) {
     return f;
 }
 
-// A PNG of one colour, w x h pixels, made by the headless video itself.
-void writePng(const std::string& file, int w, int h, eng::Color color) {
+// A PNG of w x h pixels made by the headless video itself, painted with rects in content units
+// (the content is letterboxed into the picture).
+void writePng(const std::string& file, int w, int h,
+              const std::vector<std::shared_ptr<eng::Rect>>& rects) {
     auto video = headless(1, "", "", w, h);
     eng::Stage stage;
-    stage.scenes().insert(rect(-5000, -5000, 10000, 10000, color));
+    for (const auto& r : rects) stage.scenes().insert(r);
     video->render(stage);
     std::string error;
     ASSERT_TRUE(video->saveScreenshot(file, &error)) << error;
+}
+
+void writePng(const std::string& file, int w, int h, eng::Color color) {
+    writePng(file, w, h, {rect(-5000, -5000, 10000, 10000, color)});
 }
 
 #define EXPECT_RGB(frame, x, y, R, G, B)                   \
@@ -218,28 +224,80 @@ TEST(VideoTest, PicksTheImageVariantForTheDeviceScale) {
     EXPECT_FALSE(video->newImage("/etc/passwd", Area::Documents));
 }
 
-TEST(VideoTest, TintsAndMirrorsImages) {
+TEST(VideoTest, TintsMirrorsAndTurnsImages) {
     testing_support::TempDir dir;
     std::filesystem::create_directories(dir.sub("images"));
     writePng(dir.sub("images/white.png"), 10, 10, {1, 1, 1, 1});
-    auto video = headless(1, dir.path());
+    // Blue along the top quarter, below it the left half red and the right half green (the
+    // 20-pixel square shows the content from -80 to 400 across).
+    writePng(
+        dir.sub("images/halves.png"), 20, 20,
+        {rect(-1000, -1000, 1160, 3000, {1, 0, 0, 1}), rect(160, -1000, 1000, 3000, {0, 1, 0, 1}),
+         rect(-1000, -1000, 3000, 1120, {0, 0, 1, 1})});
+    auto video = headless(2, dir.path());
     ASSERT_TRUE(video);
-    eng::Stage stage;
+
+    eng::Stage flat;
     auto tinted = video->newImage("images/white.png", Area::Resources, 20, 20);
     ASSERT_TRUE(tinted);
     tinted->anchorX = tinted->anchorY = 0;
     tinted->setFillColor({0, 1, 0, 1});
-    stage.scenes().insert(tinted);
+    flat.scenes().insert(tinted);
     // Mirrored about its left edge: it covers 40..60 to the left of x = 60.
     auto mirrored = video->newImage("images/white.png", Area::Resources, 20, 20);
     mirrored->anchorX = mirrored->anchorY = 0;
     mirrored->x = 60;
     mirrored->xScale = -1;
-    stage.scenes().insert(mirrored);
-    const Frame f = draw(*video, stage);
-    EXPECT_RGB(f, 10, 10, 0, 255, 0);
-    EXPECT_RGB(f, 45, 10, 255, 255, 255);
-    EXPECT_RGB(f, 65, 10, 0, 0, 0);
+    flat.scenes().insert(mirrored);
+    const Frame f = draw(*video, flat);
+    EXPECT_RGB(f, 20, 20, 0, 255, 0);
+    EXPECT_RGB(f, 90, 20, 255, 255, 255);
+    EXPECT_RGB(f, 130, 20, 0, 0, 0);
+
+    // A 40-unit square turned 45 degrees about its centre (100, 100): a diamond.
+    eng::Stage diamond;
+    auto square = video->newImage("images/white.png", Area::Resources, 40, 40);
+    ASSERT_TRUE(square);
+    square->x = square->y = 100;
+    square->rotation = 45;
+    diamond.scenes().insert(square);
+    // The first draw turns the picture on the spot, later ones use the turned copy kept.
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        const Frame d = draw(*video, diamond);
+        EXPECT_RGB(d, 200, 200, 255, 255, 255);
+        EXPECT_RGB(d, 220, 220, 255, 255, 255);
+        EXPECT_RGB(d, 236, 236, 0, 0, 0);        // the unturned corner is empty
+        EXPECT_RGB(d, 200, 253, 255, 255, 255);  // the lower tip reaches 56 pixels down
+        EXPECT_RGB(d, 200, 260, 0, 0, 0);
+    }
+
+    struct Case {
+        const char* what;
+        float xScale;
+        Rgb above, below;
+    };
+    // Turned a quarter clockwise, the left half goes up and the top to the right; mirrored
+    // first, the left half goes down.
+    const Rgb red{255, 0, 0}, green{0, 255, 0};
+    for (const Case& c :
+         {Case{"turned", 1, red, green}, Case{"mirrored and turned", -1, green, red}}) {
+        SCOPED_TRACE(c.what);
+        eng::Stage stage;
+        auto halves = video->newImage("images/halves.png", Area::Resources, 40, 40);
+        ASSERT_TRUE(halves);
+        halves->x = halves->y = 100;
+        halves->rotation = 90;
+        halves->xScale = c.xScale;
+        stage.scenes().insert(halves);
+        for (int pass = 0; pass < 2; ++pass) {
+            const Frame f = draw(*video, stage);
+            EXPECT_RGB(f, 200, 170, c.above.r, c.above.g, c.above.b);
+            EXPECT_RGB(f, 200, 230, c.below.r, c.below.g, c.below.b);
+            EXPECT_RGB(f, 230, 200, 0, 0, 255);
+            EXPECT_RGB(f, 200, 245, 0, 0, 0);
+        }
+    }
 }
 
 TEST(VideoTest, MeasuresAndWrapsTexts) {

@@ -35,6 +35,12 @@ SDL_FRect edgesRounded(float x, float y, float w, float h) {
     return {x0, y0, std::round(x + w) - x0, std::round(y + h) - y0};
 }
 
+void modulate(SDL_Texture* texture, const Color& tint, float alpha, BlendMode blend) {
+    SDL_SetTextureColorMod(texture, channel(tint.r), channel(tint.g), channel(tint.b));
+    SDL_SetTextureAlphaMod(texture, channel(tint.a * alpha));
+    SDL_SetTextureBlendMode(texture, sdlBlend(blend));
+}
+
 uint64_t mix(uint64_t key, uint64_t value) {
     return (key ^ value) * 0x100000001B3ull;
 }
@@ -48,32 +54,54 @@ uint64_t bitsOf(float v) {
 
 }  // namespace
 
-void drawTexture(SDL_Renderer* renderer, SDL_Texture* texture, const Affine& m, const Bounds& box,
-                 const Color& tint, float alpha, BlendMode blend) {
+void Painter::drawTexture(const Texture& picture, const Affine& m, const Bounds& box,
+                          const Color& tint, float alpha, BlendMode blend) {
+    auto* texture = static_cast<SDL_Texture*>(picture.native(renderer_));
     const float sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
-    if (sx <= 0 || sy <= 0) return;
-    SDL_SetTextureColorMod(texture, channel(tint.r), channel(tint.g), channel(tint.b));
-    SDL_SetTextureAlphaMod(texture, channel(tint.a * alpha));
-    SDL_SetTextureBlendMode(texture, sdlBlend(blend));
+    if (!texture || sx <= 0 || sy <= 0) return;
     const float angle = std::atan2(m.b, m.a) * kDegreesPerRadian;
     const bool mirrored = m.determinant() < 0;
     const float w = box.width() * sx, h = box.height() * sy;
     if (!mirrored && std::fabs(angle) < 0.01f) {
         const SDL_FRect dst = edgesRounded(m.tx + box.xMin * sx, m.ty + box.yMin * sy, w, h);
-        SDL_RenderCopyF(renderer, texture, nullptr, &dst);
+        blit(texture, dst, tint, alpha, blend);
         return;
     }
     // A mirrored map is a rotation of the picture flipped upside down.
     const float above = mirrored ? box.yMax * sy : -box.yMin * sy;
-    const SDL_FPoint centre{std::round(-box.xMin * sx), std::round(above)};
-    const SDL_FRect dst{std::round(m.tx) - centre.x, std::round(m.ty) - centre.y, std::round(w),
-                        std::round(h)};
-    SDL_RenderCopyExF(renderer, texture, nullptr, &dst, angle, &centre,
+    const Turn turn{static_cast<int>(std::lround(w)),
+                    static_cast<int>(std::lround(h)),
+                    static_cast<int>(std::lround(-box.xMin * sx)),
+                    static_cast<int>(std::lround(above)),
+                    angle,
+                    mirrored};
+    const float pivotX = std::round(m.tx), pivotY = std::round(m.ty);
+    // Our texture (native() answered), so it is an SdlTexture.
+    const TurnCache::Turned turned = turns_.get(static_cast<const SdlTexture&>(picture), turn);
+    if (auto* kept = turned.texture ? static_cast<SDL_Texture*>(turned.texture->native(renderer_))
+                                    : nullptr) {
+        const SDL_FRect dst{pivotX + turned.left, pivotY + turned.top,
+                            static_cast<float>(turned.texture->pixelWidth()),
+                            static_cast<float>(turned.texture->pixelHeight())};
+        blit(kept, dst, tint, alpha, blend);
+        return;
+    }
+    const SDL_FPoint centre{static_cast<float>(turn.pivotX), static_cast<float>(turn.pivotY)};
+    const SDL_FRect dst{pivotX - centre.x, pivotY - centre.y, static_cast<float>(turn.w),
+                        static_cast<float>(turn.h)};
+    modulate(texture, tint, alpha, blend);
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, &centre,
                       mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
 }
 
+void Painter::blit(SDL_Texture* texture, const SDL_FRect& dst, const Color& tint, float alpha,
+                   BlendMode blend) {
+    modulate(texture, tint, alpha, blend);
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+}
+
 Painter::Painter(TextureFactory& textures, FontCache& fonts)
-    : renderer_(textures.renderer()), textures_(textures), fonts_(fonts) {}
+    : renderer_(textures.renderer()), textures_(textures), fonts_(fonts), turns_(textures) {}
 
 void Painter::paint(Group& root, const Affine& contentToPixels, float pixelScale) {
     pixelScale_ = pixelScale;
@@ -124,10 +152,8 @@ void Painter::drawGroup(const Group& group, const Affine& m, float alpha) {
 }
 
 void Painter::drawImage(const Image& image, const Affine& m, float alpha) {
-    if (!image.texture()) return;
-    auto* texture = static_cast<SDL_Texture*>(image.texture()->native(renderer_));
-    if (!texture) return;
-    drawTexture(renderer_, texture, m, image.localBounds(), image.fill, alpha, image.blend);
+    if (image.texture())
+        drawTexture(*image.texture(), m, image.localBounds(), image.fill, alpha, image.blend);
 }
 
 void Painter::drawText(const Text& text, const Affine& m, float alpha) {
@@ -139,16 +165,15 @@ void Painter::drawText(const Text& text, const Affine& m, float alpha) {
         cache.key = key;
     }
     if (!cache.texture) return;
-    auto* texture = static_cast<SDL_Texture*>(cache.texture->native(renderer_));
-    if (!texture) return;
+    const Texture& glyphs = *cache.texture;
     const Bounds box = text.localBounds();
     if (text.embossed) {
         const Bounds below{box.xMin + 1, box.yMin + 1, box.xMax + 1, box.yMax + 1};
         const Bounds above{box.xMin - 1, box.yMin - 1, box.xMax - 1, box.yMax - 1};
-        drawTexture(renderer_, texture, m, below, text.highlight, alpha, BlendMode::Normal);
-        drawTexture(renderer_, texture, m, above, text.shadow, alpha, BlendMode::Normal);
+        drawTexture(glyphs, m, below, text.highlight, alpha, BlendMode::Normal);
+        drawTexture(glyphs, m, above, text.shadow, alpha, BlendMode::Normal);
     }
-    drawTexture(renderer_, texture, m, box, text.color, alpha, BlendMode::Normal);
+    drawTexture(glyphs, m, box, text.color, alpha, BlendMode::Normal);
 }
 
 std::shared_ptr<Texture> Painter::glyphsFor(const Text& text, int pixelSize) {
@@ -220,12 +245,8 @@ void Painter::drawRect(const Rect& rect, const Affine& m, float alpha) {
     const float cx = (box.xMin + box.xMax) / 2, cy = (box.yMin + box.yMax) / 2;
     const float hw = cache.texture->pixelWidth() / s / 2, hh = cache.texture->pixelHeight() / s / 2;
     const Bounds maskBox{cx - hw, cy - hh, cx + hw, cy + hh};
-    auto* fill = static_cast<SDL_Texture*>(cache.texture->native(renderer_));
-    if (fill && rect.fill.a > 0)
-        drawTexture(renderer_, fill, m, maskBox, rect.fill, alpha, rect.blend);
-    auto* outline =
-        cache.second ? static_cast<SDL_Texture*>(cache.second->native(renderer_)) : nullptr;
-    if (outline) drawTexture(renderer_, outline, m, maskBox, rect.strokeColor, alpha, rect.blend);
+    if (rect.fill.a > 0) drawTexture(*cache.texture, m, maskBox, rect.fill, alpha, rect.blend);
+    if (cache.second) drawTexture(*cache.second, m, maskBox, rect.strokeColor, alpha, rect.blend);
 }
 
 }  // namespace eng::sdl

@@ -11,6 +11,7 @@
 
 #include "engine/sdl/fonts.hpp"
 #include "engine/sdl/texture.hpp"
+#include "engine/sdl/turn.hpp"
 #include "engine/stage.hpp"
 
 namespace eng::sdl {
@@ -33,6 +34,7 @@ class Painter {
     // Glyphs shared by texts that look alike (the same letter on many tiles, a rebuilt screen).
     std::map<std::string, std::weak_ptr<Texture>> glyphs_;
     size_t glyphsAfterSweep_ = 0;
+    TurnCache turns_;
 
     void draw(const DisplayObject& obj, const Affine& parentToPixels, float parentAlpha);
     void drawGroup(const Group& group, const Affine& m, float alpha);
@@ -41,10 +43,11 @@ class Painter {
     void drawText(const Text& text, const Affine& m, float alpha);
     std::shared_ptr<Texture> glyphsFor(const Text& text, int pixelSize);
     void fillPlain(const Rect& rect, const Affine& m, float alpha);
+    // Draws a picture over a local box under a local-to-pixel map (rotation, scale, mirroring).
+    void drawTexture(const Texture& picture, const Affine& m, const Bounds& box, const Color& tint,
+                     float alpha, BlendMode blend);
+    void blit(SDL_Texture* texture, const SDL_FRect& dst, const Color& tint, float alpha,
+              BlendMode blend);
 };
-
-// Draws a texture over a local box under a local-to-pixel map (rotation, scale, mirroring).
-void drawTexture(SDL_Renderer* renderer, SDL_Texture* texture, const Affine& m, const Bounds& box,
-                 const Color& tint, float alpha, BlendMode blend);
 
 }  // namespace eng::sdl

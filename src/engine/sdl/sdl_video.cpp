@@ -141,7 +141,7 @@ bool SdlVideo::openHeadless(std::string* error) {
     if (!surface_) return fail(error, "the off-screen surface cannot be made");
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer_) return fail(error, "the software renderer does not start");
-    textures_ = std::make_unique<TextureFactory>(renderer_, surface_->format->format);
+    textures_ = std::make_unique<TextureFactory>(renderer_, surface_->format->format, true);
     return true;
 }
 
@@ -154,8 +154,12 @@ bool SdlVideo::openWindow(std::string* error) {
     if (!window_) return fail(error, "no display found (the window does not open)");
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) return fail(error, "the window has no renderer");
+    // Only a software renderer gains from keeping turned pictures; a GPU turns them for free.
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
     textures_ = std::make_unique<TextureFactory>(renderer_,
-                                                 alphaFormatFor(SDL_GetWindowPixelFormat(window_)));
+                                                 alphaFormatFor(SDL_GetWindowPixelFormat(window_)),
+                                                 (info.flags & SDL_RENDERER_SOFTWARE) != 0);
     return true;
 }
 

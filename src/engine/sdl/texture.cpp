@@ -2,16 +2,30 @@
 
 namespace eng::sdl {
 
+namespace {
+uint64_t nextTextureId = 1;
+}  // namespace
+
 SdlTexture::SdlTexture(SDL_Texture* texture, SDL_Renderer* owner, std::shared_ptr<bool> alive,
-                       int w, int h)
-    : texture_(texture), owner_(owner), alive_(std::move(alive)), width_(w), height_(h) {}
+                       int w, int h, SDL_Surface* pixels)
+    : id_(nextTextureId++),
+      pixels_(pixels),
+      texture_(texture),
+      owner_(owner),
+      alive_(std::move(alive)),
+      width_(w),
+      height_(h) {}
 
 SdlTexture::~SdlTexture() {
     if (*alive_) SDL_DestroyTexture(texture_);
+    SDL_FreeSurface(pixels_);
 }
 
-TextureFactory::TextureFactory(SDL_Renderer* renderer, Uint32 format)
-    : renderer_(renderer), format_(format), alive_(std::make_shared<bool>(true)) {}
+TextureFactory::TextureFactory(SDL_Renderer* renderer, Uint32 format, bool keepSmall)
+    : renderer_(renderer),
+      format_(format),
+      keepSmall_(keepSmall),
+      alive_(std::make_shared<bool>(true)) {}
 
 TextureFactory::~TextureFactory() {
     *alive_ = false;
@@ -38,7 +52,10 @@ std::shared_ptr<SdlTexture> TextureFactory::upload(SDL_Surface* surface) {
     if (!texture) return nullptr;
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return std::make_shared<SdlTexture>(texture, renderer_, alive_, w, h);
+    SDL_Surface* kept = nullptr;
+    if (keepSmall_ && w <= kKeptSide && h <= kKeptSide)
+        kept = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    return std::make_shared<SdlTexture>(texture, renderer_, alive_, w, h, kept);
 }
 
 Uint32 alphaFormatFor(Uint32 targetFormat) {

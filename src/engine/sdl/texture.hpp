@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/display.hpp"
@@ -13,8 +14,8 @@ namespace eng::sdl {
 class SdlTexture : public Texture {
   public:
     // `alive` turns false when the renderer goes; the texture then is already gone with it.
-    SdlTexture(SDL_Texture* texture, SDL_Renderer* owner, std::shared_ptr<bool> alive, int w,
-               int h);
+    SdlTexture(SDL_Texture* texture, SDL_Renderer* owner, std::shared_ptr<bool> alive, int w, int h,
+               SDL_Surface* pixels);
     ~SdlTexture() override;
     SdlTexture(const SdlTexture&) = delete;
     SdlTexture& operator=(const SdlTexture&) = delete;
@@ -24,8 +25,14 @@ class SdlTexture : public Texture {
     void* native(const void* renderer) const override {
         return *alive_ && renderer == owner_ ? texture_ : nullptr;
     }
+    // Never the same for two textures of a run.
+    uint64_t id() const { return id_; }
+    // A copy of the pixels in ARGB8888 that small pictures keep for turning; else null.
+    const SDL_Surface* pixels() const { return pixels_; }
 
   private:
+    uint64_t id_;
+    SDL_Surface* pixels_;
     SDL_Texture* texture_;
     SDL_Renderer* owner_;
     std::shared_ptr<bool> alive_;
@@ -34,7 +41,9 @@ class SdlTexture : public Texture {
 
 class TextureFactory {
   public:
-    TextureFactory(SDL_Renderer* renderer, Uint32 format);
+    // keepSmall: pictures of up to kKeptSide pixels a side keep their pixels (see TurnCache).
+    TextureFactory(SDL_Renderer* renderer, Uint32 format, bool keepSmall);
+    static constexpr int kKeptSide = 256;
     ~TextureFactory();  // marks every texture of the renderer dead
     TextureFactory(const TextureFactory&) = delete;
     TextureFactory& operator=(const TextureFactory&) = delete;
@@ -49,6 +58,7 @@ class TextureFactory {
   private:
     SDL_Renderer* renderer_;
     Uint32 format_;
+    bool keepSmall_;
     std::shared_ptr<bool> alive_;
 };
 
