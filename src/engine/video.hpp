@@ -47,7 +47,8 @@ class Video : public Graphics {
     // letters "a".."z", "backspace"; closing the window = Quit.
     virtual void pollEvents(std::vector<InputEvent>& out) = 0;
 
-    // Clears to black (the letterbox margins stay black), draws the tree, presents.
+    // Clears to black (the letterbox margins stay black), draws the tree, presents. A window
+    // remembers the stage to draw it again for a screenshot, so the stage must outlive those.
     virtual void render(Stage& stage) = 0;
 
     virtual bool saveScreenshot(const std::string& pngPath, std::string* error) = 0;
