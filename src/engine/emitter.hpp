@@ -15,6 +15,7 @@ class Emitter : public Group {
     // The whole description is kept (fields the simulation does not read pass through);
     // texture may be null, which draws nothing but still simulates.
     Emitter(nlohmann::json description, std::shared_ptr<Texture> texture, unsigned seed = 1);
+    const char* kind() const override { return "emitter"; }
 
     void update(double dtSeconds);
     void start() { system_.start(); }

@@ -28,6 +28,7 @@ struct ScrollViewOptions {
 class ScrollView : public Group {
   public:
     ScrollView(Stage& stage, const ScrollViewOptions& options);
+    const char* kind() const override { return "scrollview"; }
 
     // Children go here, in coordinates from the top-left corner of the scrolled area.
     Group& content() { return *content_; }
@@ -110,6 +111,7 @@ struct TableViewOptions : ScrollViewOptions {
 class TableView : public ScrollView {
   public:
     TableView(Stage& stage, TableViewOptions options);
+    const char* kind() const override { return "tableview"; }
 
     void insertRow(const TableRowOptions& row);
     size_t numRows() const { return rows_.size(); }
