@@ -2,8 +2,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace game {
+
+class Sounds;
 
 constexpr int APP_VERSION = 126;
 inline const std::string APP_NAME = "Glimmerlo";
@@ -13,5 +16,10 @@ inline const std::string SUPPORT_EMAIL = "support@glimmerlo.example";
 
 // "1.26": the build name that analytics gets.
 std::string appBuildName();
+
+// Loads this game's sound effects into the sounds module (called while it loads).
+void makeAppSpecificSounds(Sounds& sounds);
+// The background tunes: none in this game.
+std::vector<std::string> makeBgMusic();
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "toolkit/pex.hpp"
 
+#include "app.hpp"
+
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -73,6 +75,13 @@ void readTag(const std::string& tag, nlohmann::json& record, std::string& textur
 }  // namespace
 
 Pex::Pex(App& app) : app_(app) {}
+
+std::optional<nlohmann::json> Pex::load(const std::string& path,
+                                        const std::string& textureFileName) {
+    auto text = app_.engine().storage().read(eng::Area::Resources, path);
+    if (!text) return std::nullopt;
+    return parse(*text, textureFileName);
+}
 
 nlohmann::json Pex::parse(const std::string& text, const std::string& textureFileName) {
     nlohmann::json record = nlohmann::json::object();

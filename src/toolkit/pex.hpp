@@ -2,6 +2,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 namespace game {
@@ -11,6 +12,10 @@ class App;
 class Pex {
   public:
     explicit Pex(App& app);
+
+    // The record read from a resource file; nothing when the file cannot be read.
+    std::optional<nlohmann::json> load(const std::string& path,
+                                       const std::string& textureFileName = "");
 
     // The same from the file's text. A given texture file name wins over the file's own.
     static nlohmann::json parse(const std::string& text, const std::string& textureFileName = "");

@@ -1,5 +1,7 @@
 #include "toolkit/utils.hpp"
 
+#include "app.hpp"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -8,7 +10,361 @@
 
 namespace game {
 
-Utils::Utils(App& app) : app_(app) {}
+namespace {
+
+// An object's identity as a stash name prefix.
+std::string identity(const void* obj) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%p", obj);
+    return buf;
+}
+
+}  // namespace
+
+Utils::Utils(App& app) : app_(app), rng_(std::random_device{}()) {
+    frameListener_ =
+        app_.engine().addFrameListener([this](const eng::FrameEvent&) { stepBodies(); });
+}
+
+Utils::~Utils() {
+    app_.engine().removeFrameListener(frameListener_);
+}
+
+void Utils::cancelAllTimersAndTransitions() {
+    auto& engine = app_.engine();
+    for (auto& [name, handle] : app_.timerStash) engine.timers().cancel(handle);
+    for (auto& [name, handle] : app_.transitionStash) engine.transitions().cancel(handle);
+    app_.timerStash.clear();
+    app_.transitionStash.clear();
+}
+
+void Utils::removeAllDisplayObjects(eng::Group& group) {
+    group.removeAll();
+}
+
+PulseFields& Utils::pulseFields(const eng::ObjectPtr& obj) {
+    for (auto it = pulses_.begin(); it != pulses_.end();)
+        it = it->second.first.expired() ? pulses_.erase(it) : std::next(it);
+    auto& entry = pulses_[obj.get()];
+    if (entry.first.expired()) entry = {obj, PulseFields{}};
+    return entry.second;
+}
+
+void Utils::pulseToBigger(const eng::ObjectPtr& obj) {
+    if (!obj) return;
+    PulseFields& f = pulseFields(obj);
+    eng::TransitionOptions t(f.pulseTimeBigger, f.delayBigger);
+    std::weak_ptr<eng::DisplayObject> weak = obj;
+    t.onComplete = [this, weak] { pulseToSmaller(weak.lock()); };
+    f.pulse = app_.engine().transitions().to(
+        obj, eng::TweenProps().setScale(f.scaleBigger).setAlpha(f.alphaBigger.value_or(obj->alpha)),
+        t);
+}
+
+void Utils::pulseToSmaller(const eng::ObjectPtr& obj) {
+    if (!obj) return;
+    PulseFields& f = pulseFields(obj);
+    eng::TransitionOptions t(f.pulseTimeSmaller, f.delaySmaller);
+    std::weak_ptr<eng::DisplayObject> weak = obj;
+    t.onComplete = [this, weak] { pulseToBigger(weak.lock()); };
+    f.pulse = app_.engine().transitions().to(
+        obj,
+        eng::TweenProps().setScale(f.scaleSmaller).setAlpha(f.alphaSmaller.value_or(obj->alpha)),
+        t);
+}
+
+void Utils::pulseMove1(const eng::ObjectPtr& obj) {
+    if (!obj) return;
+    PulseFields& f = pulseFields(obj);
+    if (!f.origX) f.origX = obj->x;
+    if (!f.origY) f.origY = obj->y;
+    eng::TransitionOptions t(f.pulseTime1, f.delay1);
+    std::weak_ptr<eng::DisplayObject> weak = obj;
+    t.onComplete = [this, weak] { pulseMove2(weak.lock()); };
+    f.pulseMove = app_.engine().transitions().to(
+        obj, eng::TweenProps().setX(*f.origX + f.xDiff1).setY(*f.origY + f.yDiff1), t);
+}
+
+void Utils::pulseMove2(const eng::ObjectPtr& obj) {
+    if (!obj) return;
+    PulseFields& f = pulseFields(obj);
+    if (!f.origX) f.origX = obj->x;
+    if (!f.origY) f.origY = obj->y;
+    eng::TransitionOptions t(f.pulseTime2, f.delay2);
+    std::weak_ptr<eng::DisplayObject> weak = obj;
+    t.onComplete = [this, weak] { pulseMove1(weak.lock()); };
+    f.pulseMove = app_.engine().transitions().to(
+        obj, eng::TweenProps().setX(*f.origX + f.xDiff2).setY(*f.origY + f.yDiff2), t);
+}
+
+void Utils::pulseRot1(const eng::ObjectPtr& obj) {
+    if (!obj) return;
+    PulseFields& f = pulseFields(obj);
+    if (!f.origRotation) f.origRotation = obj->rotation;
+    eng::TransitionOptions t(f.pulseTime1, f.delay1, f.easing);
+    std::weak_ptr<eng::DisplayObject> weak = obj;
+    t.onComplete = [this, weak] { pulseRot2(weak.lock()); };
+    f.pulseRot = app_.engine().transitions().to(
+        obj, eng::TweenProps().setRotation(*f.origRotation + f.rotDiff1), t);
+}
+
+void Utils::pulseRot2(const eng::ObjectPtr& obj) {
+    if (!obj) return;
+    PulseFields& f = pulseFields(obj);
+    if (!f.origRotation) f.origRotation = obj->rotation;
+    eng::TransitionOptions t(f.pulseTime2, f.delay2, f.easing);
+    std::weak_ptr<eng::DisplayObject> weak = obj;
+    t.onComplete = [this, weak] { pulseRot1(weak.lock()); };
+    f.pulseRot = app_.engine().transitions().to(
+        obj, eng::TweenProps().setRotation(*f.origRotation + f.rotDiff2), t);
+}
+
+void Utils::stopPulses(const eng::ObjectPtr& obj) {
+    if (!obj) return;
+    PulseFields& f = pulseFields(obj);
+    auto& transitions = app_.engine().transitions();
+    transitions.cancel(f.pulse);
+    transitions.cancel(f.pulseMove);
+    transitions.cancel(f.pulseRot);
+}
+
+void Utils::pop(const eng::ObjectPtr& obj, double timeMs, float scale) {
+    if (!obj) return;
+    auto& transitions = app_.engine().transitions();
+    std::string id = identity(obj.get());
+    app_.transitionStash[id + "popbigger"] =
+        transitions.to(obj, eng::TweenProps().setScale(scale), eng::TransitionOptions(timeMs));
+    app_.transitionStash[id + "popreturn"] =
+        transitions.to(obj, eng::TweenProps().setScale(1), eng::TransitionOptions(timeMs, timeMs));
+}
+
+void Utils::shakeGroup(const eng::ObjectPtr& obj, float amount) {
+    if (!obj) return;
+    PulseFields& f = pulseFields(obj);
+    if (!f.origX) f.origX = obj->x;
+    if (!f.origY) f.origY = obj->y;
+    float x = obj->x, y = obj->y;
+    auto& transitions = app_.engine().transitions();
+    transitions.to(obj, eng::TweenProps().setX(x + amount).setY(y + amount),
+                   eng::TransitionOptions(50));
+    transitions.to(obj, eng::TweenProps().setX(x - amount).setY(y - amount),
+                   eng::TransitionOptions(50, 50));
+    transitions.to(obj, eng::TweenProps().setX(*f.origX).setY(*f.origY),
+                   eng::TransitionOptions(50, 101));
+}
+
+void Utils::animatedValueChange(const std::shared_ptr<eng::Text>& text, double from, double to,
+                                int steps, double totalMs,
+                                std::function<std::string(double)> formatter) {
+    if (!text || !formatter) return;
+    text->setText(formatter(from));
+    if (steps < 1) {
+        text->setText(formatter(to));
+        return;
+    }
+    auto value = std::make_shared<double>(from);
+    std::weak_ptr<eng::Text> weak = text;
+    double step = (to - from) / steps;
+    app_.timerStash["utils.animatedValueChange" + identity(text.get())] =
+        app_.engine().timers().performWithDelay(
+            totalMs / steps,
+            [weak, value, step, steps, to, formatter](int count) {
+                auto t = weak.lock();
+                if (!t) return;
+                *value += step;
+                t->setText(formatter(count >= steps ? to : *value));
+            },
+            steps);
+}
+
+double Utils::typeOutTextObject(const std::shared_ptr<eng::Text>& text, double delayMs,
+                                double intervalMs, bool withSound,
+                                std::function<void()> onComplete) {
+    if (!text) return 0;
+    auto& timers = app_.engine().timers();
+    TypeOut& state = typeOuts_[text.get()];
+    bool earlierRunning =
+        !state.object.expired() && (timers.isPending(state.start) || timers.isPending(state.tick));
+    timers.cancel(state.start);
+    timers.cancel(state.tick);
+    // A type-out cut short still knows the whole text; the object shows only part of it.
+    std::string full = earlierRunning ? state.fullText : text->text();
+    state.object = text;
+    state.fullText = full;
+    float fullWidth = text->width();
+    if (earlierRunning) {
+        text->setText(full);
+        fullWidth = text->width();
+    }
+    float x = text->x;
+    text->setText("");
+    text->isVisible = false;
+    size_t count = full.size();
+    std::weak_ptr<eng::Text> weak = text;
+    const eng::DisplayObject* key = text.get();
+    state.start = timers.performWithDelay(delayMs, [=](int) {
+        auto t = weak.lock();
+        if (!t) return;
+        t->isVisible = true;
+        if (count == 0) {
+            if (onComplete) onComplete();
+            return;
+        }
+        auto tick = [=](int n) {
+            auto t2 = weak.lock();
+            if (!t2 || !t2->parent()) return;
+            if (withSound && n % 2 == 0) app_.sounds->play("click2", 0.1);
+            t2->setText(full.substr(0, static_cast<size_t>(n)));
+            if (t2->anchorX == 0.5f) t2->x = x - (fullWidth - t2->width()) / 2;
+            if (static_cast<size_t>(n) == count && onComplete) onComplete();
+        };
+        typeOuts_[key].tick =
+            app_.engine().timers().performWithDelay(intervalMs, tick, static_cast<int>(count));
+        app_.timerStash["typeout2/" + full] = typeOuts_[key].tick;
+    });
+    app_.timerStash["typeout/" + full] = state.start;
+    return typeOutDuration(intervalMs, count);
+}
+
+void WrappedText::setTextColor(const eng::Color& color) {
+    for (const auto& child : children()) child->setFillColor(color);
+}
+
+std::shared_ptr<WrappedText> Utils::newTextWithWrap(eng::Group* parent, const std::string& text,
+                                                    float maxWidth, int fontNum, float fontSize,
+                                                    float lineHeight, const eng::Color& color,
+                                                    bool embossed, float anchorX) {
+    auto& graphics = app_.engine().video();
+    eng::TextStyle style;
+    style.font = Fonts::fontFile(fontNum);
+    style.size = fontSize;
+    auto group = std::make_shared<WrappedText>();
+    auto measure = [&](const std::string& line) { return graphics.measureText(style, line).width; };
+    std::vector<std::string> lines = wrapLines(text, maxWidth, measure);
+    float offset = app_.fonts->ttfFontOffset(fontNum) * fontSize;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        auto line = graphics.newText(style, lines[i]);
+        line->color = color;
+        if (embossed) {
+            line->embossed = true;
+            line->highlight = {0, 0, 0, 200.0f / 255};
+            line->shadow = {0, 0, 0, 0};
+        }
+        line->anchorX = anchorX;
+        line->x = 0;
+        line->y = static_cast<float>(i) * lineHeight + offset;
+        group->insert(line);
+    }
+    if (parent) parent->insert(group);
+    return group;
+}
+
+std::shared_ptr<eng::Rect> Utils::addBgColorToGroup(eng::Group& group, const BgColorOptions& o) {
+    eng::Bounds b = group.localBounds();
+    auto bg = std::make_shared<eng::Rect>(b.width() + 2 * o.marginX, b.height() + 2 * o.marginY);
+    bg->name = "_bg";
+    bg->x = (b.xMin + b.xMax) / 2;
+    bg->y = (b.yMin + b.yMax) / 2;
+    bg->fill = o.color;
+    bg->alpha = o.alpha;
+    bg->cornerRadius = o.cornerRadius;
+    group.insert(0, bg);
+    return bg;
+}
+
+std::shared_ptr<eng::Image> Utils::newImageMakeSquare(const std::string& file, float size) {
+    auto image = app_.engine().video().newImage(file, eng::Area::Documents);
+    if (!image) return nullptr;
+    float longer = std::max(image->width(), image->height());
+    if (longer > 0) image->xScale = image->yScale = size / longer;
+    return image;
+}
+
+void Utils::scaleToFillScreenPreserveAR(eng::DisplayObject& obj) {
+    const auto& screen = app_.screen;
+    float w = obj.width(), h = obj.height();
+    if (w <= 0 || h <= 0) return;
+    double scale = screen.screenWidth / screen.screenHeight <= w / h ? screen.screenHeight / h
+                                                                     : screen.screenWidth / w;
+    obj.xScale = obj.yScale = static_cast<float>(scale);
+}
+
+std::shared_ptr<eng::Group> Utils::repeatingObject(eng::Group* parent, const std::string& file,
+                                                   float width, float height, int count,
+                                                   bool sideways) {
+    auto group = std::make_shared<eng::Group>();
+    auto& graphics = app_.engine().video();
+    for (int i = 0; i < count; ++i) {
+        auto image = graphics.newImage(file, eng::Area::Resources, width, height);
+        if (!image) return nullptr;
+        image->anchorX = image->anchorY = 0;
+        if (sideways) {
+            image->x = static_cast<float>(i) * width;
+        } else {
+            image->y = static_cast<float>(i) * height;
+        }
+        group->insert(image);
+    }
+    if (parent) parent->insert(group);
+    return group;
+}
+
+std::shared_ptr<eng::Group> Utils::createRepeatingSideScrollerObject(eng::Group* parent,
+                                                                     const std::string& file,
+                                                                     float width, float height,
+                                                                     int count) {
+    return repeatingObject(parent, file, width, height, count, true);
+}
+
+std::shared_ptr<eng::Group> Utils::createRepeatingVerticalScrollerObject(eng::Group* parent,
+                                                                         const std::string& file,
+                                                                         float width, float height,
+                                                                         int count) {
+    return repeatingObject(parent, file, width, height, count, false);
+}
+
+std::shared_ptr<Body> Utils::newBody(const eng::ObjectPtr& obj) {
+    auto body = std::make_shared<Body>();
+    body->object = obj;
+    body->sinceMs = app_.engine().getTimer();
+    bodies_.push_back(body);
+    return body;
+}
+
+void Utils::moveBody(Body& body) {
+    double now = app_.engine().getTimer();
+    auto obj = body.object.lock();
+    if (obj) {
+        auto seconds = static_cast<float>((now - body.sinceMs) / 1000);
+        obj->x += body.vx * seconds;
+        obj->y += body.vy * seconds;
+    }
+    body.sinceMs = now;
+}
+
+void Utils::setLinearVelocity(Body& body, float vx, float vy) {
+    moveBody(body);
+    body.vx = vx;
+    body.vy = vy;
+}
+
+void Utils::translateSafely(const std::shared_ptr<Body>& body, float dx, float dy) {
+    if (!body) return;
+    setLinearVelocity(*body, dx * FPS, dy * FPS);
+    std::weak_ptr<Body> weak = body;
+    app_.engine().timers().performWithDelay(1, [this, weak](int) {
+        if (auto b = weak.lock()) setLinearVelocity(*b, 0, 0);
+    });
+}
+
+void Utils::stepBodies() {
+    bodies_.erase(std::remove_if(bodies_.begin(), bodies_.end(),
+                                 [](const std::weak_ptr<Body>& b) { return b.expired(); }),
+                  bodies_.end());
+    auto live = bodies_;
+    for (const auto& weak : live)
+        if (auto body = weak.lock()) moveBody(*body);
+}
 
 double Utils::round(double value, std::optional<int> decimals) {
     if (!decimals) return std::floor(value + 0.5);

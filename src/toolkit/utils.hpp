@@ -1,10 +1,20 @@
 // Drawing and animation helpers that screens share, plus number formatting and geometry tests.
 #pragma once
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "engine/display.hpp"
+#include "engine/easing.hpp"
+#include "engine/listeners.hpp"
+#include "engine/timer.hpp"
+#include "engine/transition.hpp"
 
 namespace game {
 
@@ -14,9 +24,101 @@ struct Point {
     double x = 0, y = 0;
 };
 
+// The settings of an object's endless pulses, and the pulse transitions running on it.
+struct PulseFields {
+    double pulseTimeBigger = 300, delayBigger = 0;
+    float scaleBigger = 1.2f;
+    std::optional<float> alphaBigger;  // absent: the opacity at the time
+    double pulseTimeSmaller = 500, delaySmaller = 0;
+    float scaleSmaller = 0.95f;
+    std::optional<float> alphaSmaller;
+    double pulseTime1 = 250, pulseTime2 = 250, delay1 = 0, delay2 = 0;
+    float xDiff1 = 0, yDiff1 = 0, xDiff2 = 0, yDiff2 = 0;
+    float rotDiff1 = 0, rotDiff2 = 0;
+    eng::Easing easing = eng::easing::linear;
+    // The rest position; set by the caller (movement pulses take the position at their first
+    // start when it is absent, as shakeGroup does).
+    std::optional<float> origX, origY, origRotation;
+    eng::TransitionHandle pulse, pulseMove, pulseRot;
+};
+
+// A group of word-wrapped lines that can be recoloured together.
+class WrappedText : public eng::Group {
+  public:
+    void setTextColor(const eng::Color& color);
+};
+
+struct BgColorOptions {
+    eng::Color color;
+    float alpha = 1;
+    float marginX = 0, marginY = 0;
+    float cornerRadius = 0;
+};
+
+// Moved by its velocity (units per second) for as long as the velocity holds; nothing else of
+// physics is needed.
+struct Body {
+    eng::WeakObject object;
+    float vx = 0, vy = 0;
+    double sinceMs = 0;  // the object's position is up to date at this time
+};
+
 class Utils {
   public:
     explicit Utils(App& app);
+    ~Utils();
+
+    // Screen life.
+    void cancelAllTimersAndTransitions();
+    void removeAllDisplayObjects(eng::Group& group);
+
+    // Endless pulses, tuned by the object's fields; absent objects are ignored.
+    PulseFields& pulseFields(const eng::ObjectPtr& obj);
+    void pulseToBigger(const eng::ObjectPtr& obj);
+    void pulseToSmaller(const eng::ObjectPtr& obj);
+    void pulseMove1(const eng::ObjectPtr& obj);
+    void pulseMove2(const eng::ObjectPtr& obj);
+    void pulseRot1(const eng::ObjectPtr& obj);
+    void pulseRot2(const eng::ObjectPtr& obj);
+    void stopPulses(const eng::ObjectPtr& obj);
+
+    // One-off animations.
+    void pop(const eng::ObjectPtr& obj, double timeMs = 200, float scale = 1.2f);
+    void shakeGroup(const eng::ObjectPtr& obj, float amount = 10);
+    void animatedValueChange(const std::shared_ptr<eng::Text>& text, double from, double to,
+                             int steps, double totalMs,
+                             std::function<std::string(double)> formatter);
+    // Returns the expected duration in ms.
+    double typeOutTextObject(const std::shared_ptr<eng::Text>& text, double delayMs,
+                             double intervalMs, bool withSound,
+                             std::function<void()> onComplete = nullptr);
+
+    // Texts and images.
+    std::shared_ptr<WrappedText> newTextWithWrap(eng::Group* parent, const std::string& text,
+                                                 float maxWidth, int fontNum, float fontSize,
+                                                 float lineHeight, const eng::Color& color,
+                                                 bool embossed, float anchorX = 0.5f);
+    std::shared_ptr<eng::Rect> addBgColorToGroup(eng::Group& group, const BgColorOptions& options);
+    // From the documents; scaled so that its longer side is the size. Null when missing.
+    std::shared_ptr<eng::Image> newImageMakeSquare(const std::string& file, float size);
+    void scaleToFillScreenPreserveAR(eng::DisplayObject& obj);
+    std::shared_ptr<eng::Group> createRepeatingSideScrollerObject(eng::Group* parent,
+                                                                  const std::string& file,
+                                                                  float width, float height,
+                                                                  int count);
+    std::shared_ptr<eng::Group> createRepeatingVerticalScrollerObject(eng::Group* parent,
+                                                                      const std::string& file,
+                                                                      float width, float height,
+                                                                      int count);
+
+    // A body that this module moves every frame.
+    std::shared_ptr<Body> newBody(const eng::ObjectPtr& obj);
+    void setLinearVelocity(Body& body, float vx, float vy);
+    // Moves the body by (dx, dy) over one frame: a velocity now, none again 1 ms later.
+    void translateSafely(const std::shared_ptr<Body>& body, float dx, float dy);
+
+    template <typename T>
+    std::vector<T> array_shuffle(const std::vector<T>& list);
 
     // Numbers and geometry.
     // Half up: floor(value * 10^decimals + 0.5) / 10^decimals, in plain double arithmetic, so
@@ -52,6 +154,34 @@ class Utils {
 
   private:
     App& app_;
+    std::mt19937 rng_;
+    std::map<const eng::DisplayObject*, std::pair<eng::WeakObject, PulseFields>> pulses_;
+    struct TypeOut {
+        eng::WeakObject object;
+        std::string fullText;
+        eng::TimerHandle start, tick;
+    };
+    std::map<const eng::DisplayObject*, TypeOut> typeOuts_;
+    std::vector<std::weak_ptr<Body>> bodies_;
+    eng::ListenerId frameListener_ = 0;
+
+    void stepBodies();
+    void moveBody(Body& body);
+    std::shared_ptr<eng::Group> repeatingObject(eng::Group* parent, const std::string& file,
+                                                float width, float height, int count,
+                                                bool sideways);
 };
+
+template <typename T>
+std::vector<T> Utils::array_shuffle(const std::vector<T>& list) {
+    std::uniform_real_distribution<double> key(0, 1);
+    std::vector<std::pair<double, size_t>> order;
+    for (size_t i = 0; i < list.size(); ++i) order.push_back({key(rng_), i});
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<T> out;
+    for (const auto& o : order) out.push_back(list[o.second]);
+    return out;
+}
 
 }  // namespace game

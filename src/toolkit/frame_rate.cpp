@@ -1,0 +1,139 @@
+#include "toolkit/frame_rate.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+
+#include "app.hpp"
+
+namespace game {
+
+namespace {
+std::string numberText(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.14g", v);
+    return buf;
+}
+}  // namespace
+
+FrameRate::FrameRate(App& app) : app_(app), window_(FPS / 3) {
+    savedData = app_.saver->Load("fr.txt").value_or(eng::Json::object());
+    if (!savedData.is_object()) savedData = eng::Json::object();
+    if (!eng::getDouble(savedData, "frameRate", -1, 1e6)) savedData["frameRate"] = -1;
+    if (!eng::getInt(savedData, "whenLastMeasured", 0, INT64_MAX))
+        savedData["whenLastMeasured"] = 0;
+}
+
+FrameRate::~FrameRate() {
+    endTiming();
+}
+
+std::pair<double, int64_t> FrameRate::getLastMeasuredFrameRate() const {
+    return {eng::getDouble(savedData, "frameRate", -1, 1e6).value_or(-1),
+            eng::getInt(savedData, "whenLastMeasured", 0, INT64_MAX).value_or(0)};
+}
+
+void FrameRate::measureFrameRate(double durationMs, bool showOnScreen,
+                                 std::function<void()> onComplete, std::function<void()> onAlert,
+                                 std::optional<double> alertThreshold) {
+    endTiming();
+    alerts_ = 0;
+    ring_.assign(window_, 0);
+    readings_.clear();
+    frames_ = 0;
+    show_ = showOnScreen;
+    onComplete_ = std::move(onComplete);
+    onAlert_ = std::move(onAlert);
+    threshold_ = alertThreshold;
+    auto& engine = app_.engine();
+    lastFrameMs_ = engine.getTimer();
+    frameListener_ = engine.addFrameListener([this](const eng::FrameEvent&) { frame(); });
+    readingTimer_ = engine.timers().performWithDelay(
+        kReadingMs, [this](int) { reading(); }, 0);
+    if (durationMs > 0)
+        durationTimer_ =
+            engine.timers().performWithDelay(durationMs, [this](int) { stopMeasuring(); });
+}
+
+void FrameRate::frame() {
+    double now = app_.engine().getTimer();
+    ring_[frames_ % window_] = now - lastFrameMs_;
+    lastFrameMs_ = now;
+    ++frames_;
+}
+
+void FrameRate::reading() {
+    double mean = std::accumulate(ring_.begin(), ring_.end(), 0.0) / static_cast<double>(window_);
+    if (mean <= 0) return;
+    double fps = 1000 / mean;
+    int rounded = static_cast<int>(std::lround(fps));
+    if (frames_ > static_cast<uint64_t>(FPS) * 10) {
+        lowest_ = std::min(lowest_, rounded);
+        highest_ = std::max(highest_, rounded);
+    }
+    readings_.push_back(fps);
+    if (readings_.size() > 1 && threshold_ && fps < *threshold_) {
+        ++alerts_;
+        if (show_) app_.log->show("Alert framerate = " + std::to_string(rounded));
+        if (onAlert_) onAlert_();
+    }
+    if (show_) showReadout(rounded);
+}
+
+void FrameRate::showReadout(int rounded) {
+    std::string text = lowest_ == 99 ? " - /" + std::to_string(rounded) + "/ -"
+                                     : std::to_string(lowest_) + "/" + std::to_string(rounded) +
+                                           "/" + std::to_string(highest_);
+    auto& engine = app_.engine();
+    if (!readout_) {
+        eng::TextStyle style;
+        style.font = Fonts::fontFile(0);
+        style.size = 10;
+        readout_ = engine.video().newText(style, text);
+        readout_->color = colors::gray;
+        readout_->name = "frame_rate";
+        readout_->anchorX = readout_->anchorY = 1;
+        const auto& screen = app_.screen;
+        readout_->x = static_cast<float>(screen.screenRight - 3);
+        readout_->y = static_cast<float>(screen.screenBottom - 2);
+        engine.stage().overlay().insert(readout_);
+    }
+    readout_->setText(text);
+    readout_->toFront();
+}
+
+void FrameRate::endTiming() {
+    auto& engine = app_.engine();
+    if (frameListener_) engine.removeFrameListener(frameListener_);
+    frameListener_ = 0;
+    engine.timers().cancel(readingTimer_);
+    engine.timers().cancel(durationTimer_);
+    if (readout_) readout_->removeSelf();
+    readout_.reset();
+}
+
+void FrameRate::stopMeasuring() {
+    if (frames_ == 0) return;
+    endTiming();
+    double average;
+    if (!readings_.empty()) {
+        average = std::accumulate(readings_.begin(), readings_.end(), 0.0) /
+                  static_cast<double>(readings_.size());
+    } else {
+        // Stopped before the first reading: the frames timed so far.
+        size_t n = std::min<size_t>(window_, frames_);
+        double sum = std::accumulate(ring_.begin(), ring_.begin() + static_cast<long>(n), 0.0);
+        average = sum > 0 ? 1000 * static_cast<double>(n) / sum : -1;
+    }
+    savedData["frameRate"] = average;
+    savedData["whenLastMeasured"] = app_.engine().clock().wallSeconds();
+    app_.saver->Save(savedData, "fr.txt");
+    if (show_) app_.log->show("Avg framerate = " + numberText(average));
+    auto done = onComplete_;
+    ring_.assign(window_, 0);
+    readings_.clear();
+    frames_ = 0;
+    if (done) done();
+}
+
+}  // namespace game

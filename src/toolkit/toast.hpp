@@ -1,0 +1,52 @@
+// One brief message at a time in a rounded box near the top of the screen, over everything.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/display.hpp"
+#include "engine/timer.hpp"
+#include "engine/transition.hpp"
+
+namespace game {
+
+class App;
+
+struct ToastOptions {
+    // Absent: the skin's toast values, and from the font size the box's outline and corners.
+    std::optional<float> fontSize;          // toastFontSize
+    std::optional<eng::Color> textColor;    // toastTextColor
+    std::optional<eng::Color> bgColor;      // toastFillColor
+    std::optional<float> strokeWidth;       // font size / 8
+    std::optional<eng::Color> strokeColor;  // toastStrokeColor
+    std::optional<float> cornerRadius;      // font size / 2
+    std::optional<float> offsetY;           // screenHeight / 5, below screenTop
+    std::optional<int> fontNum;             // defaultFont
+    std::optional<float> width;             // wrap width; absent: one line
+    float scale = 1;
+    bool grow = false;
+    std::optional<double> time;  // ms until it hides itself; absent: until hidden or replaced
+    std::string sound;           // a sound of the set, played on show
+};
+
+class Toast {
+  public:
+    explicit Toast(App& app);
+
+    void show(const std::string& text, const ToastOptions& options = {});
+    void hide();
+
+    // The toast on screen (fading or not), or null.
+    std::shared_ptr<eng::Group> current() const { return current_; }
+
+  private:
+    App& app_;
+    std::shared_ptr<eng::Group> current_;
+    eng::TimerHandle deleteTimer_;
+    eng::TransitionHandle fadeTransition_;
+
+    void removeCurrent();
+};
+
+}  // namespace game

@@ -1,0 +1,59 @@
+// A whole App on a headless engine in a fresh documents folder, with a recording audio sink, and
+// helpers to advance the virtual clock and touch the screen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app.hpp"
+#include "engine/recording_audio.hpp"
+#include "support/temp_dir.hpp"
+
+class AppFixture : public ::testing::Test {
+  protected:
+    testing_support::TempDir dir;
+    eng::RecordingAudio* audio = nullptr;
+    std::unique_ptr<game::App> app;
+
+    void SetUp() override { start(); }
+
+    // A new App on the same documents folder: what a restart of the game sees.
+    void start(const std::string& device = "") {
+        app.reset();
+        eng::EngineOptions o;
+        o.headless = true;
+        o.headlessScale = 1;
+        o.resourceDir = GLIMMERLO_RESOURCE_DIR;
+        o.documentsDir = dir.sub("documents");
+        o.temporaryDir = dir.sub("tmp");
+        o.device = device;
+        o.audio = [this](const eng::Clock& clock) {
+            auto rec = std::make_unique<eng::RecordingAudio>(clock);
+            audio = rec.get();
+            return rec;
+        };
+        std::string error;
+        auto engine = eng::Engine::create(o, &error);
+        ASSERT_TRUE(engine) << error;
+        app = std::make_unique<game::App>(std::move(engine));
+    }
+
+    eng::Engine& engine() { return app->engine(); }
+    double now() { return engine().getTimer(); }
+    void advance(double ms) { engine().advance(ms); }
+    void frame() { engine().step(); }
+
+    // Straight to the stage, as the engine's input phase would deliver it.
+    bool touch(eng::TouchPhase phase, float x, float y, float x0, float y0) {
+        eng::TouchEvent e;
+        e.phase = phase;
+        e.x = x;
+        e.y = y;
+        e.xStart = x0;
+        e.yStart = y0;
+        return engine().stage().dispatchTouch(e);
+    }
+    bool touch(eng::TouchPhase phase, float x, float y) { return touch(phase, x, y, x, y); }
+};
