@@ -4,6 +4,9 @@
 
 #include "app.hpp"
 #include "engine/console.hpp"
+#include "toolkit/colors.hpp"
+#include "toolkit/fonts.hpp"
+#include "toolkit/sounds.hpp"
 
 namespace game {
 

@@ -5,6 +5,10 @@
 #include <numeric>
 
 #include "app.hpp"
+#include "state/saver.hpp"
+#include "toolkit/colors.hpp"
+#include "toolkit/fonts.hpp"
+#include "toolkit/log.hpp"
 
 namespace game {
 

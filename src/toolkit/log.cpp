@@ -2,6 +2,8 @@
 
 #include "app.hpp"
 #include "engine/console.hpp"
+#include "toolkit/colors.hpp"
+#include "toolkit/fonts.hpp"
 
 namespace game {
 

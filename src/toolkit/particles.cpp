@@ -5,6 +5,7 @@
 
 #include "app.hpp"
 #include "engine/console.hpp"
+#include "toolkit/pex.hpp"
 #include "toolkit/string_extensions.hpp"
 
 namespace game {

@@ -5,6 +5,8 @@
 #include "app.hpp"
 #include "engine/console.hpp"
 #include "toolkit/buttons.hpp"
+#include "toolkit/colors.hpp"
+#include "toolkit/fonts.hpp"
 #include "toolkit/string_extensions.hpp"
 
 namespace game {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app.hpp"
+#include "toolkit/colors.hpp"
 
 namespace game {
 

@@ -1,6 +1,8 @@
 #include "toolkit/toast.hpp"
 
 #include "app.hpp"
+#include "toolkit/fonts.hpp"
+#include "toolkit/sounds.hpp"
 
 namespace game {
 

@@ -1,6 +1,8 @@
 #include "toolkit/utils.hpp"
 
 #include "app.hpp"
+#include "toolkit/fonts.hpp"
+#include "toolkit/sounds.hpp"
 
 #include <algorithm>
 #include <cctype>

@@ -1,0 +1,94 @@
+#include "toolkit/showcase.hpp"
+
+#include "app.hpp"
+#include "toolkit/buttons.hpp"
+#include "toolkit/colors.hpp"
+#include "toolkit/log.hpp"
+#include "toolkit/particles.hpp"
+#include "toolkit/popups.hpp"
+#include "toolkit/toast.hpp"
+#include "toolkit/utils.hpp"
+
+namespace game {
+
+void registerShowcase(App& app) {
+    app.engine().scenes().registerScene(Showcase::kName,
+                                        [&app] { return std::make_unique<Showcase>(app); });
+}
+
+void Showcase::create(eng::Group& view) {
+    const auto& screen = app_.screen;
+    auto bg = std::make_shared<eng::Rect>(static_cast<float>(screen.screenWidth),
+                                          static_cast<float>(screen.screenHeight));
+    bg->anchorX = bg->anchorY = 0;
+    bg->x = static_cast<float>(screen.screenLeft);
+    bg->y = static_cast<float>(screen.screenTop);
+    bg->fill = colors::glimmerlo_purple;
+    bg->name = "background";
+    view.insert(bg);
+
+    auto wrapped = app_.utils->newTextWithWrap(
+        &view, "A word-wrapped text: each line takes as many words as fit its width.", 170, 9, 14,
+        18, colors::lightyellow, true);
+    wrapped->name = "wrapped text";
+    wrapped->x = 100;
+    wrapped->y = 400;
+
+    ButtonOptions plain;
+    plain.group = &view;
+    plain.fontSize = 18;
+    auto plainButton = app_.buttons->newPlainText(
+        "Plain button", [this] { app_.toast->show("Plain button pressed"); }, plain);
+    plainButton->x = 95;
+    plainButton->y = 360;
+
+    ButtonOptions graphical;
+    graphical.group = &view;
+    graphical.fixedWidth = 77.75f;
+    graphical.fixedHeight = 35;
+    graphical.name = "Send";
+    auto imageButton = app_.buttons->newGraphical(
+        "images/mirel_button_send_311x140.png",
+        [this] { app_.toast->show("Graphical button pressed"); }, graphical);
+    imageButton->x = 240;
+    imageButton->y = 360;
+
+    EmitterOptions sparks;
+    sparks.name = "sparkle";
+    sparks.directoryPrefix = "particles/";
+    if (auto emitter = app_.particles->newEmitter(&view, sparks)) {
+        emitter->x = 255;
+        emitter->y = 470;
+    }
+}
+
+void Showcase::show(eng::Phase phase) {
+    if (phase != eng::Phase::Did) return;
+    PopupOptions o;
+    o.type = "sample";
+    o.title = "A generic popup";
+    o.titleColor = colors::glimmerlo_purple;
+    o.text = "A title, a wrapped and centred text, and the ok and cancel buttons.";
+    o.textColor = colors::darkgray;
+    o.okTextColor = colors::glimmerlo_orange;
+    o.cancelText = "Cancel";
+    o.cancelTextColor = colors::gray;
+    o.okCallBackFn = [this] { app_.toast->show("Ok pressed"); };
+    o.cancelCallBackFn = [this] { app_.toast->show("Cancel pressed"); };
+    popup_ = app_.popups->newPopup(o);
+
+    app_.toast->show("A toast over everything");
+    LogOptions stay;
+    stay.time = 0;  // the samples stay until tapped
+    for (const char* line : {"First log line", "Second log line", "Third log line"})
+        app_.log->show(line, stay);
+}
+
+void Showcase::hide(eng::Phase phase) {
+    if (phase != eng::Phase::Will) return;
+    app_.utils->cancelAllTimersAndTransitions();
+    if (auto popup = popup_.lock())
+        if (app_.popups->getTopPopup() == popup) app_.popups->pop();
+}
+
+}  // namespace game
