@@ -5,7 +5,17 @@
 #include "startup/globals.hpp"
 #include "startup/placeholder_title.hpp"
 #include "state/saver.hpp"
+#include "toolkit/buttons.hpp"
 #include "toolkit/fonts.hpp"
+#include "toolkit/frame_rate.hpp"
+#include "toolkit/log.hpp"
+#include "toolkit/particles.hpp"
+#include "toolkit/pex.hpp"
+#include "toolkit/popups.hpp"
+#include "toolkit/scroller.hpp"
+#include "toolkit/showcase.hpp"
+#include "toolkit/sounds.hpp"
+#include "toolkit/toast.hpp"
 #include "toolkit/utils.hpp"
 #include "toolkit/utils_random.hpp"
 
@@ -13,7 +23,22 @@ namespace game {
 
 App::App(AppOptions options) : launchArgs(options.launch), options_(std::move(options)) {}
 
-App::~App() = default;
+App::~App() {
+    // Modules go before the engine they hold listeners and timers in, last loaded first.
+    scroller.reset();
+    popups.reset();
+    pex.reset();
+    particles.reset();
+    utils_random.reset();
+    frame_rate.reset();
+    buttons.reset();
+    sounds.reset();
+    utils.reset();
+    toast.reset();
+    saver.reset();
+    fonts.reset();
+    log.reset();
+}
 
 std::unique_ptr<App> App::create(AppOptions options, std::string* error) {
     std::unique_ptr<App> app(new App(std::move(options)));
@@ -35,17 +60,27 @@ void App::configure() {
 }
 
 void App::loadModules() {
+    log = std::make_unique<Log>(*this);
     fonts = std::make_unique<Fonts>(config.platform.name);
     eng::ScreenMetrics m = engine_->video().metrics();
     screen = setScreenGlobals(m.originX, m.originY, config);
     saver = std::make_unique<Saver>(engine_->storage());
+    toast = std::make_unique<Toast>(*this);
     utils = std::make_unique<Utils>(*this);
+    sounds = std::make_unique<Sounds>(*this);
+    buttons = std::make_unique<Buttons>(*this);
+    frame_rate = std::make_unique<FrameRate>(*this);
     utils_random = std::make_unique<UtilsRandom>();
+    particles = std::make_unique<Particles>(*this);
+    pex = std::make_unique<Pex>(*this);
+    popups = std::make_unique<Popups>(*this);
+    scroller = std::make_unique<Scroller>(*this);
 }
 
 void App::registerScenes() {
     engine_->scenes().registerScene("scene_title",
                                     [this] { return std::make_unique<PlaceholderTitle>(*this); });
+    registerShowcase(*this);
 }
 
 void App::main() {
@@ -59,7 +94,7 @@ void App::main() {
 }
 
 void App::onSettingsDone() {
-    engine_->scenes().gotoScene("scene_title");
+    engine_->scenes().gotoScene(launchArgs.showcase ? Showcase::kName : "scene_title");
 }
 
 void App::addStateProvider(std::function<void(eng::Json&)> provider) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,8 +22,17 @@ namespace game {
 struct Gamedata;
 struct Level;
 struct Thing;
+class Buttons;
 class Fonts;
+class FrameRate;
+class Log;
+class Particles;
+class Pex;
+class Popups;
 class Saver;
+class Scroller;
+class Sounds;
+class Toast;
 class Utils;
 class UtilsRandom;
 
@@ -50,12 +60,24 @@ class App {
     std::unique_ptr<Gamedata> GAMEDATA;
     std::shared_ptr<Level> currentLevel;  // the pack being played or last played
     std::shared_ptr<Thing> currentThing;  // the puzzle on the question screen
+    // Named timers and transitions; a screen cancels them all when it hides.
+    std::map<std::string, eng::TimerHandle> timerStash;
+    std::map<std::string, eng::TransitionHandle> transitionStash;
 
     // The shared modules, in load order.
+    std::unique_ptr<Log> log;
     std::unique_ptr<Fonts> fonts;
     std::unique_ptr<Saver> saver;
+    std::unique_ptr<Toast> toast;
     std::unique_ptr<Utils> utils;
+    std::unique_ptr<Sounds> sounds;
+    std::unique_ptr<Buttons> buttons;
+    std::unique_ptr<FrameRate> frame_rate;
     std::unique_ptr<UtilsRandom> utils_random;
+    std::unique_ptr<Particles> particles;
+    std::unique_ptr<Pex> pex;
+    std::unique_ptr<Popups> popups;
+    std::unique_ptr<Scroller> scroller;
 
     // What automation's "state" reports: each module adds its own fields.
     void addStateProvider(std::function<void(eng::Json&)> provider);
@@ -63,6 +85,9 @@ class App {
 
     // The entry sequence: everything before the first frame.
     void main();
+
+    // Only the shared modules, in load order, without the entry sequence (for tests of modules).
+    void loadModules();
 
   private:
     explicit App(AppOptions options);
@@ -74,7 +99,6 @@ class App {
 
     bool startEngine(std::string* error);
     void configure();
-    void loadModules();
     void registerScenes();
     void onSettingsDone();
 };

@@ -37,6 +37,8 @@ void makeAppSpecificSounds(Sounds& sounds) {
     for (const auto& entry : table) sounds.load(entry.name, entry.file);
 }
 
-std::vector<std::string> makeBgMusic() { return {}; }
+std::vector<std::string> makeBgMusic() {
+    return {};
+}
 
 }  // namespace game

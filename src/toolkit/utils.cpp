@@ -52,73 +52,69 @@ PulseFields& Utils::pulseFields(const eng::ObjectPtr& obj) {
     return entry.second;
 }
 
+eng::TransitionHandle Utils::pulseStep(const eng::ObjectPtr& obj, const eng::TweenProps& props,
+                                       eng::TransitionOptions t, PulseStart next) {
+    std::weak_ptr<eng::DisplayObject> weak = obj;
+    t.onComplete = [this, weak, next] { (this->*next)(weak.lock()); };
+    return app_.engine().transitions().to(obj, props, t);
+}
+
+PulseFields& Utils::restingFields(const eng::ObjectPtr& obj) {
+    PulseFields& f = pulseFields(obj);
+    if (!f.origX) f.origX = obj->x;
+    if (!f.origY) f.origY = obj->y;
+    if (!f.origRotation) f.origRotation = obj->rotation;
+    return f;
+}
+
 void Utils::pulseToBigger(const eng::ObjectPtr& obj) {
     if (!obj) return;
     PulseFields& f = pulseFields(obj);
-    eng::TransitionOptions t(f.pulseTimeBigger, f.delayBigger);
-    std::weak_ptr<eng::DisplayObject> weak = obj;
-    t.onComplete = [this, weak] { pulseToSmaller(weak.lock()); };
-    f.pulse = app_.engine().transitions().to(
-        obj, eng::TweenProps().setScale(f.scaleBigger).setAlpha(f.alphaBigger.value_or(obj->alpha)),
-        t);
+    auto props =
+        eng::TweenProps().setScale(f.scaleBigger).setAlpha(f.alphaBigger.value_or(obj->alpha));
+    f.pulse = pulseStep(obj, props, eng::TransitionOptions(f.pulseTimeBigger, f.delayBigger),
+                        &Utils::pulseToSmaller);
 }
 
 void Utils::pulseToSmaller(const eng::ObjectPtr& obj) {
     if (!obj) return;
     PulseFields& f = pulseFields(obj);
-    eng::TransitionOptions t(f.pulseTimeSmaller, f.delaySmaller);
-    std::weak_ptr<eng::DisplayObject> weak = obj;
-    t.onComplete = [this, weak] { pulseToBigger(weak.lock()); };
-    f.pulse = app_.engine().transitions().to(
-        obj,
-        eng::TweenProps().setScale(f.scaleSmaller).setAlpha(f.alphaSmaller.value_or(obj->alpha)),
-        t);
+    auto props =
+        eng::TweenProps().setScale(f.scaleSmaller).setAlpha(f.alphaSmaller.value_or(obj->alpha));
+    f.pulse = pulseStep(obj, props, eng::TransitionOptions(f.pulseTimeSmaller, f.delaySmaller),
+                        &Utils::pulseToBigger);
 }
 
 void Utils::pulseMove1(const eng::ObjectPtr& obj) {
     if (!obj) return;
-    PulseFields& f = pulseFields(obj);
-    if (!f.origX) f.origX = obj->x;
-    if (!f.origY) f.origY = obj->y;
-    eng::TransitionOptions t(f.pulseTime1, f.delay1);
-    std::weak_ptr<eng::DisplayObject> weak = obj;
-    t.onComplete = [this, weak] { pulseMove2(weak.lock()); };
-    f.pulseMove = app_.engine().transitions().to(
-        obj, eng::TweenProps().setX(*f.origX + f.xDiff1).setY(*f.origY + f.yDiff1), t);
+    PulseFields& f = restingFields(obj);
+    auto props = eng::TweenProps().setX(*f.origX + f.xDiff1).setY(*f.origY + f.yDiff1);
+    f.pulseMove =
+        pulseStep(obj, props, eng::TransitionOptions(f.pulseTime1, f.delay1), &Utils::pulseMove2);
 }
 
 void Utils::pulseMove2(const eng::ObjectPtr& obj) {
     if (!obj) return;
-    PulseFields& f = pulseFields(obj);
-    if (!f.origX) f.origX = obj->x;
-    if (!f.origY) f.origY = obj->y;
-    eng::TransitionOptions t(f.pulseTime2, f.delay2);
-    std::weak_ptr<eng::DisplayObject> weak = obj;
-    t.onComplete = [this, weak] { pulseMove1(weak.lock()); };
-    f.pulseMove = app_.engine().transitions().to(
-        obj, eng::TweenProps().setX(*f.origX + f.xDiff2).setY(*f.origY + f.yDiff2), t);
+    PulseFields& f = restingFields(obj);
+    auto props = eng::TweenProps().setX(*f.origX + f.xDiff2).setY(*f.origY + f.yDiff2);
+    f.pulseMove =
+        pulseStep(obj, props, eng::TransitionOptions(f.pulseTime2, f.delay2), &Utils::pulseMove1);
 }
 
 void Utils::pulseRot1(const eng::ObjectPtr& obj) {
     if (!obj) return;
-    PulseFields& f = pulseFields(obj);
-    if (!f.origRotation) f.origRotation = obj->rotation;
-    eng::TransitionOptions t(f.pulseTime1, f.delay1, f.easing);
-    std::weak_ptr<eng::DisplayObject> weak = obj;
-    t.onComplete = [this, weak] { pulseRot2(weak.lock()); };
-    f.pulseRot = app_.engine().transitions().to(
-        obj, eng::TweenProps().setRotation(*f.origRotation + f.rotDiff1), t);
+    PulseFields& f = restingFields(obj);
+    auto props = eng::TweenProps().setRotation(*f.origRotation + f.rotDiff1);
+    f.pulseRot = pulseStep(obj, props, eng::TransitionOptions(f.pulseTime1, f.delay1, f.easing),
+                           &Utils::pulseRot2);
 }
 
 void Utils::pulseRot2(const eng::ObjectPtr& obj) {
     if (!obj) return;
-    PulseFields& f = pulseFields(obj);
-    if (!f.origRotation) f.origRotation = obj->rotation;
-    eng::TransitionOptions t(f.pulseTime2, f.delay2, f.easing);
-    std::weak_ptr<eng::DisplayObject> weak = obj;
-    t.onComplete = [this, weak] { pulseRot1(weak.lock()); };
-    f.pulseRot = app_.engine().transitions().to(
-        obj, eng::TweenProps().setRotation(*f.origRotation + f.rotDiff2), t);
+    PulseFields& f = restingFields(obj);
+    auto props = eng::TweenProps().setRotation(*f.origRotation + f.rotDiff2);
+    f.pulseRot = pulseStep(obj, props, eng::TransitionOptions(f.pulseTime2, f.delay2, f.easing),
+                           &Utils::pulseRot1);
 }
 
 void Utils::stopPulses(const eng::ObjectPtr& obj) {
@@ -142,9 +138,7 @@ void Utils::pop(const eng::ObjectPtr& obj, double timeMs, float scale) {
 
 void Utils::shakeGroup(const eng::ObjectPtr& obj, float amount) {
     if (!obj) return;
-    PulseFields& f = pulseFields(obj);
-    if (!f.origX) f.origX = obj->x;
-    if (!f.origY) f.origY = obj->y;
+    PulseFields& f = restingFields(obj);
     float x = obj->x, y = obj->y;
     auto& transitions = app_.engine().transitions();
     transitions.to(obj, eng::TweenProps().setX(x + amount).setY(y + amount),

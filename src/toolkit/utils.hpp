@@ -165,6 +165,12 @@ class Utils {
     std::vector<std::weak_ptr<Body>> bodies_;
     eng::ListenerId frameListener_ = 0;
 
+    using PulseStart = void (Utils::*)(const eng::ObjectPtr&);
+    // One half of an endless pulse: the transition, which starts the other half when it ends.
+    eng::TransitionHandle pulseStep(const eng::ObjectPtr& obj, const eng::TweenProps& props,
+                                    eng::TransitionOptions t, PulseStart next);
+    // The fields, with the rest position taken from the object where the caller set none.
+    PulseFields& restingFields(const eng::ObjectPtr& obj);
     void stepBodies();
     void moveBody(Body& body);
     std::shared_ptr<eng::Group> repeatingObject(eng::Group* parent, const std::string& file,

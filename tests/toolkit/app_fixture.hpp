@@ -10,6 +10,18 @@
 #include "app.hpp"
 #include "engine/recording_audio.hpp"
 #include "support/temp_dir.hpp"
+#include "toolkit/buttons.hpp"
+#include "toolkit/colors.hpp"
+#include "toolkit/fonts.hpp"
+#include "toolkit/frame_rate.hpp"
+#include "toolkit/log.hpp"
+#include "toolkit/particles.hpp"
+#include "toolkit/pex.hpp"
+#include "toolkit/popups.hpp"
+#include "toolkit/scroller.hpp"
+#include "toolkit/sounds.hpp"
+#include "toolkit/toast.hpp"
+#include "toolkit/utils.hpp"
 
 class AppFixture : public ::testing::Test {
   protected:
@@ -22,7 +34,8 @@ class AppFixture : public ::testing::Test {
     // A new App on the same documents folder: what a restart of the game sees.
     void start(const std::string& device = "") {
         app.reset();
-        eng::EngineOptions o;
+        game::AppOptions options;
+        eng::EngineOptions& o = options.engine;
         o.headless = true;
         o.headlessScale = 1;
         o.resourceDir = GLIMMERLO_RESOURCE_DIR;
@@ -35,9 +48,11 @@ class AppFixture : public ::testing::Test {
             return rec;
         };
         std::string error;
-        auto engine = eng::Engine::create(o, &error);
-        ASSERT_TRUE(engine) << error;
-        app = std::make_unique<game::App>(std::move(engine));
+        app = game::App::create(options, &error);
+        ASSERT_TRUE(app) << error;
+        // The modules and the look, without the entry sequence's screens.
+        app->loadModules();
+        app->skin = game::makeSkin();
     }
 
     eng::Engine& engine() { return app->engine(); }
