@@ -83,7 +83,7 @@ TEST_F(ShowcaseTest, AScriptCanPressThroughTheSamples) {
 TEST_F(ShowcaseTest, DrawsHeadless) {
     std::string file = dir.sub("showcase.png");
     std::string error;
-    ASSERT_TRUE(engine().video().saveScreenshot(file, &error)) << error;
+    ASSERT_TRUE(engine().screenshot(file, &error)) << error;
     EXPECT_GT(std::filesystem::file_size(file), 1000u);
     std::vector<uint32_t> px;
     int w = 0, h = 0;
