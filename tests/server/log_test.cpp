@@ -80,7 +80,7 @@ TEST(RequestLog, RequestsTheLibraryRefusesAndBytesThatAreNotUtf8AreStillLogged) 
     // Half a request, then the connection closes: the server shrugs it off.
     rawExchange(port, "GET /es/s/Ct", false);
 
-    const auto lines = srvtest::readLines(server.logPath);
+    const auto lines = srvtest::waitForLines(server.logPath, 3);
     ASSERT_EQ(lines.size(), 3u);
     const json binary = json::parse(lines[0], nullptr, false);
     ASSERT_TRUE(binary.is_object()) << lines[0];

@@ -80,6 +80,16 @@ std::vector<std::string> readLines(const std::string& path) {
     return lines;
 }
 
+std::vector<std::string> waitForLines(const std::string& path, size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto lines = readLines(path);
+    while (lines.size() < count && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+        lines = readLines(path);
+    }
+    return lines;
+}
+
 ServerProcess::ServerProcess(const std::vector<std::string>& args) {
     int out[2];
     int err[2];

@@ -24,6 +24,9 @@ class TempDir {
 
 std::string readFile(const std::string& path);
 std::vector<std::string> readLines(const std::string& path);
+// The server may log a refused request after its answer has gone out: waits (up to ten seconds)
+// until the log holds at least count lines, then reads it.
+std::vector<std::string> waitForLines(const std::string& path, size_t count);
 
 // One run of glimmerlo-server with its output captured. The destructor ends it with SIGKILL when
 // it is still running.
