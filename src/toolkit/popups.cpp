@@ -123,6 +123,7 @@ std::shared_ptr<Popup> Popups::newPopup(const PopupOptions& o) {
             };
             while (scale > 0 && tooBig()) scale *= 0.95f;
             image->xScale = image->yScale = scale;
+            popup->imageOrigXScale = popup->imageOrigYScale = scale;
             image->anchorY = 0;
             image->x = cx;
             image->y = y;

@@ -32,6 +32,7 @@ class Popup : public eng::Group {
     std::shared_ptr<eng::Group> everythingGroup;
     std::shared_ptr<eng::Text> disobj_title;
     std::shared_ptr<eng::Image> disobj_image;
+    float imageOrigXScale = 1, imageOrigYScale = 1;  // the image's scale once it fitted
     std::shared_ptr<eng::Group> disobj_webview;
     std::shared_ptr<eng::Text> disobj_text;
     std::shared_ptr<Button> disobj_ok_btn;

@@ -24,8 +24,10 @@ std::string identity(const void* obj) {
 }  // namespace
 
 Utils::Utils(App& app) : app_(app), rng_(std::random_device{}()) {
-    frameListener_ =
-        app_.engine().addFrameListener([this](const eng::FrameEvent&) { stepBodies(); });
+    frameListener_ = app_.engine().addFrameListener([this](const eng::FrameEvent& frame) {
+        stepBodies();
+        stepLists(frame.deltaMs);
+    });
 }
 
 Utils::~Utils() {
@@ -317,6 +319,28 @@ std::shared_ptr<eng::Group> Utils::createRepeatingVerticalScrollerObject(eng::Gr
                                                                          float width, float height,
                                                                          int count) {
     return repeatingObject(parent, file, width, height, count, false);
+}
+
+std::shared_ptr<eng::ScrollView> Utils::newScrollView(const eng::ScrollViewOptions& options) {
+    auto view = std::make_shared<eng::ScrollView>(app_.engine().stage(), options);
+    lists_.push_back(view);
+    return view;
+}
+
+std::shared_ptr<eng::TableView> Utils::newTableView(const eng::TableViewOptions& options) {
+    auto view = std::make_shared<eng::TableView>(app_.engine().stage(), options);
+    lists_.push_back(view);
+    return view;
+}
+
+void Utils::stepLists(double dtMs) {
+    lists_.erase(
+        std::remove_if(lists_.begin(), lists_.end(),
+                       [](const std::weak_ptr<eng::ScrollView>& v) { return v.expired(); }),
+        lists_.end());
+    auto live = lists_;
+    for (const auto& weak : live)
+        if (auto view = weak.lock()) view->update(dtMs);
 }
 
 std::shared_ptr<Body> Utils::newBody(const eng::ObjectPtr& obj) {

@@ -13,6 +13,7 @@
 #include "engine/display.hpp"
 #include "engine/easing.hpp"
 #include "engine/listeners.hpp"
+#include "engine/scroll_view.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
 
@@ -111,6 +112,10 @@ class Utils {
                                                                       float width, float height,
                                                                       int count);
 
+    // The platform's list widgets, moved on every frame while they live.
+    std::shared_ptr<eng::ScrollView> newScrollView(const eng::ScrollViewOptions& options);
+    std::shared_ptr<eng::TableView> newTableView(const eng::TableViewOptions& options);
+
     // A body that this module moves every frame.
     std::shared_ptr<Body> newBody(const eng::ObjectPtr& obj);
     void setLinearVelocity(Body& body, float vx, float vy);
@@ -163,6 +168,7 @@ class Utils {
     };
     std::map<const eng::DisplayObject*, TypeOut> typeOuts_;
     std::vector<std::weak_ptr<Body>> bodies_;
+    std::vector<std::weak_ptr<eng::ScrollView>> lists_;
     eng::ListenerId frameListener_ = 0;
 
     using PulseStart = void (Utils::*)(const eng::ObjectPtr&);
@@ -172,6 +178,7 @@ class Utils {
     // The fields, with the rest position taken from the object where the caller set none.
     PulseFields& restingFields(const eng::ObjectPtr& obj);
     void stepBodies();
+    void stepLists(double dtMs);
     void moveBody(Body& body);
     std::shared_ptr<eng::Group> repeatingObject(eng::Group* parent, const std::string& file,
                                                 float width, float height, int count,

@@ -235,6 +235,7 @@ TEST_F(PopupsTest, LargeImagesShrinkInFivePercentSteps) {
     EXPECT_LE(image->height() * scale, s.screenHeight - 90);
     // One step less would not have fitted, and the scale is a power of 0.95.
     EXPECT_GT(image->width() * scale / 0.95f, s.screenWidth - 20);
+    EXPECT_FLOAT_EQ(p->imageOrigXScale, scale);
     double steps = std::log(scale) / std::log(0.95);
     EXPECT_NEAR(steps, std::round(steps), 1e-3);
     eng::Bounds b = image->contentBounds();

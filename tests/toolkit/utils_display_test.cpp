@@ -291,3 +291,30 @@ TEST_F(UtilsTest, TranslateSafelyMovesABodyOnceOverOneFrame) {
     body.reset();  // gone before its next frame: the reset finds nothing
     advance(100);
 }
+
+TEST_F(UtilsTest, ListWidgetsMoveOnEveryFrame) {
+    eng::TableViewOptions o;
+    o.width = 300;
+    o.height = 300;
+    o.noLines = true;
+    o.hideScrollBar = true;
+    int drawn = 0;
+    o.onRowRender = [&](eng::TableRow&) { ++drawn; };
+    auto table = app->utils->newTableView(o);
+    engine().stage().scenes().insert(table);
+    for (int i = 0; i < 11; ++i) {
+        eng::TableRowOptions row;
+        row.rowHeight = 135;
+        table->insertRow(row);
+    }
+    EXPECT_EQ(drawn, 11);
+    ASSERT_FLOAT_EQ(table->maxScrollY(), 11 * 135 - 300);
+    table->scrollToIndex(7, 1000);
+    advance(500);
+    EXPECT_GT(table->scrollY(), 405);
+    advance(517);
+    EXPECT_FLOAT_EQ(table->scrollY(), 6 * 135);
+    auto view = app->utils->newScrollView({});
+    view.reset();  // a list that is gone is simply dropped
+    advance(100);
+}
