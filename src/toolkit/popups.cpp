@@ -18,7 +18,14 @@ const char* flagText(std::optional<bool> flag) {
 }
 }  // namespace
 
-Popups::Popups(App& app) : app_(app) {}
+Popups::Popups(App& app) : app_(app) {
+    // Scripts see the open popups, bottom first, by type.
+    app_.addStateProvider([this](eng::Json& state) {
+        eng::Json types = eng::Json::array();
+        for (const auto& p : stack_) types.push_back(p->type);
+        state["popups"] = types;
+    });
+}
 
 void Popups::push(const std::shared_ptr<Popup>& popup) {
     if (popup) stack_.push_back(popup);

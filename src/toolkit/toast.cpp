@@ -6,7 +6,11 @@
 
 namespace game {
 
-Toast::Toast(App& app) : app_(app) {}
+Toast::Toast(App& app) : app_(app) {
+    app_.addStateProvider([this](eng::Json& state) {
+        state["toast"] = current_ ? eng::Json(currentText_) : eng::Json(nullptr);
+    });
+}
 
 void Toast::removeCurrent() {
     if (!current_) return;
@@ -58,6 +62,7 @@ void Toast::show(const std::string& message, const ToastOptions& o) {
     group->y = static_cast<float>(app_.screen.screenTop + offsetY);
     engine.stage().overlay().insert(group);
     current_ = group;
+    currentText_ = message;
 
     if (!o.sound.empty()) app_.sounds->play(o.sound);
     if (o.grow) {

@@ -43,6 +43,7 @@ class Toast {
   private:
     App& app_;
     std::shared_ptr<eng::Group> current_;
+    std::string currentText_;
     eng::TimerHandle deleteTimer_;
     eng::TransitionHandle fadeTransition_;
 

@@ -65,8 +65,11 @@ TEST_F(ShowcaseTest, EverySampleIsInTheTreeByName) {
 TEST_F(ShowcaseTest, AScriptCanPressThroughTheSamples) {
     ASSERT_TRUE(press("button", "Plain button"));
     EXPECT_FALSE(hasText("Plain button pressed"));  // the popup is modal
+    EXPECT_EQ(app->state()["popups"], eng::Json::array({"sample"}));
     ASSERT_TRUE(press("button", "Ok"));
     EXPECT_FALSE(find("popup", "sample"));
+    EXPECT_EQ(app->state()["popups"], eng::Json::array());
+    EXPECT_EQ(app->state()["toast"], "Ok pressed");
     EXPECT_TRUE(hasText("Ok pressed"));
     advance(300);
     ASSERT_TRUE(press("button", "Plain button"));
