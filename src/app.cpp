@@ -2,6 +2,8 @@
 
 #include "content/gamedata.hpp"
 #include "engine/console.hpp"
+#include "gameplay/gameplay_utils.hpp"
+#include "gameplay/success_overlay.hpp"
 #include "startup/globals.hpp"
 #include "startup/placeholder_title.hpp"
 #include "state/saver.hpp"
@@ -25,6 +27,8 @@ App::App(AppOptions options) : launchArgs(options.launch), options_(std::move(op
 
 App::~App() {
     // Modules go before the engine they hold listeners and timers in, last loaded first.
+    successOverlay.reset();
+    gameplayUtils.reset();
     scroller.reset();
     popups.reset();
     pex.reset();
@@ -75,6 +79,8 @@ void App::loadModules() {
     pex = std::make_unique<Pex>(*this);
     popups = std::make_unique<Popups>(*this);
     scroller = std::make_unique<Scroller>(*this);
+    gameplayUtils = std::make_unique<GameplayUtils>(*this);
+    successOverlay = std::make_unique<SuccessOverlay>(*this);
 }
 
 void App::registerScenes() {

@@ -25,6 +25,7 @@ struct Thing;
 class Buttons;
 class Fonts;
 class FrameRate;
+class GameplayUtils;
 class Log;
 class Particles;
 class Pex;
@@ -32,6 +33,7 @@ class Popups;
 class Saver;
 class Scroller;
 class Sounds;
+class SuccessOverlay;
 class Toast;
 class Utils;
 class UtilsRandom;
@@ -78,6 +80,9 @@ class App {
     std::unique_ptr<Pex> pex;
     std::unique_ptr<Popups> popups;
     std::unique_ptr<Scroller> scroller;
+    // The game's own modules.
+    std::unique_ptr<GameplayUtils> gameplayUtils;
+    std::unique_ptr<SuccessOverlay> successOverlay;
 
     // What automation's "state" reports: each module adds its own fields.
     void addStateProvider(std::function<void(eng::Json&)> provider);

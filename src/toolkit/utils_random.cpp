@@ -14,6 +14,11 @@ UtilsRandom::UtilsRandom(Source random) : random_(std::move(random)) {
     }
 }
 
+int64_t UtilsRandom::random(int64_t n) {
+    if (n < 1) return 1;
+    return std::clamp<int64_t>(random_(n), 1, n);
+}
+
 int UtilsRandom::initTable(const eng::Json& table) {
     Entries entries;
     if (table.is_object()) {

@@ -21,6 +21,9 @@ class UtilsRandom {
     // Without a source, draws come from a generator seeded by the system.
     explicit UtilsRandom(Source random = {});
 
+    // A whole number drawn uniformly from 1..n (1 for n below 1).
+    int64_t random(int64_t n);
+
     // Registers a copy of the table and returns its handle. A value that is neither a record nor a
     // list registers as empty.
     int initTable(const eng::Json& table);

@@ -1,0 +1,479 @@
+#include "gameplay/gameplay_utils.hpp"
+
+#include <cmath>
+#include <utility>
+
+#include "app.hpp"
+#include "content/thing.hpp"
+#include "engine/console.hpp"
+#include "engine/graphics.hpp"
+#include "engine/stage.hpp"
+#include "startup/globals.hpp"
+#include "toolkit/colors.hpp"
+#include "toolkit/fonts.hpp"
+#include "toolkit/log.hpp"
+#include "toolkit/sounds.hpp"
+#include "toolkit/utils_random.hpp"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr double kPopScale = 1.2;
+// The shrink back starts just after the grow has ended.
+constexpr double kShrinkDelayMs = 151;
+
+bool atRest(const eng::DisplayObject& obj) {
+    return std::fmod(obj.rotation, 360.0f) == 0;
+}
+
+}  // namespace
+
+void stashTransition(App& app, const std::string& key, eng::TransitionHandle handle) {
+    auto& slot = app.transitionStash[key];
+    app.engine().transitions().cancel(slot);
+    slot = handle;
+}
+
+void stashTimer(App& app, const std::string& key, eng::TimerHandle handle) {
+    auto& slot = app.timerStash[key];
+    app.engine().timers().cancel(slot);
+    slot = handle;
+}
+
+std::string replace_char(const std::string& text, int position, char character) {
+    if (position < 1 || size_t(position) > text.size()) return text;
+    std::string out = text;
+    out[size_t(position) - 1] = character;
+    return out;
+}
+
+// Tiles.
+
+Tile::Tile(GameplayUtils& board, int index, std::string letter)
+    : index(index), letter(std::move(letter)), board_(board) {
+    onTouch = [this](const eng::TouchEvent& event) { return handleTouch(event); };
+}
+
+bool Tile::takesTaps() const {
+    return board_.inPlay && atRest(*this) && state != TILE_STATE_USED_BY_COMPUTER &&
+           state != TILE_STATE_REMOVED_BY_COMPUTER;
+}
+
+bool Tile::handleTouch(const eng::TouchEvent& event) {
+    if (!takesTaps()) {
+        if (pressed_) board_.setTouchFocus(nullptr);
+        pressed_ = false;
+        if (buttonFrame) buttonFrame->fill = colors::white;
+        return false;
+    }
+    switch (event.phase) {
+        case eng::TouchPhase::Began:
+            board_.setTouchFocus(shared_from_this());
+            press();
+            return true;
+        case eng::TouchPhase::Moved:
+            return true;
+        case eng::TouchPhase::Ended:
+            board_.setTouchFocus(nullptr);
+            if (pressed_) release();
+            return true;
+        case eng::TouchPhase::Cancelled:
+            board_.setTouchFocus(nullptr);
+            pressed_ = false;
+            if (buttonFrame) buttonFrame->fill = colors::white;
+            return true;
+    }
+    return false;
+}
+
+void Tile::press() {
+    board_.playSound("snd_button");
+    pressed_ = true;
+    if (buttonFrame) buttonFrame->fill = colors::gray;
+}
+
+void Tile::release() {
+    pressed_ = false;
+    if (buttonFrame) buttonFrame->fill = colors::white;
+    if (state == TILE_STATE_UNUSED) {
+        int well = board_.leftmostEmptyWell();
+        if (well == 0) return;
+        board_.playSound("snd_release", true);
+        placedOrder = ++board_.placements_;
+        sendToWell(well, TILE_STATE_USED_BY_PLAYER, false);
+    } else if (state == TILE_STATE_USED_BY_PLAYER) {
+        board_.playSound("snd_release", true);
+        returnToOriginalPosition();
+    }
+}
+
+void Tile::sendToWell(int well, int newState, bool immediately) {
+    if (well < 1 || size_t(well) > board_.disobj_answered_letter_wells.size()) return;
+    state = newState;
+    board_.current_user_answer = replace_char(board_.current_user_answer, well, letter[0]);
+    whereUsed = well;
+    toFront();
+    // The well may sit in another group: its centre is taken through the content canvas.
+    const auto& target = board_.disobj_answered_letter_wells[size_t(well) - 1];
+    eng::Point centre = target->localToContent(0, 0);
+    if (parent()) centre = parent()->contentToLocal(centre.x, centre.y);
+    const float x = centre.x, y = centre.y - 1;
+    if (immediately) {
+        board_.app_.engine().transitions().cancelAll(*this);
+        this->x = x;
+        this->y = y;
+        xScale = yScale = kScaleInWell;
+        rotation = 360;
+        return;
+    }
+    animate(eng::TweenProps().setX(x).setY(y).setScale(kScaleInWell).setRotation(360),
+            [this] { board_.checkAnswer(); });
+}
+
+void Tile::returnToOriginalPosition() {
+    state = TILE_STATE_UNUSED;
+    board_.current_user_answer = replace_char(board_.current_user_answer, whereUsed, '_');
+    whereUsed = -1;
+    toFront();
+    animate(eng::TweenProps().setX(origX).setY(origY).setScale(1).setRotation(0), nullptr);
+}
+
+void Tile::animate(const eng::TweenProps& props, std::function<void()> onComplete) {
+    eng::TransitionOptions options(kFlightMs);
+    options.onComplete = std::move(onComplete);
+    stashTransition(board_.app_, "tile move" + std::to_string(index),
+                    board_.app_.engine().transitions().to(shared_from_this(), props, options));
+}
+
+void Tile::destroy() {
+    onTouch = nullptr;
+    removeAll();
+    buttonFrame.reset();
+    letter_obj.reset();
+    removeSelf();
+}
+
+// The board.
+
+GameplayUtils::GameplayUtils(App& app) : app_(app) {}
+
+void GameplayUtils::initialize(std::vector<eng::ObjectPtr> wells,
+                               std::vector<std::shared_ptr<Tile>> tiles, FinishCallback finish) {
+    disobj_answered_letter_wells = std::move(wells);
+    disobj_tiles = std::move(tiles);
+    finish_ = std::move(finish);
+    inPlay = false;
+    placements_ = 0;
+    answer_ = app_.currentThing ? app_.currentThing->name : "";
+    current_user_answer = std::string(answer_.size(), '_');
+    pool_.assign(answer_.begin(), answer_.end());
+    for (int i = int(answer_.size()); i < 2 * NUM_TILES_PER_ROW; ++i)
+        pool_.push_back(kAlphabet[app_.utils_random->random(26) - 1]);
+}
+
+std::string GameplayUtils::getRandomLetterForTile(int /*tileIndex*/) {
+    // An empty pool (more tiles asked for than the board holds) still gives a letter.
+    if (pool_.empty()) return std::string(1, kAlphabet[app_.utils_random->random(26) - 1]);
+    size_t at = size_t(app_.utils_random->random(int64_t(pool_.size())) - 1);
+    char letter = pool_[at];
+    pool_.erase(pool_.begin() + long(at));
+    return std::string(1, letter);
+}
+
+std::shared_ptr<Tile> GameplayUtils::makeTile(eng::Group& group, int index,
+                                              const std::string& letter, float size, float x,
+                                              float y) {
+    auto tile = std::make_shared<Tile>(*this, index, letter);
+    tile->name = "tile " + std::to_string(index);
+    tile->buttonFrame = image("images/letter_choice_button_f_86x86.png", size, size);
+    tile->insert(tile->buttonFrame);
+    eng::TextStyle style;
+    style.font = Fonts::fontFile(5);
+    style.size = 40;
+    tile->letter_obj = app_.engine().video().newText(style, letter);
+    tile->letter_obj->color = colors::black;
+    tile->letter_obj->x = 1;
+    tile->letter_obj->y = -2;
+    tile->insert(tile->letter_obj);
+    tile->x = tile->origX = x;
+    tile->y = tile->origY = y;
+    group.insert(tile);
+    return tile;
+}
+
+int GameplayUtils::leftmostEmptyWell() const {
+    size_t at = current_user_answer.find('_');
+    return at == std::string::npos ? 0 : int(at) + 1;
+}
+
+void GameplayUtils::checkAnswer() {
+    if (!inPlay) return;
+    if (current_user_answer == answer_ && finish_) finish_();
+}
+
+void GameplayUtils::returnPlayerTiles() {
+    for (const auto& tile : disobj_tiles) {
+        if (tile->state == TILE_STATE_USED_BY_PLAYER) tile->returnToOriginalPosition();
+    }
+}
+
+void GameplayUtils::clearPlayerChosenTiles() {
+    returnPlayerTiles();
+}
+
+void GameplayUtils::hideUnusedTiles() {
+    for (const auto& tile : disobj_tiles) {
+        if (tile->state == TILE_STATE_UNUSED) tile->isVisible = false;
+    }
+}
+
+bool GameplayUtils::placeOneRandomCorrectTile() {
+    returnPlayerTiles();
+    // The well each rack tile could fill, so that a walk is known to end before it starts.
+    auto wellFor = [this](const Tile& tile) {
+        for (size_t i = 0; i < current_user_answer.size(); ++i) {
+            if (current_user_answer[i] == '_' && answer_[i] == tile.letter[0]) return int(i) + 1;
+        }
+        return 0;
+    };
+    bool possible = false;
+    for (const auto& tile : disobj_tiles) {
+        if (tile->state == TILE_STATE_UNUSED && wellFor(*tile) > 0) possible = true;
+    }
+    if (!possible) return false;
+    for (;;) {
+        for (const auto& tile : disobj_tiles) {
+            if (tile->state != TILE_STATE_UNUSED || app_.utils_random->random(3) != 1) continue;
+            if (int well = wellFor(*tile)) {
+                tile->sendToWell(well, TILE_STATE_USED_BY_COMPUTER, false);
+                return true;
+            }
+        }
+    }
+}
+
+void GameplayUtils::hideUselessTiles() {
+    returnPlayerTiles();
+    for (size_t i = 0; i < current_user_answer.size(); ++i) {
+        if (current_user_answer[i] != '_') continue;
+        for (const auto& tile : disobj_tiles) {
+            if (tile->state == TILE_STATE_UNUSED && tile->letter[0] == answer_[i]) {
+                tile->state = TILE_STATE_TEMPORARY_KEEP;
+                break;
+            }
+        }
+    }
+    for (const auto& tile : disobj_tiles) {
+        if (tile->state == TILE_STATE_UNUSED) {
+            tile->state = TILE_STATE_REMOVED_BY_COMPUTER;
+            tile->isVisible = false;
+        } else if (tile->state == TILE_STATE_TEMPORARY_KEEP) {
+            tile->state = TILE_STATE_UNUSED;
+        }
+    }
+}
+
+bool GameplayUtils::typeLetter(char letter) {
+    for (const auto& tile : disobj_tiles) {
+        if (tile->state != TILE_STATE_UNUSED || tile->letter[0] != letter) continue;
+        if (!tile->takesTaps()) return false;
+        tile->press();
+        tile->release();
+        return true;
+    }
+    return false;
+}
+
+bool GameplayUtils::typeBackspace() {
+    std::shared_ptr<Tile> latest;
+    for (const auto& tile : disobj_tiles) {
+        if (tile->state == TILE_STATE_USED_BY_PLAYER &&
+            (!latest || tile->placedOrder > latest->placedOrder))
+            latest = tile;
+    }
+    if (!latest || !latest->takesTaps()) return false;
+    latest->press();
+    latest->release();
+    return true;
+}
+
+// Shared pieces.
+
+void GameplayUtils::popObject(const eng::ObjectPtr& obj, const std::string& growKey,
+                              const std::string& shrinkKey) {
+    auto& transitions = app_.engine().transitions();
+    stashTransition(app_, growKey,
+                    transitions.to(obj, eng::TweenProps().setScale(kPopScale),
+                                   eng::TransitionOptions(CoinStackIcon::kPopMs)));
+    stashTransition(app_, shrinkKey,
+                    transitions.to(obj, eng::TweenProps().setScale(1),
+                                   eng::TransitionOptions(CoinStackIcon::kPopMs, kShrinkDelayMs)));
+}
+
+std::shared_ptr<eng::Image> GameplayUtils::image(const std::string& path, float width,
+                                                 float height) {
+    auto img = app_.engine().video().newImage(path, eng::Area::Resources, width, height);
+    if (img) return img;
+    eng::consoleLine("gameplay: missing picture " + path);
+    return std::make_shared<eng::Image>(path, nullptr, width, height);
+}
+
+void GameplayUtils::playSound(const std::string& name, bool force) {
+    app_.sounds->play(name, 1, force);
+}
+
+void GameplayUtils::setTouchFocus(const eng::ObjectPtr& obj) {
+    app_.engine().stage().setFocus(obj);
+}
+
+std::shared_ptr<CoinStackIcon> GameplayUtils::makeCoinStackIcon(eng::Group& group,
+                                                                const std::string& amount,
+                                                                std::function<void()> tap) {
+    auto icon = std::make_shared<CoinStackIcon>(*this, amount, std::move(tap));
+    CoinStackIcon* raw = icon.get();
+    attachPressHandler(
+        icon, icon->base, [raw] { return bool(raw->touchCallback); },
+        [raw] {
+            auto tap = raw->touchCallback;  // the tap may replace or destroy the icon
+            tap();
+        });
+    group.insert(icon);
+    return icon;
+}
+
+void GameplayUtils::attachPressHandler(const eng::ObjectPtr& target,
+                                       std::shared_ptr<eng::Image> look,
+                                       std::function<bool()> enabled,
+                                       std::function<void()> action) {
+    eng::DisplayObject* raw = target.get();
+    std::weak_ptr<eng::Image> weakLook = look;
+    auto tint = [weakLook](const eng::Color& color) {
+        if (auto image = weakLook.lock()) image->fill = color;
+    };
+    auto pressed = std::make_shared<bool>(false);
+    target->onTouch = [this, raw, tint, pressed, enabled = std::move(enabled),
+                       action = std::move(action)](const eng::TouchEvent& event) {
+        if (!enabled()) {
+            if (*pressed) setTouchFocus(nullptr);
+            *pressed = false;
+            tint(colors::white);
+            return false;
+        }
+        switch (event.phase) {
+            case eng::TouchPhase::Began:
+                playSound("snd_button");
+                setTouchFocus(raw->shared_from_this());
+                tint(colors::gray);
+                *pressed = true;
+                return true;
+            case eng::TouchPhase::Moved:
+                return true;
+            case eng::TouchPhase::Ended:
+                setTouchFocus(nullptr);
+                tint(colors::white);
+                if (!*pressed) return true;
+                *pressed = false;
+                playSound("snd_release", true);
+                action();
+                return true;
+            case eng::TouchPhase::Cancelled:
+                setTouchFocus(nullptr);
+                tint(colors::white);
+                *pressed = false;
+                return true;
+        }
+        return false;
+    };
+}
+
+std::shared_ptr<ScratchMeter> GameplayUtils::makeScratchMeter(eng::Group& group) {
+    auto meter = std::make_shared<ScratchMeter>(*this);
+    group.insert(meter);
+    return meter;
+}
+
+std::string GameplayUtils::getCopyrightString(const Thing& thing) {
+    if (thing.source == SOURCE_NONE) return APP_NAME;
+    if (auto suffix = thing::creditSuffix(thing.source)) return thing.copyright + *suffix;
+    app_.log->show("ERROR: " + thing.name + " has source " + std::to_string(thing.source));
+    return "ERROR";
+}
+
+// Coin stack icon.
+
+CoinStackIcon::CoinStackIcon(GameplayUtils& board, const std::string& amount,
+                             std::function<void()> touchCallback)
+    : coins(amount), coinValue(amount), touchCallback(std::move(touchCallback)), board_(board) {
+    base = board_.image("images/coin_bank_base_150x60.png", 75, 30);
+    insert(base);
+    coin = board_.image("images/coin_80x80.png", 16, 16);
+    coin->x = -20;
+    insert(coin);
+    eng::TextStyle style;
+    style.font = Fonts::fontFile(5);
+    style.size = 16;
+    amountText = board_.app_.engine().video().newText(style, amount);
+    amountText->x = 12;
+    insert(amountText);
+}
+
+void CoinStackIcon::updateCoinAmount(const std::string& amount) {
+    coinValue = amount;
+    amountText->setText(amount);
+    board_.popObject(shared_from_this(), "coinStackIcon grow", "coinStackIcon shrink");
+}
+
+void CoinStackIcon::destroy() {
+    onTouch = nullptr;
+    touchCallback = nullptr;
+    removeAll();
+    removeSelf();
+}
+
+// Scratch meter.
+
+ScratchMeter::ScratchMeter(GameplayUtils& board) : board_(board) {
+    bar = board_.image("images/scratch_meter_colors_413x50.png", kWidth, kHeight);
+    // The mask picture is white where the bar shows, inside a black border of 3 units on every
+    // side; its white window is what slides.
+    auto mask = board_.app_.engine().video().newImage("images/scratch_meter_mask_208x28.png",
+                                                      eng::Area::Resources);
+    if (mask) {
+        windowWidth_ = mask->width() - 6;
+        windowHeight_ = mask->height() - 6;
+        maskedBar = std::make_shared<eng::Group>();
+        maskedBar->insert(bar);
+        insert(maskedBar);
+    } else {
+        eng::consoleLine("gameplay: no scratch meter mask; the bar shows unmasked");
+        insert(bar);
+    }
+    frame = board_.image("images/scratch_meter_frame_413x50.png", kWidth, kHeight);
+    insert(frame);
+    setPercentage(100);
+}
+
+float ScratchMeter::maskOffsetFor(double p) {
+    return float(-202 + 202 * (p - 50) / 50);
+}
+
+void ScratchMeter::setPercentage(double p) {
+    percent = p;
+    maskX_ = maskOffsetFor(p);
+    if (maskedBar)
+        maskedBar->setClip(maskX_ - windowWidth_ / 2, -windowHeight_ / 2, windowWidth_,
+                           windowHeight_);
+}
+
+void ScratchMeter::pop() {
+    board_.popObject(shared_from_this(), "scratchMeter grow", "scratchMeter shrink");
+}
+
+void ScratchMeter::destroy() {
+    removeAll();
+    removeSelf();
+}
+
+}  // namespace game

@@ -1,0 +1,97 @@
+#include "gameplay/success_overlay.hpp"
+
+#include <utility>
+
+#include "app.hpp"
+#include "engine/graphics.hpp"
+#include "gameplay/gameplay_utils.hpp"
+#include "toolkit/colors.hpp"
+#include "toolkit/fonts.hpp"
+#include "toolkit/sounds.hpp"
+
+namespace game {
+
+SuccessOverlay::SuccessOverlay(App& app) : app_(app) {}
+
+std::string SuccessOverlay::praiseFor(int coins) {
+    if (coins <= 1) return "Good!";
+    if (coins == 2) return "Great!";
+    return "Awesome!";
+}
+
+void SuccessOverlay::stash(const std::string& key, const eng::ObjectPtr& target,
+                           const eng::TweenProps& props, eng::TransitionOptions options) {
+    stashTransition(app_, key, app_.engine().transitions().to(target, props, options));
+}
+
+std::shared_ptr<SuccessOverlayGroup> SuccessOverlay::show(eng::Group& group, int coins) {
+    auto overlay = std::make_shared<SuccessOverlayGroup>(*this, coins);
+    group.insert(overlay);
+    for (size_t i = 0; i < overlay->disobj_coins.size(); ++i) {
+        stash("coins appear " + std::to_string(i + 1), overlay->disobj_coins[i],
+              eng::TweenProps().setAlpha(1),
+              eng::TransitionOptions(kAppearMs, kAppearDelayMs * double(i + 1)));
+    }
+    if (coins >= 5) app_.sounds->play("cheers", 3);
+    return overlay;
+}
+
+SuccessOverlayGroup::SuccessOverlayGroup(SuccessOverlay& module, int coins) : module_(module) {
+    auto& graphics = module_.app_.engine().video();
+    name = "success overlay";
+    disobj_glassbox =
+        graphics.newImage("images/glass_box_512_153.png", eng::Area::Resources, 293, 87);
+    if (disobj_glassbox) insert(disobj_glassbox);
+    eng::TextStyle style;
+    style.font = Fonts::fontFile(5);
+    style.size = 32;
+    disobj_scoreText = graphics.newText(style, SuccessOverlay::praiseFor(coins));
+    disobj_scoreText->color = colors::yellow;
+    disobj_scoreText->y = 20;
+    insert(disobj_scoreText);
+    const float n = float(coins);
+    for (int i = 1; i <= coins; ++i) {
+        auto coin = graphics.newImage("images/coin_66x66.png", eng::Area::Resources, 33, 33);
+        if (!coin) coin = std::make_shared<eng::Image>("images/coin_66x66.png", nullptr, 33, 33);
+        coin->name = "coin";
+        coin->x = float(i - 1) * SuccessOverlay::kCoinSpacing -
+                  (n - 1) * SuccessOverlay::kCoinSpacing / 2;
+        coin->y = -18;
+        coin->alpha = 0;
+        insert(coin);
+        disobj_coins.push_back(coin);
+    }
+}
+
+void SuccessOverlayGroup::rakeCoins(float x, float y) {
+    const eng::Point target = contentToLocal(x, y);
+    for (size_t i = 0; i < disobj_coins.size(); ++i) {
+        std::weak_ptr<eng::Image> weak = disobj_coins[i];
+        eng::TransitionOptions options(SuccessOverlay::kRakeMs,
+                                       SuccessOverlay::kRakeStaggerMs * double(i));
+        options.onComplete = [weak] {
+            if (auto coin = weak.lock()) coin->isVisible = false;
+        };
+        module_.stash("coin rake " + std::to_string(i + 1), disobj_coins[i],
+                      eng::TweenProps().setX(target.x).setY(target.y).setScale(0.5f), options);
+    }
+}
+
+void SuccessOverlayGroup::fadeScoreText() {
+    std::weak_ptr<eng::Text> weak = disobj_scoreText;
+    eng::TransitionOptions options(SuccessOverlay::kFadeMs);
+    options.onComplete = [weak] {
+        if (auto text = weak.lock()) text->isVisible = false;
+    };
+    module_.stash("scoreText fade", disobj_scoreText, eng::TweenProps().setAlpha(0), options);
+}
+
+void SuccessOverlayGroup::destroy() {
+    removeAll();
+    disobj_glassbox.reset();
+    disobj_scoreText.reset();
+    disobj_coins.clear();
+    removeSelf();
+}
+
+}  // namespace game
