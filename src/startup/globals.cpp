@@ -12,6 +12,38 @@ std::string appBuildName() {
     return text;
 }
 
+void addAppSpecificSettings(nlohmann::json& t) {
+    t["threshold_for_asking_for_rating"] = 23;
+    t["allow_rating_optout"] = false;
+    t["allow_coin_earning_via_fb"] = false;
+    t["coins_earned_for_fb_like"] = 100;
+    t["coins_earned_for_fb_login"] = 150;
+    t["coins_earned_for_rating"] = 0;
+    t["showMoreApps"] = true;
+    t["askBeforeOpenGraph"] = false;
+    t["toastAboutOpenGraph"] = false;
+    t["min_coins_for_open_graph"] = 1;
+    t["enableLocalNotifications"] = true;
+    t["cost_for_reveal_letter"] = 50;
+    t["cost_for_remove_letters"] = 75;
+    t["cost_for_uncover_picture"] = 50;
+    t["cost_for_unlocking_level_2"] = 100;
+    t["cost_for_unlocking_level_increment"] = 50;
+    t["coins_to_give_away_free"] = 0;
+    t["coins_from_friends"] = 50;
+    t["coins_earned_for_daily_gift"] = 100;
+    t["coins_earned_for_offer"] = 100;
+    t["freq_mod_for_offer_interstitial"] = 0;
+    t["enable_sponsorpay"] = false;
+    t["offers"] = nlohmann::json::array();
+    t["iap_coin_pack_1_coins"] = 10000;
+    t["iap_coin_pack_2_coins"] = 4500;
+    t["iap_coin_pack_3_coins"] = 2000;
+    t["iap_coin_pack_4_coins"] = 750;
+    t["iap_coin_pack_5_coins"] = 350;
+    t["coins_earned_for_vungle_video"] = 0;
+}
+
 }  // namespace game
 
 namespace game {

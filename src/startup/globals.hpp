@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace game {
 
 class Sounds;
@@ -21,5 +23,7 @@ std::string appBuildName();
 void makeAppSpecificSounds(Sounds& sounds);
 // The background tunes: none in this game.
 std::vector<std::string> makeBgMusic();
+// This game's own settings defaults, written over the generic ones of the settings table.
+void addAppSpecificSettings(nlohmann::json& t);
 
 }  // namespace game

@@ -1,0 +1,57 @@
+#include "state/bsi.hpp"
+
+#include "app.hpp"
+#include "engine/json.hpp"
+#include "startup/globals.hpp"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kDocument = "bsi.txt";
+// Whole seconds and counters stay exact in a double, which is how any JSON reader may hold them.
+constexpr int64_t kMaxWhole = (int64_t{1} << 53) - 1;
+
+std::optional<int64_t> wholeField(const nlohmann::json& record, const char* key) {
+    return eng::getInt(record, key, 0, kMaxWhole);
+}
+
+// A field that is missing, or of a type no version of the game wrote, takes its default.
+void fillMissing(nlohmann::json& record, const char* key, int64_t value) {
+    if (!wholeField(record, key)) record[key] = value;
+}
+
+}  // namespace
+
+Bsi::Bsi(App& app) {
+    std::optional<nlohmann::json> loaded = app.saver->Load(kDocument);
+    savedData_ = loaded && loaded->is_object() ? *loaded : nlohmann::json::object();
+
+    const int64_t now = app.engine().clock().wallSeconds();
+    fillMissing(savedData_, "firstTimeUse", now);
+    fillMissing(savedData_, "sessionNumber", 0);
+    fillMissing(savedData_, "versionWhenInstalled", APP_VERSION);
+
+    timeSinceLastUse_ = now - wholeField(savedData_, "timeOfLastUse").value_or(0);
+    versionLastRun_ = wholeField(savedData_, "versionLastRun").value_or(0);
+    timeOfThisSessionStartup_ = now;
+
+    savedData_["sessionNumber"] = getSessionNumber() + 1;
+    savedData_["timeOfLastUse"] = now;
+    savedData_["versionLastRun"] = APP_VERSION;
+    app.saver->Save(savedData_, kDocument);
+}
+
+int64_t Bsi::getVersionWhenInstalled() const {
+    return wholeField(savedData_, "versionWhenInstalled").value_or(APP_VERSION);
+}
+
+int64_t Bsi::getFirstTimeUse() const {
+    return wholeField(savedData_, "firstTimeUse").value_or(0);
+}
+
+int64_t Bsi::getSessionNumber() const {
+    return wholeField(savedData_, "sessionNumber").value_or(0);
+}
+
+}  // namespace game

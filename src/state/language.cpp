@@ -1,0 +1,66 @@
+#include "state/language.hpp"
+
+#include "app.hpp"
+#include "engine/json.hpp"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kDocument = "language.txt";
+
+}  // namespace
+
+Language::Language(App& app) : app_(app) {
+    std::optional<nlohmann::json> loaded = app.saver->Load(kDocument);
+    savedData_ = loaded && loaded->is_object() ? *loaded : nlohmann::json::object();
+    for (const char* field : {"languageWhenInstalled", "lastLanguage"})
+        if (!eng::getString(savedData_, field)) savedData_[field] = app.config.device.LANGUAGE;
+    app.saver->Save(savedData_, kDocument);
+    init();
+}
+
+std::string Language::getLanguageWhenInstalled() const {
+    return eng::getString(savedData_, "languageWhenInstalled").value_or("");
+}
+
+std::string Language::getLastLanguage() const {
+    return eng::getString(savedData_, "lastLanguage").value_or("");
+}
+
+std::string Language::get(const std::string& text) const {
+    return get(text, app_.config.device.LANGUAGE);
+}
+
+std::string Language::get(const std::string& text, const std::string& code) const {
+    if (!t_) return text;
+    const nlohmann::json* entry = eng::getField(*t_, text);
+    if (!entry) return text;
+    if (std::optional<std::string> translation = eng::getString(*entry, code)) return *translation;
+    return eng::getString(*entry, "en").value_or(text);
+}
+
+bool Language::useTable(const std::optional<std::string>& text) {
+    if (!text) return false;
+    std::optional<nlohmann::json> table = eng::parseJson(*text);
+    if (!table || !table->is_object()) return false;
+    t_ = std::move(*table);
+    return true;
+}
+
+void Language::init() {
+    SmartFileLoader& loader = *app_.smartFileLoader;
+    useTable(loader.loadFileLocal(kTableFile));
+    useTable(loader.loadFileFromDiskOrLocal(kTableFile, false));
+    loader.loadFromServer(kTableFile, kTableTtlSeconds, std::nullopt,
+                          [this](std::optional<std::string> content, int source) {
+                              if (source != SmartFileLoader::SOURCE_SERVER || !content) return;
+                              if (useTable(content)) return;
+                              LogOptions options;
+                              options.time = 20000;
+                              options.fontSize = 11;
+                              app_.log->show("language.jsp from server is broken", options);
+                          });
+}
+
+}  // namespace game

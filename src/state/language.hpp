@@ -1,0 +1,44 @@
+// The device language at install, and the translation table, refreshed from the web site.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+
+class App;
+
+class Language {
+  public:
+    static constexpr const char* kTableFile = "language.jsp";
+    static constexpr int64_t kTableTtlSeconds = 7200;
+
+    // Records the install language and starts init().
+    explicit Language(App& app);
+
+    std::string getLanguageWhenInstalled() const;
+    std::string getLastLanguage() const;
+
+    // The translation of text into the language (the device's by default); the English entry when
+    // that language is missing; the text itself when there is no entry at all.
+    std::string get(const std::string& text) const;
+    std::string get(const std::string& text, const std::string& code) const;
+
+    // The table from resources, then the documents copy, then the web site's copy when it comes.
+    void init();
+
+    // Nothing until a copy has decoded.
+    const std::optional<nlohmann::json>& table() const { return t_; }
+
+  private:
+    App& app_;
+    nlohmann::json savedData_;
+    std::optional<nlohmann::json> t_;
+
+    // Replaces the table when the text decodes to a record; says whether it did.
+    bool useTable(const std::optional<std::string>& text);
+};
+
+}  // namespace game

@@ -1,0 +1,98 @@
+#include "state/ltv.hpp"
+
+#include "app.hpp"
+#include "engine/console.hpp"
+#include "engine/json.hpp"
+#include "startup/globals.hpp"
+#include "state/server_requests.hpp"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kDocument = "ltv.txt";
+constexpr int64_t kMaxWhole = (int64_t{1} << 53) - 1;
+const char* const kCounters[] = {"numSessions", "numAdsViewed", "numAdsClicked", "gamesPlayed"};
+
+}  // namespace
+
+Ltv::Ltv(App& app) : app_(app) {
+    std::optional<nlohmann::json> loaded = app.saver->Load(kDocument);
+    data_ = loaded && loaded->is_object() ? *loaded : nlohmann::json::object();
+    for (const char* field : kCounters)
+        if (!eng::getInt(data_, field, 0, kMaxWhole)) data_[field] = 0;
+    if (data_.contains("custom1") && !eng::getInt(data_, "custom1", -kMaxWhole, kMaxWhole))
+        data_.erase("custom1");
+
+    add("numSessions", 1);
+    save();
+    startupReport_ = app.engine().timers().performWithDelay(
+        kStartupReportDelayMs, [this](int) { uploadLastestDataToServer(); });
+}
+
+Ltv::~Ltv() {
+    app_.engine().timers().cancel(startupReport_);
+}
+
+int64_t Ltv::counter(const char* field) const {
+    return eng::getInt(data_, field, -kMaxWhole, kMaxWhole).value_or(0);
+}
+
+// Counters saturate instead of wrapping: a report with a wrapped total would be worse than none.
+void Ltv::add(const char* field, int64_t n) {
+    int64_t sum = counter(field) + n;
+    data_[field] = std::max(-kMaxWhole, std::min(kMaxWhole, sum));
+}
+
+void Ltv::save() {
+    app_.saver->Save(data_, kDocument);
+}
+
+void Ltv::recordAdView() {
+    add("numAdsViewed", 1);
+    save();
+    uploadLastestDataToServer();
+    app_.engine().gameAnalytics().designEvent("AdView");
+    if (app_.hooks.appsFlyerEvent) app_.hooks.appsFlyerEvent("AdView", "");
+}
+
+void Ltv::recordAdClick() {
+    add("numAdsClicked", 1);
+    save();
+    uploadLastestDataToServer();
+    app_.engine().gameAnalytics().designEvent("AdClick");
+    if (app_.hooks.appsFlyerEvent) app_.hooks.appsFlyerEvent("AdClick", "0.021");
+}
+
+void Ltv::setNumGamesPlayed(int64_t n) {
+    data_["gamesPlayed"] = std::max<int64_t>(0, std::min(kMaxWhole, n));
+    save();
+}
+
+void Ltv::addToCustom(int64_t n) {
+    add("custom1", std::max(-kMaxWhole, std::min(kMaxWhole, n)));
+    save();
+}
+
+std::string Ltv::generateParamsString() const {
+    std::string text;
+    for (const char* field : kCounters)
+        text += std::string("&") + field + "=" + std::to_string(counter(field));
+    if (data_.contains("custom1")) text += "&custom1=" + std::to_string(counter("custom1"));
+    return text;
+}
+
+bool Ltv::uploadLastestDataToServer() {
+    if (!app_.settings || app_.settings->getInternetLatency() > kMaxLatencyForReportsMs)
+        return false;
+    std::string body = "Command=Games_ReportLTV&game=" + APP_ID + generateParamsString();
+    if (app_.hooks.generateFbParams) body += app_.hooks.generateFbParams();
+    body += "&" + getParametersForServer(app_);
+    postCommand(app_, body, [](const eng::HttpResponse& response) {
+        if (response.isError) eng::consoleLine("ltv: report failed: " + response.error);
+    });
+    if (app_.hooks.doCommonTags) app_.hooks.doCommonTags();
+    return true;
+}
+
+}  // namespace game

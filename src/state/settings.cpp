@@ -1,0 +1,282 @@
+#include "state/settings.hpp"
+
+#include <limits>
+
+#include "app.hpp"
+#include "engine/json.hpp"
+#include "startup/globals.hpp"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kDocument = "settings.txt";
+constexpr int64_t kMaxWhole = (int64_t{1} << 53) - 1;
+const char* const kCounters[] = {"numServerCalls", "numServerResponses", "lastTimeOfGoodResponse",
+                                 "lastTimeShowedDialog", "noDialogStreak"};
+
+}  // namespace
+
+nlohmann::json Settings::builtInDefaults() {
+    nlohmann::json t = nlohmann::json::object();
+    t["useSSL"] = false;
+    for (const char* key : {"flurry_key_ios", "flurry_key_android", "flurry_key_nook",
+                            "flurry_key_kindle", "gameanalytics_gamekey", "gameanalytics_secretkey",
+                            "gc_ios_leaderboard_id", "gc_android_leaderboard_id"})
+        t[key] = "";
+    t["kiip_turned_on"] = false;
+    for (const char* key : {"kiip_gremlin_license_key", "kiip_app_key_android",
+                            "kiip_app_secret_android", "kiip_app_key_ios", "kiip_app_secret_ios"})
+        t[key] = "";
+    t["appsflyer_turned_on"] = false;
+    t["ask_for_rating_freq_mod"] = 12;
+    t["allow_rating_optout"] = true;
+    t["enableAppTrailersS2S"] = false;
+    t["appTrailersAppId"] = "";
+    t["appTrailersSSK"] = "";
+    t["ads_startup_chance"] = 0;
+    t["ads_interstitial_chance"] = 0;
+    t["ads_exit_chance"] = 0;
+    t["ads_min_seconds_between_interstitials"] = 180;
+    t["ads_min_seconds_into_session_before_interstitial"] = 90;
+    for (const char* provider :
+         {"applovin", "vungle", "playhaven", "adbuddiz", "offers", "chartboost", "appnext"})
+        for (const char* occasion : {"_startup_share", "_interstitial_share", "_exit_share"})
+            t[std::string(provider) + occasion] = 0;
+    t["applovin_use_easier_to_close_native_display"] = true;
+    t["vungle_enable_sound"] = false;
+    for (const char* key :
+         {"vungle_appid_android", "vungle_appid_ios", "playhaven_token_android",
+          "playhaven_secret_android", "playhaven_token_ios", "playhaven_secret_ios",
+          "adbuddiz_apppublisherkey_android", "adbuddiz_apppublisherkey_ios",
+          "chartboost_appid_android", "chartboost_signature_android", "chartboost_appid_ios",
+          "chartboost_signature_ios", "appnext_placementid_android", "appnext_placementid_ios"})
+        t[key] = "";
+    t["offers"] = nlohmann::json::array();
+    return t;
+}
+
+Settings::Settings(App& app) : app_(app), t(builtInDefaults()) {
+    std::optional<nlohmann::json> loaded = app.saver->Load(kDocument);
+    savedData = loaded && loaded->is_object() ? *loaded : nlohmann::json::object();
+    for (const char* field : kCounters)
+        if (!eng::getInt(savedData, field, 0, kMaxWhole)) savedData[field] = 0;
+    if (!savedData["t"].is_object()) savedData["t"] = nlohmann::json::object();
+
+    appDefaultsTimer_ =
+        app.engine().timers().performWithDelay(1, [this](int) { applyAppDefaults(); });
+}
+
+Settings::~Settings() {
+    eng::Timers& timers = app_.engine().timers();
+    timers.cancel(appDefaultsTimer_);
+    timers.cancel(timeoutTimer_);
+}
+
+void Settings::applyAppDefaults() {
+    if (appDefaultsApplied_) return;
+    appDefaultsApplied_ = true;
+    app_.engine().timers().cancel(appDefaultsTimer_);
+    addAppSpecificSettings(t);
+    overrideDefaultsWithSaved();
+}
+
+void Settings::overrideDefaultsWithSaved() {
+    const nlohmann::json& saved = savedData["t"];
+    for (auto& [key, value] : t.items()) {
+        auto it = saved.find(key);
+        if (it != saved.end()) value = *it;
+    }
+}
+
+// Reading t: the server's values arrive unchecked, so every reader checks type and range.
+int Settings::getInt(const std::string& key, int fallback) const {
+    return static_cast<int>(
+        eng::getInt(t, key, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())
+            .value_or(fallback));
+}
+
+int64_t Settings::getInt64(const std::string& key, int64_t fallback) const {
+    return eng::getInt(t, key, -kMaxWhole, kMaxWhole).value_or(fallback);
+}
+
+double Settings::getNumber(const std::string& key, double fallback) const {
+    return eng::getDouble(t, key, -std::numeric_limits<double>::max(),
+                          std::numeric_limits<double>::max())
+        .value_or(fallback);
+}
+
+bool Settings::getBool(const std::string& key, bool fallback) const {
+    return eng::getBool(t, key).value_or(fallback);
+}
+
+std::string Settings::getString(const std::string& key, const std::string& fallback) const {
+    return eng::getString(t, key).value_or(fallback);
+}
+
+const nlohmann::json& Settings::get(const std::string& key) const {
+    static const nlohmann::json kNull;
+    const nlohmann::json* value = eng::getField(t, key);
+    return value ? *value : kNull;
+}
+
+int64_t Settings::numServerCalls() const {
+    return eng::getInt(savedData, "numServerCalls", 0, kMaxWhole).value_or(0);
+}
+
+int64_t Settings::lastTimeShowedDialog() const {
+    return eng::getInt(savedData, "lastTimeShowedDialog", 0, kMaxWhole).value_or(0);
+}
+
+int64_t Settings::noDialogStreak() const {
+    return eng::getInt(savedData, "noDialogStreak", 0, kMaxWhole).value_or(0);
+}
+
+void Settings::incrementCounter(const char* field) {
+    int64_t value = eng::getInt(savedData, field, 0, kMaxWhole).value_or(0);
+    savedData[field] = value < kMaxWhole ? value + 1 : value;
+}
+
+void Settings::callServer(std::function<void()> done, CallServerOptions options) {
+    app_.toast->show(options.initMsg, options.style);
+    startMs_ = app_.engine().clock().nowMs();
+    incrementCounter("numServerCalls");
+    done_ = std::move(done);
+
+    std::string url = getURL(app_, "GET") + "?Command=Games_GetSettings2&game=" + APP_ID + "&" +
+                      getParametersForServer(app_);
+    if (app_.ltv) url += app_.ltv->generateParamsString();
+    eng::HttpRequest request;
+    request.url = url;
+    request.headers = {{"Accept-Language", "en-US"}};
+    app_.engine().http().request(request, [this](const eng::HttpResponse& response) {
+        if (response.isError)
+            reportDoneAndSave(std::nullopt, nullptr);
+        else
+            onAnswer(response.status, response.body);
+    });
+    timeoutTimer_ = app_.engine().timers().performWithDelay(
+        kTimeoutMs, [this](int) { reportDoneAndSave(std::nullopt, nullptr); });
+}
+
+void Settings::onAnswer(int status, const std::string& body) {
+    // An answer that beats the 1 ms timer still lands on top of the game's defaults.
+    applyAppDefaults();
+    std::optional<nlohmann::json> answer = eng::parseJson(body);
+    const bool isRecord = answer && answer->is_object();
+    if (isRecord) {
+        overrideSavedWithServerValues(*answer);
+        incrementCounter("numServerResponses");
+        savedData["lastTimeOfGoodResponse"] = app_.engine().clock().wallSeconds();
+    }
+    reportDoneAndSave(status, isRecord ? &*answer : nullptr);
+}
+
+void Settings::overrideSavedWithServerValues(const nlohmann::json& answer) {
+    nlohmann::json& saved = savedData["t"];
+    for (auto& [key, value] : t.items()) {
+        auto it = answer.find(key);
+        if (it == answer.end()) continue;
+        value = *it;
+        saved[key] = *it;
+    }
+}
+
+void Settings::reportDoneAndSave(std::optional<int> status, const nlohmann::json* answer) {
+    app_.engine().timers().cancel(timeoutTimer_);
+    if (succeeded_) {
+        app_.log->show(status ? "_settings: got multiple server responses"
+                              : "_settings: got timeout after success");
+        return;
+    }
+    // Only the waiting toast is ours to hide; a late answer must not hide a toast of the title.
+    if (done_) app_.toast->hide();
+    if (status) {
+        succeeded_ = true;
+        latencyMs_ = app_.engine().clock().nowMs() - startMs_;
+        startAnalytics();
+        const bool dialogShown = showDialogIfAny(answer);
+        if (dialogShown)
+            savedData["lastTimeShowedDialog"] = app_.engine().clock().wallSeconds();
+        else
+            incrementCounter("noDialogStreak");
+        app_.saver->Save(savedData, kDocument);
+        Hooks& hooks = app_.hooks;
+        if (hooks.initAdProviders) hooks.initAdProviders();
+        if (!dialogShown && hooks.possiblyShowStartupAd) hooks.possiblyShowStartupAd();
+        if (getBool("enableAppTrailersS2S", false)) sendAppTrailersNotice();
+        if (hooks.initKiip) hooks.initKiip();
+        if (hooks.initAppsFlyer) hooks.initAppsFlyer();
+    }
+    if (done_) {
+        std::function<void()> done = std::move(done_);
+        done_ = nullptr;
+        done();
+    }
+}
+
+void Settings::startAnalytics() {
+    const Platform& platform = app_.config.platform;
+    const DeviceGlobals& device = app_.config.device;
+    std::string key;
+    if (platform.android) key = getString("flurry_key_android");
+    if (platform.ios) key = getString("flurry_key_ios");
+    if (device.KINDLE) key = getString("flurry_key_kindle");
+    if (device.NOOK) key = getString("flurry_key_nook");
+    eng::Analytics& analytics = app_.engine().analytics();
+    if (!key.empty()) {
+        analytics.start(key);
+        analytics.logEvent("Startup");
+    }
+
+    const std::string gameKey = getString("gameanalytics_gamekey");
+    if (gameKey.empty()) return;
+    eng::GameAnalyticsOptions options;
+    options.trackSceneChanges = true;
+    options.sendSceneChangeEvents = true;
+    options.sendSystemInfo = true;
+    options.sendUnhandledErrors = true;
+    options.sendCriticalFpsEvents = true;
+    options.sendAverageFps = false;
+    options.batchRequests = true;
+    options.keepEventsOffline = true;
+    options.debug = false;
+    app_.engine().gameAnalytics().configure(options);
+    const std::string secretKey = getString("gameanalytics_secretkey");
+    app_.engine().timers().performWithDelay(1, [this, gameKey, secretKey](int) {
+        app_.engine().gameAnalytics().start(gameKey, secretKey, appBuildName());
+    });
+}
+
+// The server may ask for a message with two buttons, each opening a page in the browser.
+bool Settings::showDialogIfAny(const nlohmann::json* answer) {
+    if (!answer) return false;
+    const nlohmann::json* dialog = eng::getField(*answer, "dialog");
+    if (!dialog || dialog->is_null() || *dialog == false) return false;
+    auto text = [answer](const char* key, const char* fallback) {
+        return eng::getString(*answer, key).value_or(fallback);
+    };
+    std::optional<std::string> urls[2] = {eng::getString(*answer, "positiveURL"),
+                                          eng::getString(*answer, "negativeURL")};
+    app_.engine().native().showAlert(
+        text("title", ""), text("description", ""),
+        {text("positiveButton", "OK"), text("negativeButton", "Cancel")}, [this, urls](int button) {
+            if (button < 0 || button > 1 || !urls[button]) return;
+            if (isWebAddress(*urls[button])) app_.engine().native().openURL(*urls[button]);
+        });
+    return true;
+}
+
+void Settings::sendAppTrailersNotice() {
+    const bool android = app_.config.platform.android;
+    std::string url = "http://" + app_.hosts.appTrailers + "/" +
+                      (android ? "redeem_android.php?uuid=" : "redeem.php?mac_addr=") +
+                      app_.config.device.UUID + "&appid=" + getString("appTrailersAppId") +
+                      "&ssk=" + getString("appTrailersSSK");
+    eng::HttpRequest request;
+    request.url = url;
+    request.headers = {{"Accept-Language", "en-US"}};
+    app_.engine().http().request(request, [](const eng::HttpResponse&) {});
+}
+
+}  // namespace game

@@ -1,0 +1,60 @@
+// Data files that ship in the resources and may be replaced by a newer copy from the web site. A
+// download lands in documents storage under the file's own name; when the site is slow, the copy
+// of an earlier download answers instead.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "engine/timer.hpp"
+
+namespace game {
+
+class App;
+
+class SmartFileLoader {
+  public:
+    // Where an answer's content came from.
+    static constexpr int SOURCE_NONE = 0;           // refused: that file is already loading
+    static constexpr int SOURCE_LOCAL_OR_DISK = 1;  // the documents copy, no new download
+    static constexpr int SOURCE_SERVER = 2;         // a download just ended; the documents copy
+    static constexpr double kTimeLimitMs = 8000;
+
+    using Callback = std::function<void(std::optional<std::string> content, int source)>;
+
+    explicit SmartFileLoader(App& app);
+    ~SmartFileLoader();
+
+    std::optional<std::string> loadFileLocal(const std::string& name) const;
+    std::optional<std::string> loadFileFromDiskOrLocal(const std::string& name,
+                                                       bool fallBackToResources) const;
+    // Answers the callback exactly once.
+    void loadFromServer(const std::string& name, int64_t ttlSeconds,
+                        std::optional<std::string> toastMessage, Callback callBackFn);
+
+  private:
+    struct Record {
+        std::string filename;
+        int64_t ttl = 0;
+        std::optional<std::string> toastMessage;
+        Callback callBackFn;
+        bool timedOut = false;
+        bool networkResponded = false;
+        std::optional<int64_t> lastSuccessfulNetworkLoad;
+        bool loadInProgress = false;
+        eng::TimerHandle timeLimit;
+    };
+
+    App& app_;
+    std::map<std::string, Record> records_;
+
+    void onDownloadEnd(const std::string& name, bool ok);
+    void onTimeLimit(const std::string& name);
+    // Hands the content to the waiting caller; a request is answered once.
+    void answer(Record& record, std::optional<std::string> content, int source);
+};
+
+}  // namespace game
