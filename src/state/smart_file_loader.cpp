@@ -1,6 +1,7 @@
 #include "state/smart_file_loader.hpp"
 
 #include "app.hpp"
+#include "toolkit/colors.hpp"
 #include "engine/storage.hpp"
 #include "startup/globals.hpp"
 #include "state/server_requests.hpp"
@@ -36,7 +37,7 @@ void SmartFileLoader::loadFromServer(const std::string& name, int64_t ttlSeconds
     // A refused request is answered at once and leaves the running one its caller.
     if (record.loadInProgress) {
         ToastOptions style;
-        style.textColor = app_.colors->get("red");
+        style.textColor = colors::red;
         style.time = 1000;
         app_.toast->show("ERROR: " + name + " loading already in progress.", style);
         if (callBackFn) callBackFn(std::nullopt, SOURCE_NONE);
