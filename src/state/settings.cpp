@@ -15,6 +15,11 @@ constexpr int64_t kMaxWhole = (int64_t{1} << 53) - 1;
 const char* const kCounters[] = {"numServerCalls", "numServerResponses", "lastTimeOfGoodResponse",
                                  "lastTimeShowedDialog", "noDialogStreak"};
 
+// The dialog's buttons open pages in the browser, never anything else the platform could open.
+bool isWebAddress(const std::string& url) {
+    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+}
+
 }  // namespace
 
 nlohmann::json Settings::builtInDefaults() {
@@ -56,7 +61,7 @@ nlohmann::json Settings::builtInDefaults() {
     return t;
 }
 
-Settings::Settings(App& app) : app_(app), t(builtInDefaults()) {
+Settings::Settings(App& app) : t(builtInDefaults()), app_(app) {
     std::optional<nlohmann::json> loaded = app.saver->Load(kDocument);
     savedData = loaded && loaded->is_object() ? *loaded : nlohmann::json::object();
     for (const char* field : kCounters)
