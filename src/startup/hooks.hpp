@@ -1,11 +1,12 @@
-// The points where the online modules call services that other modules provide: the ad rotation,
-// the reward, attribution and push services, and the Facebook session. An empty hook does nothing,
-// so the callers stay the same whether or not the provider exists.
+// The points where the online modules call services that other modules provide: the analytics
+// clients, the ad rotation, the reward, attribution and push services, and the Facebook session. An
+// empty hook does nothing, so the callers stay the same whether or not the provider exists.
 #pragma once
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace game {
 
@@ -14,7 +15,27 @@ struct AdvertisingId {
     bool trackingEnabled = false;
 };
 
+// How the game-analytics client is set up once the settings have named its keys.
+struct GameAnalyticsOptions {
+    bool trackSceneChanges = true;
+    bool sendSceneChangeEvents = true;
+    bool sendSystemInfo = true;
+    bool sendUnhandledErrors = true;
+    bool sendCriticalFpsEvents = true;
+    bool sendAverageFps = false;
+    bool batchRequests = true;
+    bool keepEventsOffline = true;
+    bool debug = false;
+};
+
 struct Hooks {
+    // The analytics client with its key; its events then go through the engine's services.
+    std::function<void(const std::string& key)> startAnalytics;
+    std::function<void(const GameAnalyticsOptions&)> configureGameAnalytics;
+    std::function<void(const std::string& gameKey, const std::string& secretKey,
+                       const std::string& build)>
+        startGameAnalytics;
+    std::function<void(const std::string& event)> gameAnalyticsDesignEvent;
     std::function<void()> initAdProviders;
     std::function<void()> possiblyShowStartupAd;
     std::function<void()> initKiip;
@@ -26,5 +47,11 @@ struct Hooks {
     // The platform's advertising identifier, when its service gives one.
     std::function<std::optional<AdvertisingId>()> advertisingId;
 };
+
+// Calls a hook when it is set.
+template <typename Signature, typename... Args>
+void callHook(const std::function<Signature>& hook, Args&&... args) {
+    if (hook) hook(std::forward<Args>(args)...);
+}
 
 }  // namespace game

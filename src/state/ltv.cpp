@@ -52,16 +52,16 @@ void Ltv::recordAdView() {
     add("numAdsViewed", 1);
     save();
     uploadLastestDataToServer();
-    app_.engine().gameAnalytics().designEvent("AdView");
-    if (app_.hooks.appsFlyerEvent) app_.hooks.appsFlyerEvent("AdView", "");
+    callHook(app_.hooks.gameAnalyticsDesignEvent, "AdView");
+    callHook(app_.hooks.appsFlyerEvent, "AdView", "");
 }
 
 void Ltv::recordAdClick() {
     add("numAdsClicked", 1);
     save();
     uploadLastestDataToServer();
-    app_.engine().gameAnalytics().designEvent("AdClick");
-    if (app_.hooks.appsFlyerEvent) app_.hooks.appsFlyerEvent("AdClick", "0.021");
+    callHook(app_.hooks.gameAnalyticsDesignEvent, "AdClick");
+    callHook(app_.hooks.appsFlyerEvent, "AdClick", "0.021");
 }
 
 void Ltv::setNumGamesPlayed(int64_t n) {
@@ -91,7 +91,7 @@ bool Ltv::uploadLastestDataToServer() {
     postCommand(app_, body, [](const eng::HttpResponse& response) {
         if (response.isError) eng::consoleLine("ltv: report failed: " + response.error);
     });
-    if (app_.hooks.doCommonTags) app_.hooks.doCommonTags();
+    callHook(app_.hooks.doCommonTags);
     return true;
 }
 

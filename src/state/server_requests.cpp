@@ -31,7 +31,9 @@ class ParameterText {
         text_ += '=';
         text_ += value;
     }
-    void addEncoded(const char* name, const std::string& value) { add(name, *strings::urlEncode(value)); }
+    void addEncoded(const char* name, const std::string& value) {
+        add(name, *strings::urlEncode(value));
+    }
     void add(const char* name, int64_t value) { add(name, std::to_string(value)); }
     const std::string& text() const { return text_; }
 

@@ -207,11 +207,11 @@ void Settings::reportDoneAndSave(std::optional<int> status, const nlohmann::json
             incrementCounter("noDialogStreak");
         app_.saver->Save(savedData, kDocument);
         Hooks& hooks = app_.hooks;
-        if (hooks.initAdProviders) hooks.initAdProviders();
-        if (!dialogShown && hooks.possiblyShowStartupAd) hooks.possiblyShowStartupAd();
+        callHook(hooks.initAdProviders);
+        if (!dialogShown) callHook(hooks.possiblyShowStartupAd);
         if (getBool("enableAppTrailersS2S", false)) sendAppTrailersNotice();
-        if (hooks.initKiip) hooks.initKiip();
-        if (hooks.initAppsFlyer) hooks.initAppsFlyer();
+        callHook(hooks.initKiip);
+        callHook(hooks.initAppsFlyer);
     }
     if (done_) {
         std::function<void()> done = std::move(done_);
@@ -228,28 +228,18 @@ void Settings::startAnalytics() {
     if (platform.ios) key = getString("flurry_key_ios");
     if (device.KINDLE) key = getString("flurry_key_kindle");
     if (device.NOOK) key = getString("flurry_key_nook");
-    eng::Analytics& analytics = app_.engine().analytics();
+    Hooks& hooks = app_.hooks;
     if (!key.empty()) {
-        analytics.start(key);
-        analytics.logEvent("Startup");
+        callHook(hooks.startAnalytics, key);
+        app_.engine().services().logEvent("Startup");
     }
 
     const std::string gameKey = getString("gameanalytics_gamekey");
     if (gameKey.empty()) return;
-    eng::GameAnalyticsOptions options;
-    options.trackSceneChanges = true;
-    options.sendSceneChangeEvents = true;
-    options.sendSystemInfo = true;
-    options.sendUnhandledErrors = true;
-    options.sendCriticalFpsEvents = true;
-    options.sendAverageFps = false;
-    options.batchRequests = true;
-    options.keepEventsOffline = true;
-    options.debug = false;
-    app_.engine().gameAnalytics().configure(options);
+    callHook(hooks.configureGameAnalytics, GameAnalyticsOptions{});
     const std::string secretKey = getString("gameanalytics_secretkey");
     app_.engine().timers().performWithDelay(1, [this, gameKey, secretKey](int) {
-        app_.engine().gameAnalytics().start(gameKey, secretKey, appBuildName());
+        callHook(app_.hooks.startGameAnalytics, gameKey, secretKey, appBuildName());
     });
 }
 
@@ -263,12 +253,13 @@ bool Settings::showDialogIfAny(const nlohmann::json* answer) {
     };
     std::optional<std::string> urls[2] = {eng::getString(*answer, "positiveURL"),
                                           eng::getString(*answer, "negativeURL")};
-    app_.engine().native().showAlert(
-        text("title", ""), text("description", ""),
-        {text("positiveButton", "OK"), text("negativeButton", "Cancel")}, [this, urls](int button) {
-            if (button < 0 || button > 1 || !urls[button]) return;
-            if (isWebAddress(*urls[button])) app_.engine().native().openURL(*urls[button]);
-        });
+    app_.alert().show(text("title", ""), text("description", ""),
+                      {text("positiveButton", "OK"), text("negativeButton", "Cancel")},
+                      [this, urls](int button) {
+                          if (button < 1 || button > 2) return;
+                          const std::optional<std::string>& url = urls[button - 1];
+                          if (url && isWebAddress(*url)) app_.engine().services().openURL(*url);
+                      });
     return true;
 }
 

@@ -1,10 +1,10 @@
 #include "state/smart_file_loader.hpp"
 
 #include "app.hpp"
-#include "toolkit/colors.hpp"
 #include "engine/storage.hpp"
 #include "startup/globals.hpp"
 #include "state/server_requests.hpp"
+#include "toolkit/colors.hpp"
 
 namespace game {
 
