@@ -1,0 +1,95 @@
+// A whole App on a headless engine with a scripted network, in a fresh documents folder that
+// survives restarts of the App within one test, on a pinned wall clock.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app.hpp"
+#include "engine/fake_http.hpp"
+#include "state/saver.hpp"
+#include "support/temp_dir.hpp"
+
+class OnlineFixture : public ::testing::Test {
+  protected:
+    static constexpr double kStartWall = 1700000000;  // a Tuesday in November 2023
+    static constexpr double kFrameMs = eng::Engine::kFrameMs;
+
+    testing_support::TempDir dir;
+    eng::FakeHttp* http = nullptr;
+    std::unique_ptr<game::App> app;
+    eng::DeviceProfile profile = androidPhone();
+    std::string resourceDir = GLIMMERLO_RESOURCE_DIR;
+
+    static eng::DeviceProfile androidPhone() {
+        eng::DeviceProfile p;
+        p.platformName = "Android";
+        p.platformVersion = "4.4.2";
+        p.model = "SM-G900F";
+        p.country = "US";
+        p.language = "en";
+        p.uuid = "0f8e3c2a-1b2d-4c5e-9f60-7a8b9c0d1e2f";
+        p.widthInches = 2.5;
+        p.heightInches = 4.4;
+        return p;
+    }
+
+    // Makes the App and its engine; script runs before the entry sequence, so answers queued
+    // there meet the first requests. The wall clock starts at wallSeconds.
+    void launch(double wallSeconds = kStartWall,
+                const std::function<void(eng::FakeHttp&)>& script = {}) {
+        app.reset();
+        http = nullptr;
+        game::AppOptions options;
+        options.launch.headless = true;
+        eng::EngineOptions& o = options.engine;
+        o.headless = true;
+        o.headlessScale = 1;
+        o.resourceDir = resourceDir;
+        o.documentsDir = dir.sub("documents");
+        o.temporaryDir = dir.sub("tmp");
+        o.profile = profile;
+        o.launchApps = false;
+        o.http = [this](const eng::Clock& clock) {
+            auto fake = std::make_unique<eng::FakeHttp>(clock);
+            http = fake.get();
+            return fake;
+        };
+        std::string error;
+        app = game::App::create(std::move(options), &error);
+        ASSERT_TRUE(app) << error;
+        app->engine().clock().setWallSeconds(wallSeconds);
+        if (script) script(*http);
+        app->main();
+    }
+
+    eng::Engine& engine() { return app->engine(); }
+    double now() { return engine().getTimer(); }
+    void advance(double ms) { engine().advance(ms); }
+    std::string scene() { return engine().scenes().getSceneName("current"); }
+
+    // Advances frame by frame until pred holds; the time at which it first did, or -1.
+    double advanceUntil(const std::function<bool()>& pred, double limitMs) {
+        for (double end = now() + limitMs; now() < end;) {
+            engine().step();
+            if (pred()) return now();
+        }
+        return -1;
+    }
+
+    // A document as the game would find it, written through the store.
+    void saveDocument(const std::string& name, const eng::Json& record) {
+        eng::Storage storage(resourceDir, dir.sub("documents"), dir.sub("tmp"));
+        game::Saver(storage).Save(record, name);
+    }
+    std::optional<eng::Json> loadDocument(const std::string& name) {
+        eng::Storage storage(resourceDir, dir.sub("documents"), dir.sub("tmp"));
+        return game::Saver(storage).Load(name);
+    }
+
+    std::vector<eng::FakeHttp::Sent> sentTo(const std::string& part) { return http->sentTo(part); }
+};

@@ -1,0 +1,282 @@
+#include "state/settings.hpp"
+
+#include <gtest/gtest.h>
+
+#include "online_fixture.hpp"
+#include "state/server_requests.hpp"
+#include "toolkit/toast.hpp"
+
+using eng::Json;
+
+namespace {
+
+const char* kSettingsCall = "Command=Games_GetSettings2";
+
+class SettingsTest : public OnlineFixture {
+  protected:
+    // What the hooks saw, with the time each ran.
+    std::vector<std::pair<std::string, double>> calls;
+
+    void recordHooks() {
+        auto note = [this](const char* what) {
+            return [this, what] { calls.emplace_back(what, now()); };
+        };
+        game::Hooks& h = app->hooks;
+        h.initAdProviders = note("initAdProviders");
+        h.possiblyShowStartupAd = note("possiblyShowStartupAd");
+        h.initKiip = note("initKiip");
+        h.initAppsFlyer = note("initAppsFlyer");
+    }
+    // Launches with the settings answer (if any) queued, and records the hooks.
+    void launchWith(std::optional<eng::FakeHttp::Answer> answer, double wall = kStartWall) {
+        launch(wall, [&](eng::FakeHttp& h) {
+            if (answer) h.answer(kSettingsCall, *answer);
+        });
+        recordHooks();
+    }
+    bool titleShown() { return scene() == "scene_title"; }
+    bool called(const std::string& what) {
+        for (auto& c : calls)
+            if (c.first == what) return true;
+        return false;
+    }
+    std::string toastText() {
+        auto toast = app->toast->current();
+        if (!toast) return "";
+        for (auto& info : engine().stage().describeVisible())
+            if (info.kind == "text" && !info.text.empty()) return info.text;
+        return "";
+    }
+};
+
+TEST_F(SettingsTest, WithoutAnyAnswerTheTitleWaitsForTheTimeOut) {
+    launchWith(std::nullopt);
+    EXPECT_EQ(toastText(), "Initializing...");
+    double title = advanceUntil([&] { return titleShown(); }, 5000);
+    EXPECT_GE(title, 3500);
+    EXPECT_LT(title, 3500 + 2 * kFrameMs);
+    EXPECT_EQ(app->settings->getInternetLatency(), game::Settings::kNoLatency);
+    EXPECT_TRUE(calls.empty()) << "no answer: no ad networks, no rewards, no attribution";
+    EXPECT_FALSE(loadDocument("settings.txt")) << "nothing is saved without an answer";
+}
+
+TEST_F(SettingsTest, ARefusedConnectionOpensTheTitleAtOnce) {
+    launchWith(eng::FakeHttp::Answer{0, 0, "", true});
+    double title = advanceUntil([&] { return titleShown(); }, 5000);
+    EXPECT_GE(title, 0);
+    EXPECT_LT(title, 100);
+    EXPECT_EQ(app->settings->getInternetLatency(), game::Settings::kNoLatency);
+    EXPECT_FALSE(loadDocument("settings.txt"));
+}
+
+TEST_F(SettingsTest, AnAnswerAfterTheTimeOutIsStillAppliedInFull) {
+    launchWith(eng::FakeHttp::Answer{5000, 200, R"({"ads_startup_chance":50,"no_such_key":1})"});
+    double title = advanceUntil([&] { return titleShown(); }, 5000);
+    EXPECT_NEAR(title, 3500, 2 * kFrameMs);
+    EXPECT_EQ(app->settings->getInt("ads_startup_chance", -1), 0) << "not applied yet";
+
+    double applied = advanceUntil([&] { return called("initAdProviders"); }, 3000);
+    EXPECT_NEAR(applied, 5000, 2 * kFrameMs);
+    EXPECT_EQ(app->settings->getInt("ads_startup_chance", -1), 50);
+    EXPECT_FALSE(app->settings->t.contains("no_such_key"));
+    EXPECT_NEAR(app->settings->getInternetLatency(), 5000, 2 * kFrameMs);
+    for (const char* hook : {"possiblyShowStartupAd", "initKiip", "initAppsFlyer"})
+        EXPECT_TRUE(called(hook)) << hook;
+
+    std::optional<Json> saved = loadDocument("settings.txt");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ((*saved)["t"]["ads_startup_chance"], 50);
+    EXPECT_FALSE((*saved)["t"].contains("no_such_key"));
+    EXPECT_EQ((*saved)["numServerCalls"], 1);
+    EXPECT_EQ((*saved)["numServerResponses"], 1);
+    EXPECT_EQ((*saved)["lastTimeOfGoodResponse"], int64_t(kStartWall) + 5);
+    EXPECT_EQ((*saved)["noDialogStreak"], 1);
+}
+
+TEST_F(SettingsTest, DefaultsThenTheGameOwnThenTheSavedServerValues) {
+    Json saved = {{"numServerCalls", 3},
+                  {"t", {{"coins_earned_for_daily_gift", 250}, {"gone_key", "kept"}}}};
+    saveDocument("settings.txt", saved);
+    launchWith(std::nullopt);
+    // During the entry sequence only the generic defaults exist.
+    game::Settings& s = *app->settings;
+    EXPECT_TRUE(s.getBool("allow_rating_optout", false));
+    EXPECT_FALSE(s.t.contains("coins_earned_for_daily_gift"));
+    EXPECT_EQ(s.getInt("ads_min_seconds_between_interstitials", 0), 180);
+
+    engine().step();  // the first frame passes the 1 ms timer
+    EXPECT_FALSE(s.getBool("allow_rating_optout", true));
+    EXPECT_EQ(s.getInt("coins_earned_for_daily_gift", 0), 250);
+    EXPECT_EQ(s.getInt("cost_for_remove_letters", 0), 75);
+    EXPECT_EQ(s.getInt("iap_coin_pack_5_coins", 0), 350);
+    EXPECT_FALSE(s.t.contains("gone_key"));
+    EXPECT_EQ(s.savedData["t"]["gone_key"], "kept") << "unknown saved keys stay in the file";
+}
+
+TEST_F(SettingsTest, TheFirstRequestCarriesEveryCommonParameterInOrder) {
+    profile.model = "SM-G900F ß";
+    launchWith(std::nullopt);
+    auto sent = sentTo(kSettingsCall);
+    ASSERT_EQ(sent.size(), 1u);
+    const eng::HttpRequest& r = sent[0].request;
+    EXPECT_EQ(r.method, "GET");
+    const std::string now = std::to_string(int64_t(kStartWall));
+    EXPECT_EQ(r.url,
+              "http://games.glimmerlo.example/es/s/Ctrl?Command=Games_GetSettings2&game=vek"
+              "&av=126&platform=android&model=SM%2DG900F+%C3%9F&platformVersion=4%2E4%2E2"
+              "&ctry=US&lang=en&ftu=" +
+                  now + "&avwi=126&tslu=" + now +
+                  "&nsc=1&ltsd=0&nds=0&kindle=false&nook=false&ifa=&ifate=&ifv=&fps=60"
+                  "&did=0f8e3c2a%2D1b2d%2D4c5e%2D9f60%2D7a8b9c0d1e2f"
+                  "&realAppLovinPlugin=true&realChartboostPlugin=true"
+                  "&numSessions=1&numAdsViewed=0&numAdsClicked=0&gamesPlayed=0");
+    ASSERT_EQ(r.headers.size(), 1u);
+    EXPECT_EQ(r.headers[0], std::make_pair(std::string("Accept-Language"), std::string("en-US")));
+}
+
+TEST_F(SettingsTest, TheAdvertisingIdentifierRidesAlongWhenThereIsOne) {
+    launchWith(std::nullopt);
+    app->hooks.advertisingId = [] { return game::AdvertisingId{"ab-12", true}; };
+    std::string params = game::getParametersForServer(*app);
+    EXPECT_NE(params.find("&ifv=&Ad_Id=ab%2D12&Ad_Tracking_Enabled=true&fps=60&"),
+              std::string::npos)
+        << params;
+}
+
+TEST_F(SettingsTest, TheServerDialogIsShownAndHoldsTheStartupAdBack) {
+    launchWith(eng::FakeHttp::Answer{
+        300, 200,
+        R"({"dialog":true,"title":"News","description":"A new pack","positiveButton":"Show me",)"
+        R"("negativeButton":"Later","positiveURL":"http://www.glimmerlo.example/news",)"
+        R"("negativeURL":"file:///etc/passwd"})"});
+    advance(500);
+    ASSERT_TRUE(app->alert().current());
+    EXPECT_EQ(app->alert().current()->title, "News");
+    EXPECT_EQ(app->alert().current()->message, "A new pack");
+    EXPECT_EQ(app->alert().current()->buttons, (std::vector<std::string>{"Show me", "Later"}));
+    EXPECT_TRUE(called("initAdProviders"));
+    EXPECT_FALSE(called("possiblyShowStartupAd"));
+    EXPECT_EQ(app->settings->savedData["lastTimeShowedDialog"], int64_t(kStartWall));
+    EXPECT_EQ(app->settings->noDialogStreak(), 0);
+    EXPECT_TRUE(app->alert().press("Show me"));
+    EXPECT_EQ(engine().services().openedUrls(),
+              std::vector<std::string>{"http://www.glimmerlo.example/news"});
+
+    // Only web pages open; the next launch says when the dialog was shown.
+    launchWith(eng::FakeHttp::Answer{300, 200, R"({"dialog":1,"negativeURL":"file:///x"})"},
+               kStartWall + 60);
+    EXPECT_NE(sentTo(kSettingsCall)[0].request.url.find(
+                  "&nsc=2&ltsd=" + std::to_string(int64_t(kStartWall)) + "&nds=0&"),
+              std::string::npos);
+    advance(500);
+    ASSERT_TRUE(app->alert().current());
+    EXPECT_EQ(app->alert().current()->buttons, (std::vector<std::string>{"OK", "Cancel"}));
+    EXPECT_TRUE(app->alert().press("Cancel"));
+    EXPECT_TRUE(engine().services().openedUrls().empty());
+}
+
+TEST_F(SettingsTest, AnErrorPageCountsAsACallButChangesNoSetting) {
+    launchWith(eng::FakeHttp::Answer{200, 500, "<html><body>Internal error</body></html>"});
+    double title = advanceUntil([&] { return titleShown(); }, 1000);
+    EXPECT_NEAR(title, 200, 2 * kFrameMs);
+    EXPECT_NEAR(app->settings->getInternetLatency(), 200, 2 * kFrameMs);
+    EXPECT_TRUE(called("initAdProviders"));
+    std::optional<Json> saved = loadDocument("settings.txt");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ((*saved)["numServerCalls"], 1);
+    EXPECT_EQ((*saved)["numServerResponses"], 0);
+    EXPECT_EQ((*saved)["t"], Json::object());
+}
+
+// Whatever the server sends, the game keeps going, its readers give safe values, and the hosts it
+// talks to stay its own.
+TEST_F(SettingsTest, HostileAnswersNeitherCrashNorRedirect) {
+    launchWith(eng::FakeHttp::Answer{
+        100, 200,
+        R"({"useSSL":"yes","ads_startup_chance":"50","cost_for_reveal_letter":1e300,)"
+        R"("coins_from_friends":-7.5,"offers":{"a":1},"flurry_key_android":12})"});
+    advance(300);
+    game::Settings& s = *app->settings;
+    EXPECT_EQ(s.t["ads_startup_chance"], "50") << "stored as sent";
+    EXPECT_EQ(s.getInt("ads_startup_chance", -1), -1);
+    EXPECT_EQ(s.getInt("cost_for_reveal_letter", 50), 50);
+    EXPECT_EQ(s.getInt("coins_from_friends", 50), 50);
+    EXPECT_EQ(s.getString("flurry_key_android", "none"), "none");
+    EXPECT_FALSE(s.getBool("useSSL", false));
+
+    const std::string bodies[] = {
+        std::string(100000, '['),
+        R"({"offers":")" + std::string(3 << 20, 'x') + R"("})",
+        "{\"title\":\"\xff\xfe\",\"dialog\":true,\"description\":[1,2]}",
+        R"({"gameServer":"evil.example","site":"evil.example","host":"evil.example"})",
+        "[1,2,3]",
+        "",
+    };
+    for (const std::string& body : bodies) {
+        launchWith(eng::FakeHttp::Answer{100, 200, body});
+        advance(300);
+        ASSERT_TRUE(titleShown());
+        EXPECT_EQ(game::getURL(*app, "POST"), "http://games.glimmerlo.example/es/s/CP");
+        EXPECT_EQ(game::siteURL(*app, "vek/language.jsp"),
+                  "http://www.glimmerlo.example/vek/language.jsp");
+        if (app->alert().current()) app->alert().dismiss();
+    }
+}
+
+TEST_F(SettingsTest, UseSslSwitchesTheGameServerToHttps) {
+    launchWith(eng::FakeHttp::Answer{100, 200, R"({"useSSL":true})"});
+    advance(300);
+    EXPECT_EQ(game::getURL(*app, "GET"), "https://games.glimmerlo.example/es/s/Ctrl");
+    EXPECT_EQ(game::siteURL(*app, "vek_more_apps.jsp"),
+              "http://www.glimmerlo.example/vek_more_apps.jsp");
+    EXPECT_EQ(game::getURL(*app, "DELETE"), "https://games.glimmerlo.example/es/s/");
+}
+
+TEST_F(SettingsTest, AnalyticsStartOnlyWithTheirKeys) {
+    std::vector<std::string> started;
+    auto hookUp = [&] {
+        app->hooks.startAnalytics = [&](const std::string& key) { started.push_back(key); };
+        app->hooks.configureGameAnalytics = [&](const game::GameAnalyticsOptions& o) {
+            started.push_back(std::string("ga options ") + (o.sendAverageFps ? "fps" : "no fps"));
+        };
+        app->hooks.startGameAnalytics = [&](const std::string& game, const std::string& secret,
+                                            const std::string& build) {
+            started.push_back("ga " + game + " " + secret + " " + build);
+        };
+    };
+    launchWith(eng::FakeHttp::Answer{100, 200, R"({"flurry_key_ios":"I"})"});
+    hookUp();
+    advance(300);
+    EXPECT_TRUE(started.empty()) << "an Android phone reads only the Android key";
+    EXPECT_TRUE(engine().services().events().empty());
+
+    launchWith(eng::FakeHttp::Answer{100, 200,
+                                     R"({"flurry_key_android":"F","gameanalytics_gamekey":"G",)"
+                                     R"("gameanalytics_secretkey":"S"})"});
+    hookUp();
+    advance(300);
+    EXPECT_EQ(started, (std::vector<std::string>{"F", "ga options no fps", "ga G S 1.26"}));
+    EXPECT_EQ(engine().services().events(), std::vector<std::string>{"Startup"});
+}
+
+TEST_F(SettingsTest, TypedReadersFallBackOnWrongTypesAndRanges) {
+    launchWith(std::nullopt);
+    game::Settings& s = *app->settings;
+    s.t["n"] = 5000000000LL;
+    s.t["f"] = 12.0;
+    s.t["g"] = 12.5;
+    s.t["s"] = "12";
+    s.t["b"] = 1;
+    EXPECT_EQ(s.getInt("n", -1), -1);
+    EXPECT_EQ(s.getInt64("n", -1), 5000000000LL);
+    EXPECT_EQ(s.getInt("f", -1), 12);
+    EXPECT_EQ(s.getInt("g", -1), -1);
+    EXPECT_EQ(s.getNumber("g", -1), 12.5);
+    EXPECT_EQ(s.getInt("s", -1), -1);
+    EXPECT_EQ(s.getString("s"), "12");
+    EXPECT_TRUE(s.getBool("b", true));
+    EXPECT_FALSE(s.getBool("b", false));
+    EXPECT_TRUE(s.get("missing").is_null());
+}
+
+}  // namespace
