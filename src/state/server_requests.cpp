@@ -5,15 +5,7 @@
 #include "startup/globals.hpp"
 #include "toolkit/string_extensions.hpp"
 
-#ifndef GLIMMERLO_GAME_SERVER
-#define GLIMMERLO_GAME_SERVER "games.glimmerlo.example"
-#endif
-#ifndef GLIMMERLO_SITE
-#define GLIMMERLO_SITE "www.glimmerlo.example"
-#endif
-#ifndef GLIMMERLO_APP_TRAILERS
-#define GLIMMERLO_APP_TRAILERS "trailers.glimmerlo.example"
-#endif
+// GLIMMERLO_GAME_SERVER, GLIMMERLO_SITE and GLIMMERLO_APP_TRAILERS are build settings (CMakeLists.txt).
 
 namespace game {
 

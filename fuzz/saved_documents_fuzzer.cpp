@@ -1,0 +1,62 @@
+// Saved documents may be anything a digest vouches for (an older version's fields, a hand edit
+// with a recomputed digest) and the downloaded translation table anything at all. The first byte
+// picks the document, the rest is its text; the game must load it, carry on, and save something
+// that the next launch loads again.
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include "app.hpp"
+#include "fuzz_app.hpp"
+#include "state/bsi.hpp"
+#include "state/language.hpp"
+#include "state/ltv.hpp"
+#include "state/saver.hpp"
+#include "state/server_requests.hpp"
+#include "state/settings.hpp"
+
+namespace {
+
+const char* const kDocuments[] = {"settings.txt", "bsi.txt", "ltv.txt", "language.txt"};
+constexpr size_t kChoices = sizeof kDocuments / sizeof kDocuments[0] + 1;
+
+void write(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+void exercise(game::App& app) {
+    app.engine().advance(2100);  // past the 1 ms defaults and the value report
+    (void)game::getParametersForServer(app);
+    (void)app.ltv->generateParamsString();
+    app.ltv->recordAdView();
+    app.ltv->addToCustom(5);
+    (void)app.language->get("Play!");
+    (void)app.language->get("Play!", "de");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static fuzzing::FuzzApp fuzz;
+    if (size == 0) return 0;
+    const size_t choice = data[0] % kChoices;
+    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    auto answerSettings = [](eng::FakeHttp& http) {
+        http.answer("Games_GetSettings2", {10, 200, "{}"});
+    };
+    game::App& app = fuzz.launch(
+        [&](const std::string& documents) {
+            if (choice == kChoices - 1) {
+                write(documents + "/language.jsp", text);
+                return;
+            }
+            const std::string name = kDocuments[choice];
+            write(documents + "/" + name, text);
+            write(documents + "/" + game::Saver::companionName(name), game::Saver::digestOf(text));
+        },
+        answerSettings);
+    exercise(app);
+    exercise(fuzz.restart(answerSettings));
+    return 0;
+}

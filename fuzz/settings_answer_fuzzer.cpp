@@ -1,0 +1,46 @@
+// The settings answer is the server's to write: whatever it holds, the game applies what it can,
+// saves it, starts again on the saved values, and every reader gives a value of its own type.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "app.hpp"
+#include "fuzz_app.hpp"
+#include "state/server_requests.hpp"
+#include "state/settings.hpp"
+
+namespace {
+
+void readEverything(game::App& app) {
+    game::Settings& s = *app.settings;
+    for (auto& item : s.t.items()) {
+        const std::string& key = item.key();
+        (void)s.getInt(key, 0);
+        (void)s.getInt64(key, 0);
+        (void)s.getNumber(key, 0);
+        (void)s.getBool(key, false);
+        (void)s.getString(key, "");
+    }
+    (void)game::getParametersForServer(app);
+    (void)game::getURL(app, "GET");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static fuzzing::FuzzApp fuzz;
+    const std::string body(reinterpret_cast<const char*>(data), size);
+    game::App& app = fuzz.launch(nullptr, [&](eng::FakeHttp& http) {
+        http.answer("Games_GetSettings2", {100, 200, body});
+    });
+    app.engine().advance(200);
+    readEverything(app);
+    if (auto alert = app.alert().current(); alert && !alert->buttons.empty())
+        app.alert().press(alert->buttons.front());
+
+    // The next launch starts from what this one saved, with no answer.
+    game::App& next = fuzz.restart(nullptr);
+    next.engine().advance(20);
+    readEverything(next);
+    return 0;
+}
