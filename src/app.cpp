@@ -6,7 +6,12 @@
 #include "gameplay/success_overlay.hpp"
 #include "startup/globals.hpp"
 #include "startup/placeholder_title.hpp"
+#include "state/bsi.hpp"
+#include "state/language.hpp"
+#include "state/ltv.hpp"
 #include "state/saver.hpp"
+#include "state/settings.hpp"
+#include "state/smart_file_loader.hpp"
 #include "toolkit/buttons.hpp"
 #include "toolkit/fonts.hpp"
 #include "toolkit/frame_rate.hpp"
@@ -23,13 +28,21 @@
 
 namespace game {
 
-App::App(AppOptions options) : launchArgs(options.launch), options_(std::move(options)) {}
+App::App(AppOptions options) : launchArgs(options.launch), options_(std::move(options)) {
+    hosts = defaultServerHosts();
+    if (!launchArgs.server.empty()) hosts.gameServer = hostOfAddress(launchArgs.server);
+    if (!launchArgs.site.empty()) hosts.site = hostOfAddress(launchArgs.site);
+}
 
 App::~App() {
     // Modules go before the engine they hold listeners and timers in, last loaded first.
     successOverlay.reset();
     gameplayUtils.reset();
+    ltv.reset();
+    settings.reset();
     scroller.reset();
+    language.reset();
+    smartFileLoader.reset();
     popups.reset();
     pex.reset();
     particles.reset();
@@ -39,6 +52,7 @@ App::~App() {
     sounds.reset();
     utils.reset();
     toast.reset();
+    bsi.reset();
     saver.reset();
     fonts.reset();
     log.reset();
@@ -69,6 +83,7 @@ void App::loadModules() {
     eng::ScreenMetrics m = engine_->video().metrics();
     screen = setScreenGlobals(m.originX, m.originY, config);
     saver = std::make_unique<Saver>(engine_->storage());
+    bsi = std::make_unique<Bsi>(*this);
     toast = std::make_unique<Toast>(*this);
     utils = std::make_unique<Utils>(*this);
     sounds = std::make_unique<Sounds>(*this);
@@ -78,7 +93,11 @@ void App::loadModules() {
     particles = std::make_unique<Particles>(*this);
     pex = std::make_unique<Pex>(*this);
     popups = std::make_unique<Popups>(*this);
+    smartFileLoader = std::make_unique<SmartFileLoader>(*this);
+    language = std::make_unique<Language>(*this);
     scroller = std::make_unique<Scroller>(*this);
+    settings = std::make_unique<Settings>(*this);
+    ltv = std::make_unique<Ltv>(*this);
     gameplayUtils = std::make_unique<GameplayUtils>(*this);
     successOverlay = std::make_unique<SuccessOverlay>(*this);
 }
@@ -95,7 +114,7 @@ void App::main() {
     skin = makeSkin();
     registerScenes();
     GAMEDATA = std::make_unique<Gamedata>();
-    onSettingsDone();
+    settings->callServer([this] { onSettingsDone(); });
     engine_->addAppListener([](eng::AppEvent) {});
 }
 

@@ -14,24 +14,31 @@
 #include "engine/json.hpp"
 #include "startup/command_line.hpp"
 #include "startup/config.hpp"
+#include "startup/hooks.hpp"
 #include "startup/screen.hpp"
 #include "startup/skin.hpp"
+#include "state/server_requests.hpp"
 
 namespace game {
 
 struct Gamedata;
 struct Level;
 struct Thing;
+class Bsi;
 class Buttons;
 class Fonts;
 class FrameRate;
 class GameplayUtils;
+class Language;
 class Log;
+class Ltv;
 class Particles;
 class Pex;
 class Popups;
 class Saver;
 class Scroller;
+class Settings;
+class SmartFileLoader;
 class Sounds;
 class SuccessOverlay;
 class Toast;
@@ -65,11 +72,14 @@ class App {
     // Named timers and transitions; a screen cancels them all when it hides.
     std::map<std::string, eng::TimerHandle> timerStash;
     std::map<std::string, eng::TransitionHandle> transitionStash;
+    ServerHosts hosts;  // where requests go; fixed for the run
+    Hooks hooks;        // services that modules of later stages provide
 
     // The shared modules, in load order.
     std::unique_ptr<Log> log;
     std::unique_ptr<Fonts> fonts;
     std::unique_ptr<Saver> saver;
+    std::unique_ptr<Bsi> bsi;
     std::unique_ptr<Toast> toast;
     std::unique_ptr<Utils> utils;
     std::unique_ptr<Sounds> sounds;
@@ -79,7 +89,11 @@ class App {
     std::unique_ptr<Particles> particles;
     std::unique_ptr<Pex> pex;
     std::unique_ptr<Popups> popups;
+    std::unique_ptr<SmartFileLoader> smartFileLoader;
+    std::unique_ptr<Language> language;
     std::unique_ptr<Scroller> scroller;
+    std::unique_ptr<Settings> settings;
+    std::unique_ptr<Ltv> ltv;
     // The game's own modules.
     std::unique_ptr<GameplayUtils> gameplayUtils;
     std::unique_ptr<SuccessOverlay> successOverlay;
