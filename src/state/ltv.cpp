@@ -26,12 +26,8 @@ Ltv::Ltv(App& app) : app_(app) {
 
     add("numSessions", 1);
     save();
-    startupReport_ = app.engine().timers().performWithDelay(
-        kStartupReportDelayMs, [this](int) { uploadLastestDataToServer(); });
-}
-
-Ltv::~Ltv() {
-    app_.engine().timers().cancel(startupReport_);
+    app.engine().timers().performWithDelay(kStartupReportDelayMs,
+                                           [this](int) { uploadLastestDataToServer(); });
 }
 
 int64_t Ltv::counter(const char* field) const {

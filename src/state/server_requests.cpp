@@ -5,7 +5,8 @@
 #include "startup/globals.hpp"
 #include "toolkit/string_extensions.hpp"
 
-// GLIMMERLO_GAME_SERVER, GLIMMERLO_SITE and GLIMMERLO_APP_TRAILERS are build settings (CMakeLists.txt).
+// GLIMMERLO_GAME_SERVER, GLIMMERLO_SITE and GLIMMERLO_APP_TRAILERS are build settings
+// (CMakeLists.txt).
 
 namespace game {
 

@@ -72,12 +72,6 @@ Settings::Settings(App& app) : t(builtInDefaults()), app_(app) {
         app.engine().timers().performWithDelay(1, [this](int) { applyAppDefaults(); });
 }
 
-Settings::~Settings() {
-    eng::Timers& timers = app_.engine().timers();
-    timers.cancel(appDefaultsTimer_);
-    timers.cancel(timeoutTimer_);
-}
-
 void Settings::applyAppDefaults() {
     if (appDefaultsApplied_) return;
     appDefaultsApplied_ = true;

@@ -29,7 +29,6 @@ class Settings {
     static constexpr double kNoLatency = 9999999;
 
     explicit Settings(App& app);
-    ~Settings();
 
     // The settings table. Values come from the server as they are, so read them through the typed
     // readers below, which fall back to the given default on a missing key or a wrong type.

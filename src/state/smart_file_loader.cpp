@@ -10,10 +10,6 @@ namespace game {
 
 SmartFileLoader::SmartFileLoader(App& app) : app_(app) {}
 
-SmartFileLoader::~SmartFileLoader() {
-    for (auto& [name, record] : records_) app_.engine().timers().cancel(record.timeLimit);
-}
-
 std::optional<std::string> SmartFileLoader::loadFileLocal(const std::string& name) const {
     return app_.engine().storage().read(eng::Area::Resources, name);
 }

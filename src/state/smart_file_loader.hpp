@@ -26,7 +26,6 @@ class SmartFileLoader {
     using Callback = std::function<void(std::optional<std::string> content, int source)>;
 
     explicit SmartFileLoader(App& app);
-    ~SmartFileLoader();
 
     std::optional<std::string> loadFileLocal(const std::string& name) const;
     std::optional<std::string> loadFileFromDiskOrLocal(const std::string& name,
