@@ -3,6 +3,7 @@
 #include "app.hpp"
 #include "engine/json.hpp"
 #include "startup/globals.hpp"
+#include "state/saver.hpp"
 
 namespace game {
 

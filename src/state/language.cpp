@@ -2,6 +2,9 @@
 
 #include "app.hpp"
 #include "engine/json.hpp"
+#include "state/saver.hpp"
+#include "state/smart_file_loader.hpp"
+#include "toolkit/log.hpp"
 
 namespace game {
 

@@ -4,7 +4,9 @@
 #include "engine/console.hpp"
 #include "engine/json.hpp"
 #include "startup/globals.hpp"
+#include "state/saver.hpp"
 #include "state/server_requests.hpp"
+#include "state/settings.hpp"
 
 namespace game {
 

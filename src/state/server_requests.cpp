@@ -3,6 +3,9 @@
 #include "app.hpp"
 #include "startup/config.hpp"
 #include "startup/globals.hpp"
+#include "state/bsi.hpp"
+#include "state/settings.hpp"
+#include "toolkit/log.hpp"
 #include "toolkit/string_extensions.hpp"
 
 // GLIMMERLO_GAME_SERVER, GLIMMERLO_SITE and GLIMMERLO_APP_TRAILERS are build settings

@@ -5,6 +5,10 @@
 #include "app.hpp"
 #include "engine/json.hpp"
 #include "startup/globals.hpp"
+#include "state/ltv.hpp"
+#include "state/saver.hpp"
+#include "state/server_requests.hpp"
+#include "toolkit/log.hpp"
 
 namespace game {
 

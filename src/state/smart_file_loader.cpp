@@ -5,6 +5,7 @@
 #include "startup/globals.hpp"
 #include "state/server_requests.hpp"
 #include "toolkit/colors.hpp"
+#include "toolkit/toast.hpp"
 
 namespace game {
 
