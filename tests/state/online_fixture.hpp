@@ -11,8 +11,14 @@
 
 #include "app.hpp"
 #include "engine/fake_http.hpp"
+#include "state/bsi.hpp"
+#include "state/language.hpp"
+#include "state/ltv.hpp"
 #include "state/saver.hpp"
+#include "state/settings.hpp"
+#include "state/smart_file_loader.hpp"
 #include "support/temp_dir.hpp"
+#include "toolkit/toast.hpp"
 
 class OnlineFixture : public ::testing::Test {
   protected:
