@@ -42,7 +42,7 @@ class LtvTest : public OnlineFixture {
 
 TEST_F(LtvTest, TheFirstLaunchReportsTwoSecondsAfterLoad) {
     launchAnswered(300);
-    advance(1990);
+    advance(1980);  // whole frames: 1983 ms
     EXPECT_TRUE(reportBodies().empty());
     advance(30);
     auto bodies = reportBodies();

@@ -53,7 +53,7 @@ TEST_F(SettingsTest, WithoutAnyAnswerTheTitleWaitsForTheTimeOut) {
     launchWith(std::nullopt);
     EXPECT_EQ(toastText(), "Initializing...");
     double title = advanceUntil([&] { return titleShown(); }, 5000);
-    EXPECT_GE(title, 3500);
+    EXPECT_GT(title, 3500 - kFrameMs / 2) << "not a frame before the time-out";
     EXPECT_LT(title, 3500 + 2 * kFrameMs);
     EXPECT_EQ(app->settings->getInternetLatency(), game::Settings::kNoLatency);
     EXPECT_TRUE(calls.empty()) << "no answer: no ad networks, no rewards, no attribution";

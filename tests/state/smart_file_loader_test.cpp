@@ -19,7 +19,11 @@ class SmartFileLoaderTest : public OnlineFixture {
     };
     std::vector<Reply> replies;
 
-    void SetUp() override { launch(); }
+    // Past the settings call, whose end hides whatever toast is up.
+    void SetUp() override {
+        launch();
+        advance(3600);
+    }
     Loader& loader() { return *app->smartFileLoader; }
     void request(const std::string& name, int64_t ttl = 7200,
                  std::optional<std::string> toast = std::nullopt) {
@@ -82,12 +86,13 @@ TEST_F(SmartFileLoaderTest, ASlowDownloadIsAnsweredAtTheTimeLimitAndItsEndIgnore
     ASSERT_TRUE(engine().storage().write(eng::Area::Documents, "offers.json", "earlier"));
     http->answer("/vek/offers.json", {9000, 200, "late"});
     request("offers.json", 7200, "Loading offers...");
+    const double start = now();
     advance(7900);
     EXPECT_TRUE(replies.empty());
     EXPECT_TRUE(app->toast->current());
     advance(200);
     ASSERT_EQ(replies.size(), 1u);
-    EXPECT_NEAR(replies[0].atMs, 8000, 2 * kFrameMs);
+    EXPECT_NEAR(replies[0].atMs - start, 8000, 2 * kFrameMs);
     EXPECT_EQ(replies[0].source, Loader::SOURCE_LOCAL_OR_DISK);
     EXPECT_EQ(replies[0].content, "earlier");
     advance(2000);
