@@ -56,7 +56,7 @@ TEST_F(SmartFileLoaderTest, AGoodDownloadIsReusedWithinItsTimeToLive) {
     EXPECT_EQ(replies[1].source, Loader::SOURCE_LOCAL_OR_DISK);
     EXPECT_EQ(downloads("offers.json"), 1u) << "nothing downloaded within the ttl";
 
-    engine().clock().setWallSeconds(kStartWall + 7201);
+    engine().clock().setWallSeconds(kStartWall + 7300);
     http->answer("/vek/offers.json", {100, 200, "v2"});
     request("offers.json");
     advance(200);
