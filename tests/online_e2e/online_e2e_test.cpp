@@ -29,6 +29,12 @@ class Child {
         if (pipe(in) != 0 || pipe(out) != 0) return;
         pid_ = fork();
         if (pid_ == 0) {
+            // A test runner may block or ignore signals; the child starts with the defaults.
+            sigset_t none;
+            sigemptyset(&none);
+            sigprocmask(SIG_SETMASK, &none, nullptr);
+            signal(SIGTERM, SIG_DFL);
+            signal(SIGPIPE, SIG_DFL);
             dup2(in[0], 0);
             dup2(out[1], 1);
             close(in[1]);
@@ -46,10 +52,7 @@ class Child {
     }
     ~Child() {
         if (to_) fclose(to_);
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
+        if (pid_ > 0) stop();
         if (from_) fclose(from_);
     }
     bool started() const { return pid_ > 0 && to_ && from_; }
@@ -77,6 +80,17 @@ class Child {
 
   private:
     pid_t pid_ = -1;
+
+    // Asks it to stop, and makes it after a grace period.
+    void stop() {
+        kill(pid_, SIGTERM);
+        for (int i = 0; i < 100; ++i) {
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
     FILE* to_ = nullptr;
     FILE* from_ = nullptr;
 };

@@ -88,7 +88,8 @@ TEST_F(Binary, WithoutADisplayItSaysHowToPlay) {
 
 TEST_F(Binary, AutomationSessionAnswersEveryLine) {
     std::string shot = (dir / "shot.png").string();
-    std::string input = R"({"cmd":"advance","ms":500})"
+    // Past the settings request, which the build's default hosts never answer.
+    std::string input = R"({"cmd":"advance","ms":3600})"
                         "\nnot json\n"
                         R"({"cmd":"state"})"
                         "\n"
@@ -110,7 +111,7 @@ TEST_F(Binary, AutomationSessionAnswersEveryLine) {
     auto lines = answers(run.out);
     ASSERT_EQ(lines.size(), 8u) << run.out;  // nothing after quit
     EXPECT_EQ(lines[0]["ok"], true);
-    EXPECT_NEAR(lines[0]["timeMs"].get<double>(), 500, 1000.0 / 60);
+    EXPECT_NEAR(lines[0]["timeMs"].get<double>(), 3600, 1000.0 / 60);
     EXPECT_EQ(lines[1]["ok"], false);
     EXPECT_EQ(lines[1]["error"], "each line must be one JSON object");
     EXPECT_EQ(lines[2]["scene"], "scene_title");

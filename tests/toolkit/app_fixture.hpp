@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app.hpp"
+#include "engine/fake_http.hpp"
 #include "engine/recording_audio.hpp"
 #include "support/temp_dir.hpp"
 #include "toolkit/buttons.hpp"
@@ -47,6 +48,8 @@ class AppFixture : public ::testing::Test {
             audio = rec.get();
             return rec;
         };
+        // The online modules ask the network as they load; here nothing answers.
+        o.http = [](const eng::Clock& clock) { return std::make_unique<eng::FakeHttp>(clock); };
         std::string error;
         app = game::App::create(options, &error);
         ASSERT_TRUE(app) << error;
