@@ -1,5 +1,6 @@
-// A headless App with a scripted network in a scratch documents folder (on /dev/shm when there is
-// one, so that the store's synced writes cost nothing), for the fuzz targets.
+// One headless App with a scripted network for a whole fuzz run, in a scratch documents folder (on
+// /dev/shm when there is one, so that the store's synced writes cost nothing). Each input reloads
+// only the online modules, as a restart would, which keeps the run fast.
 #pragma once
 
 #include <functional>
@@ -16,19 +17,21 @@ class FuzzApp {
     FuzzApp();
     ~FuzzApp();
 
-    // Starts a new App: on an empty documents folder into which prepare may write, or on the
-    // documents the last App left (restart). script queues answers before the entry sequence.
-    game::App& launch(const std::function<void(const std::string& documentsDir)>& prepare,
-                      const std::function<void(eng::FakeHttp&)>& script);
-    game::App& restart(const std::function<void(eng::FakeHttp&)>& script);
-
     game::App& app() { return *app_; }
+    eng::FakeHttp& http() { return *http_; }
+    const std::string& documentsDir() const { return documents_; }
+
+    // Removes every file of the documents folder.
+    void clearDocuments();
+    // Drops the online modules and loads them again from the documents folder, in load order.
+    void reloadOnlineModules();
+    // Advances the clock; then answers and closes every alert that came up.
+    void advance(double ms);
 
   private:
-    std::string root_;
+    std::string root_, documents_;
+    eng::FakeHttp* http_ = nullptr;
     std::unique_ptr<game::App> app_;
-
-    game::App& start(const std::function<void(eng::FakeHttp&)>& script);
 };
 
 }  // namespace fuzzing

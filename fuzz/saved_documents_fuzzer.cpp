@@ -9,7 +9,6 @@
 
 #include "app.hpp"
 #include "fuzz_app.hpp"
-#include "state/bsi.hpp"
 #include "state/language.hpp"
 #include "state/ltv.hpp"
 #include "state/saver.hpp"
@@ -25,10 +24,14 @@ void write(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-void exercise(game::App& app) {
-    app.engine().advance(2100);  // past the 1 ms defaults and the value report
+// A launch on the documents as they are: load, answer the settings call, report, count an advert.
+void run(fuzzing::FuzzApp& fuzz) {
+    game::App& app = fuzz.app();
+    fuzz.reloadOnlineModules();
+    fuzz.http().answer("Games_GetSettings2", {10, 200, "{}"});
+    app.settings->callServer([] {});
+    fuzz.advance(2100);  // past the 1 ms defaults and the value report
     (void)game::getParametersForServer(app);
-    (void)app.ltv->generateParamsString();
     app.ltv->recordAdView();
     app.ltv->addToCustom(5);
     (void)app.language->get("Play!");
@@ -42,21 +45,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const size_t choice = data[0] % kChoices;
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    auto answerSettings = [](eng::FakeHttp& http) {
-        http.answer("Games_GetSettings2", {10, 200, "{}"});
-    };
-    game::App& app = fuzz.launch(
-        [&](const std::string& documents) {
-            if (choice == kChoices - 1) {
-                write(documents + "/language.jsp", text);
-                return;
-            }
-            const std::string name = kDocuments[choice];
-            write(documents + "/" + name, text);
-            write(documents + "/" + game::Saver::companionName(name), game::Saver::digestOf(text));
-        },
-        answerSettings);
-    exercise(app);
-    exercise(fuzz.restart(answerSettings));
+    fuzz.clearDocuments();
+    if (choice == kChoices - 1) {
+        write(fuzz.documentsDir() + "/language.jsp", text);
+    } else {
+        const std::string name = kDocuments[choice];
+        write(fuzz.documentsDir() + "/" + name, text);
+        write(fuzz.documentsDir() + "/" + game::Saver::companionName(name),
+              game::Saver::digestOf(text));
+    }
+    run(fuzz);
+    run(fuzz);  // and again on what the first launch saved
     return 0;
 }

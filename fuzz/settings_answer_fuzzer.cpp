@@ -29,18 +29,18 @@ void readEverything(game::App& app) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static fuzzing::FuzzApp fuzz;
-    const std::string body(reinterpret_cast<const char*>(data), size);
-    game::App& app = fuzz.launch(nullptr, [&](eng::FakeHttp& http) {
-        http.answer("Games_GetSettings2", {100, 200, body});
-    });
-    app.engine().advance(200);
+    game::App& app = fuzz.app();
+    fuzz.clearDocuments();
+    fuzz.reloadOnlineModules();
+    fuzz.http().answer("Games_GetSettings2",
+                       {100, 200, std::string(reinterpret_cast<const char*>(data), size)});
+    app.settings->callServer([] {});
+    fuzz.advance(200);
     readEverything(app);
-    if (auto alert = app.alert().current(); alert && !alert->buttons.empty())
-        app.alert().press(alert->buttons.front());
 
-    // The next launch starts from what this one saved, with no answer.
-    game::App& next = fuzz.restart(nullptr);
-    next.engine().advance(20);
-    readEverything(next);
+    // The next launch starts from what this one saved, before any answer.
+    fuzz.reloadOnlineModules();
+    fuzz.advance(20);
+    readEverything(app);
     return 0;
 }

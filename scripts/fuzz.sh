@@ -2,6 +2,7 @@
 # Builds a fuzz target with clang and libFuzzer (address and undefined-behaviour checks on) and runs
 # it: bash scripts/fuzz.sh [settings_answer|saved_documents] [seconds, default 600] [jobs, default 1].
 # New inputs go to build-fuzz/corpus/TARGET; the saved corpus in fuzz/corpus/TARGET is read too.
+# Leak checks are off: one App serves the whole run, and its scripted network keeps every request.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target=${1:-settings_answer}
@@ -18,5 +19,8 @@ CC=clang CXX=clang++ cmake -S . -B "$build_dir" -DGLIMMERLO_FUZZ=ON -DCMAKE_BUIL
 cmake --build "$build_dir" -j "$(nproc 2>/dev/null || echo 2)" --target "${target}_fuzzer"
 mkdir -p "$build_dir/corpus/$target"
 export SDL_AUDIODRIVER=dummy
-"$build_dir/fuzz/${target}_fuzzer" -max_total_time="$seconds" -jobs="$jobs" -workers="$jobs" \
-    -rss_limit_mb=2048 -print_final_stats=1 "$build_dir/corpus/$target" "fuzz/corpus/$target"
+parallel=()
+if [ "$jobs" -gt 1 ]; then parallel=(-jobs="$jobs" -workers="$jobs"); fi
+"$build_dir/fuzz/${target}_fuzzer" -max_total_time="$seconds" "${parallel[@]}" -rss_limit_mb=2048 \
+    -detect_leaks=0 -print_final_stats=1 -artifact_prefix="$build_dir/$target-" \
+    "$build_dir/corpus/$target" "fuzz/corpus/$target"

@@ -28,8 +28,12 @@ Ltv::Ltv(App& app) : app_(app) {
 
     add("numSessions", 1);
     save();
-    app.engine().timers().performWithDelay(kStartupReportDelayMs,
-                                           [this](int) { uploadLastestDataToServer(); });
+    startupReport_ = app.engine().timers().performWithDelay(
+        kStartupReportDelayMs, [this](int) { uploadLastestDataToServer(); });
+}
+
+Ltv::~Ltv() {
+    app_.engine().timers().cancel(startupReport_);
 }
 
 int64_t Ltv::counter(const char* field) const {

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/timer.hpp"
+
 namespace game {
 
 class App;
@@ -18,6 +20,7 @@ class Ltv {
 
     // Counts this launch and schedules the start-up report.
     explicit Ltv(App& app);
+    ~Ltv();
 
     void recordAdView();
     void recordAdClick();
@@ -35,6 +38,7 @@ class Ltv {
   private:
     App& app_;
     nlohmann::json data_;
+    eng::TimerHandle startupReport_;
 
     int64_t counter(const char* field) const;
     void add(const char* field, int64_t n);

@@ -76,6 +76,13 @@ Settings::Settings(App& app) : t(builtInDefaults()), app_(app) {
         app.engine().timers().performWithDelay(1, [this](int) { applyAppDefaults(); });
 }
 
+Settings::~Settings() {
+    eng::Engine& engine = app_.engine();
+    for (eng::TimerHandle timer : {appDefaultsTimer_, timeoutTimer_, gameAnalyticsTimer_})
+        engine.timers().cancel(timer);
+    engine.http().cancel(request_);
+}
+
 void Settings::applyAppDefaults() {
     if (appDefaultsApplied_) return;
     appDefaultsApplied_ = true;
@@ -152,7 +159,7 @@ void Settings::callServer(std::function<void()> done, CallServerOptions options)
     eng::HttpRequest request;
     request.url = url;
     request.headers = {{"Accept-Language", "en-US"}};
-    app_.engine().http().request(request, [this](const eng::HttpResponse& response) {
+    request_ = app_.engine().http().request(request, [this](const eng::HttpResponse& response) {
         if (response.isError)
             reportDoneAndSave(std::nullopt, nullptr);
         else
@@ -236,9 +243,10 @@ void Settings::startAnalytics() {
     if (gameKey.empty()) return;
     callHook(hooks.configureGameAnalytics, GameAnalyticsOptions{});
     const std::string secretKey = getString("gameanalytics_secretkey");
-    app_.engine().timers().performWithDelay(1, [this, gameKey, secretKey](int) {
-        callHook(app_.hooks.startGameAnalytics, gameKey, secretKey, appBuildName());
-    });
+    gameAnalyticsTimer_ =
+        app_.engine().timers().performWithDelay(1, [this, gameKey, secretKey](int) {
+            callHook(app_.hooks.startGameAnalytics, gameKey, secretKey, appBuildName());
+        });
 }
 
 // The server may ask for a message with two buttons, each opening a page in the browser.

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/http.hpp"
 #include "engine/timer.hpp"
 #include "toolkit/toast.hpp"
 
@@ -29,6 +30,8 @@ class Settings {
     static constexpr double kNoLatency = 9999999;
 
     explicit Settings(App& app);
+    // Cancels what it still waits for.
+    ~Settings();
 
     // The settings table. Values come from the server as they are, so read them through the typed
     // readers below, which fall back to the given default on a missing key or a wrong type.
@@ -64,6 +67,8 @@ class Settings {
     eng::TimerHandle appDefaultsTimer_;
     bool appDefaultsApplied_ = false;
     eng::TimerHandle timeoutTimer_;
+    eng::TimerHandle gameAnalyticsTimer_;
+    eng::HttpId request_;
     std::function<void()> done_;
     double startMs_ = 0;
     bool succeeded_ = false;

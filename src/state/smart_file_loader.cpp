@@ -11,6 +11,11 @@ namespace game {
 
 SmartFileLoader::SmartFileLoader(App& app) : app_(app) {}
 
+SmartFileLoader::~SmartFileLoader() {
+    for (auto& [name, record] : records_) app_.engine().timers().cancel(record.timeLimit);
+    for (eng::HttpId id : downloads_) app_.engine().http().cancel(id);
+}
+
 std::optional<std::string> SmartFileLoader::loadFileLocal(const std::string& name) const {
     return app_.engine().storage().read(eng::Area::Resources, name);
 }
@@ -63,9 +68,10 @@ void SmartFileLoader::loadFromServer(const std::string& name, int64_t ttlSeconds
     request.headers = {{"Accept-Language", "en-US"}};
     // The engine replaces the documents copy only with a complete 2xx answer, and does so even
     // when the loader has stopped waiting.
-    app_.engine().http().download(request, path, [this, name](const eng::HttpResponse& response) {
-        onDownloadEnd(name, !response.isError && response.status == 200);
-    });
+    downloads_.push_back(app_.engine().http().download(
+        request, path, [this, name](const eng::HttpResponse& response) {
+            onDownloadEnd(name, !response.isError && response.status == 200);
+        }));
     if (record.toastMessage) app_.toast->show(*record.toastMessage, {});
 }
 

@@ -8,7 +8,9 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/http.hpp"
 #include "engine/timer.hpp"
 
 namespace game {
@@ -26,6 +28,8 @@ class SmartFileLoader {
     using Callback = std::function<void(std::optional<std::string> content, int source)>;
 
     explicit SmartFileLoader(App& app);
+    // Cancels the downloads and time limits still running.
+    ~SmartFileLoader();
 
     std::optional<std::string> loadFileLocal(const std::string& name) const;
     std::optional<std::string> loadFileFromDiskOrLocal(const std::string& name,
@@ -49,6 +53,7 @@ class SmartFileLoader {
 
     App& app_;
     std::map<std::string, Record> records_;
+    std::vector<eng::HttpId> downloads_;  // every download started, finished or not
 
     void onDownloadEnd(const std::string& name, bool ok);
     void onTimeLimit(const std::string& name);
