@@ -1,14 +1,18 @@
 #include "app.hpp"
 
 #include "content/gamedata.hpp"
+#include "content/level.hpp"
 #include "engine/console.hpp"
 #include "gameplay/gameplay_utils.hpp"
+#include "gameplay/hints_popup.hpp"
+#include "gameplay/scene_question.hpp"
 #include "gameplay/success_overlay.hpp"
 #include "startup/globals.hpp"
 #include "startup/placeholder_title.hpp"
 #include "state/bsi.hpp"
 #include "state/language.hpp"
 #include "state/ltv.hpp"
+#include "state/progress.hpp"
 #include "state/saver.hpp"
 #include "state/settings.hpp"
 #include "state/smart_file_loader.hpp"
@@ -37,7 +41,9 @@ App::App(AppOptions options) : launchArgs(options.launch), options_(std::move(op
 App::~App() {
     // Modules go before the engine they hold listeners and timers in, last loaded first.
     successOverlay.reset();
+    hintsPopup.reset();
     gameplayUtils.reset();
+    progress.reset();
     ltv.reset();
     settings.reset();
     scroller.reset();
@@ -98,13 +104,16 @@ void App::loadModules() {
     scroller = std::make_unique<Scroller>(*this);
     settings = std::make_unique<Settings>(*this);
     ltv = std::make_unique<Ltv>(*this);
+    progress = std::make_unique<Progress>(*this);
     gameplayUtils = std::make_unique<GameplayUtils>(*this);
+    hintsPopup = std::make_unique<HintsPopup>(*this);
     successOverlay = std::make_unique<SuccessOverlay>(*this);
 }
 
 void App::registerScenes() {
     engine_->scenes().registerScene("scene_title",
                                     [this] { return std::make_unique<PlaceholderTitle>(*this); });
+    SceneQuestion::registerWith(*this);
     registerShowcase(*this);
 }
 
@@ -119,7 +128,19 @@ void App::main() {
 }
 
 void App::onSettingsDone() {
+    if (launchArgs.pack && openPack(*launchArgs.pack)) return;
     engine_->scenes().gotoScene(launchArgs.showcase ? Showcase::kName : "scene_title");
+}
+
+bool App::openPack(int number) {
+    if (number < 1 || size_t(number) > GAMEDATA->levels.size()) {
+        eng::consoleLine("glimmerlo: there is no pack " + std::to_string(number) +
+                         " (the packs are 1 to " + std::to_string(GAMEDATA->levels.size()) +
+                         "); the title screen opens");
+        return false;
+    }
+    currentLevel = GAMEDATA->levels[size_t(number) - 1];
+    return engine_->scenes().gotoScene(SceneQuestion::kName);
 }
 
 void App::addStateProvider(std::function<void(eng::Json&)> provider) {

@@ -29,12 +29,14 @@ class Buttons;
 class Fonts;
 class FrameRate;
 class GameplayUtils;
+class HintsPopup;
 class Language;
 class Log;
 class Ltv;
 class Particles;
 class Pex;
 class Popups;
+class Progress;
 class Saver;
 class Scroller;
 class Settings;
@@ -95,7 +97,9 @@ class App {
     std::unique_ptr<Settings> settings;
     std::unique_ptr<Ltv> ltv;
     // The game's own modules.
+    std::unique_ptr<Progress> progress;
     std::unique_ptr<GameplayUtils> gameplayUtils;
+    std::unique_ptr<HintsPopup> hintsPopup;
     std::unique_ptr<SuccessOverlay> successOverlay;
 
     // What automation's "state" reports: each module adds its own fields.
@@ -120,6 +124,8 @@ class App {
     void configure();
     void registerScenes();
     void onSettingsDone();
+    // --pack N: straight to a puzzle of that pack; false for a number that names none.
+    bool openPack(int number);
 };
 
 }  // namespace game

@@ -1,0 +1,213 @@
+#include "gameplay/hints_popup.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "app.hpp"
+#include "engine/graphics.hpp"
+#include "gameplay/gameplay_utils.hpp"
+#include "state/settings.hpp"
+#include "toolkit/buttons.hpp"
+#include "toolkit/colors.hpp"
+#include "toolkit/fonts.hpp"
+#include "toolkit/sounds.hpp"
+#include "toolkit/string_extensions.hpp"
+
+namespace game {
+
+namespace {
+
+constexpr float kPanelWidth = 288, kPanelHeight = 255;
+// A row is a bar from 125 units left of the centre to just inside the panel's right edge, its
+// label at the left and the price icon over its right end.
+constexpr float kRowLeft = -125;
+constexpr float kRowRight = kPanelWidth / 2 - 9;
+constexpr float kLabelInset = 10;
+constexpr float kLabelToPrice = 4;
+constexpr float kRowFontSize = 22;
+constexpr float kPriceWidth = 75;  // the coin stack icon
+constexpr float kCloseWidth = 34, kCloseHeight = 36, kCloseInset = 2;
+constexpr float kDisabledAlpha = 0.5f;
+
+}  // namespace
+
+HintsPopup::HintsPopup(App& app) : app_(app) {}
+
+HintsPopupGroup::HintsPopupGroup(HintsPopup& module, std::function<void()> onClose)
+    : module_(module), onClose_(std::move(onClose)) {}
+
+std::shared_ptr<HintsPopupGroup> HintsPopup::show(eng::Group* group, std::function<void()> onClose,
+                                                  bool uncoverAvailable, bool revealAvailable,
+                                                  bool removeAvailable, HintActions actions) {
+    app_.engine().services().logEvent("hints_popup.show()");
+    auto popup = std::make_shared<HintsPopupGroup>(*this, std::move(onClose));
+    popup->name = "hints popup";
+    popup->x = float(app_.screen.W2);
+    popup->y = float(app_.screen.H2);
+
+    auto dim = std::make_shared<eng::Rect>(float(app_.screen.screenWidth),
+                                           float(app_.screen.screenHeight));
+    dim->fill = colors::black;
+    dim->alpha = 0.8f;
+    dim->onTouch = [](const eng::TouchEvent&) { return true; };
+    popup->disobj_dimming = dim;
+    popup->insert(dim);
+
+    auto panel = std::make_shared<eng::Rect>(kPanelWidth, kPanelHeight);
+    panel->fill = colors::black;
+    panel->cornerRadius = 5;
+    panel->strokeColor = colors::lightgray;
+    panel->strokeWidth = 3;
+    popup->disobj_panel = panel;
+    popup->insert(panel);
+
+    addCloseButton(*popup);
+
+    eng::TextStyle style;
+    style.font = Fonts::fontFile(5);
+    style.size = 30;
+    popup->disobj_title = app_.engine().video().newText(style, "Need a Hint?");
+    popup->disobj_title->color = colors::yellow;
+    popup->disobj_title->y = -103;
+    popup->insert(popup->disobj_title);
+
+    // One size for the three labels: the largest, up to 22, at which each clears its price.
+    float fontSize = kRowFontSize;
+    const float labelRoom = kRowRight - kRowLeft - kLabelInset - kLabelToPrice - kPriceWidth;
+    for (const char* label : {"Uncover picture", "Reveal a Letter", "Remove Letters"}) {
+        fontSize = std::min(
+            fontSize, float(strings::getFontSizeThatFit(
+                          label, kRowFontSize, labelRoom, 5,
+                          [this](const std::string& text, double size, int font) {
+                              eng::TextStyle style;
+                              style.font = Fonts::fontFile(font);
+                              style.size = float(size);
+                              return double(app_.engine().video().measureText(style, text).width);
+                          })));
+    }
+    addRow(*popup, "Uncover picture", "cost_for_uncover_picture", 50, -60, fontSize,
+           uncoverAvailable, actions.revealFullPic, popup->disobj_uncoverBtn, popup->uncover_stack);
+    addRow(*popup, "Reveal a Letter", "cost_for_reveal_letter", 50, -10, fontSize, revealAvailable,
+           actions.revealCorrectLetter, popup->disobj_revealLetterBtn, popup->reveal_stack);
+    addRow(*popup, "Remove Letters", "cost_for_remove_letters", 75, 40, fontSize, removeAvailable,
+           actions.removeUselessLetters, popup->disobj_removeLettersBtn, popup->remove_stack);
+
+    ButtonOptions coinsOptions;
+    coinsOptions.fontNum = 5;
+    coinsOptions.fontSize = 22;
+    popup->disobj_getCoinsBtn =
+        app_.buttons->newPlainText("Get More Coins", actions.showCoinsPurchasePopup, coinsOptions);
+    popup->disobj_getCoinsBtn->y = 95;
+    popup->insert(popup->disobj_getCoinsBtn);
+
+    if (group) group->insert(popup);
+    popup->xScale = popup->yScale = kSmall;
+    std::weak_ptr<HintsPopupGroup> weak = popup;
+    stashTimer(
+        app_, "hints_popuphow", app_.engine().timers().performWithDelay(0, [this, weak](int) {
+            auto self = weak.lock();
+            if (!self || self->closing_) return;
+            app_.sounds->play("popup", 3);
+            stashTransition(app_, "popupGrow",
+                            app_.engine().transitions().to(self, eng::TweenProps().setScale(1),
+                                                           eng::TransitionOptions(kGrowMs)));
+        }));
+    return popup;
+}
+
+void HintsPopup::addRow(HintsPopupGroup& popup, const char* label, const char* costSetting,
+                        int defaultCost, float y, float fontSize, bool available,
+                        std::function<void()> action, std::shared_ptr<Button>& button,
+                        std::shared_ptr<CoinStackIcon>& stack) {
+    const float rowWidth = kRowRight - kRowLeft;
+    ButtonOptions options;
+    options.fontNum = 5;
+    options.fontSize = fontSize;
+    options.bgColor = colors::glimmerlo_purple;
+    options.disabled = !available;
+    options.alphaWhenDisabled = kDisabledAlpha;
+    options.fixedWidth = rowWidth;
+    options.fixedHeight = kRowFontSize * 5 / 3;
+    options.textAnchorX = 0;
+    options.textOffsetX = -rowWidth / 2 + kLabelInset;
+    button = app_.buttons->newPlainText(label, action, options);
+    button->x = kRowLeft + rowWidth / 2;
+    button->y = y;
+    popup.insert(button);
+
+    int cost = app_.settings->getInt(costSetting, defaultCost);
+    stack = app_.gameplayUtils->makeCoinStackIcon(popup, std::to_string(cost),
+                                                  available ? action : nullptr);
+    stack->name = std::string(label) + " price";
+    stack->x = kRowRight - kPriceWidth / 2;
+    stack->y = y;
+    if (!available) stack->alpha = kDisabledAlpha;
+}
+
+void HintsPopup::addCloseButton(HintsPopupGroup& popup) {
+    auto& graphics = app_.engine().video();
+    std::shared_ptr<eng::DisplayObject> button = graphics.newImage(
+        app_.skin.closeDialogButton.file, eng::Area::Resources, kCloseWidth, kCloseHeight);
+    if (!button) button = std::make_shared<eng::Rect>(kCloseWidth, kCloseHeight);
+    button->name = "hints close";
+    button->x = kPanelWidth / 2 - kCloseInset - kCloseWidth / 2;
+    button->y = -kPanelHeight / 2 + kCloseInset + kCloseHeight / 2;
+    std::weak_ptr<eng::DisplayObject> weakButton = button;
+    HintsPopupGroup* owner = &popup;
+    button->onTouch = [this, weakButton, owner](const eng::TouchEvent& event) {
+        auto self = weakButton.lock();
+        if (!self) return false;
+        auto& stage = app_.engine().stage();
+        switch (event.phase) {
+            case eng::TouchPhase::Began:
+                app_.sounds->play("snd_button");
+                stage.setFocus(self);
+                self->xScale = self->yScale = 1.1f;
+                return true;
+            case eng::TouchPhase::Moved:
+                return true;
+            case eng::TouchPhase::Ended:
+                app_.sounds->play("snd_release", 1, true);
+                stage.setFocus(nullptr);
+                self->xScale = self->yScale = 1;
+                owner->close();
+                return true;
+            case eng::TouchPhase::Cancelled:
+                stage.setFocus(nullptr);
+                self->xScale = self->yScale = 1;
+                return true;
+        }
+        return false;
+    };
+    popup.disobj_closeBtn = button;
+    popup.insert(button);
+}
+
+void HintsPopupGroup::close() {
+    if (closing_) return;
+    closing_ = true;
+    auto& engine = module_.app_.engine();
+    std::weak_ptr<HintsPopupGroup> weak =
+        std::static_pointer_cast<HintsPopupGroup>(shared_from_this());
+    eng::TransitionOptions options(HintsPopup::kShrinkMs);
+    options.onComplete = [weak] {
+        if (auto self = weak.lock()) self->destroy();
+    };
+    engine.transitions().cancel(module_.app_.transitionStash["popupGrow"]);
+    stashTransition(
+        module_.app_, "hints_popupshrink",
+        engine.transitions().to(shared_from_this(), eng::TweenProps().setScale(HintsPopup::kSmall),
+                                options));
+    auto onClose = std::move(onClose_);
+    onClose_ = nullptr;
+    if (onClose) onClose();
+}
+
+void HintsPopupGroup::destroy() {
+    closing_ = true;
+    onClose_ = nullptr;
+    removeAll();
+    removeSelf();
+}
+
+}  // namespace game

@@ -1,0 +1,78 @@
+// The "Need a Hint?" popup over the question screen: the three hints with their prices and a way
+// to more coins. It only presents and dispatches; the hints, their prices and the paying belong to
+// the question screen.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/display.hpp"
+
+namespace game {
+
+class App;
+class Button;
+class CoinStackIcon;
+class HintsPopup;
+
+// What the rows run: the question screen's hint functions.
+struct HintActions {
+    std::function<void()> revealFullPic;
+    std::function<void()> revealCorrectLetter;
+    std::function<void()> removeUselessLetters;
+    std::function<void()> showCoinsPurchasePopup;
+};
+
+class HintsPopupGroup : public eng::Group {
+  public:
+    HintsPopupGroup(HintsPopup& module, std::function<void()> onClose);
+
+    std::shared_ptr<eng::Rect> disobj_dimming;
+    std::shared_ptr<eng::Rect> disobj_panel;
+    std::shared_ptr<eng::DisplayObject> disobj_closeBtn;
+    std::shared_ptr<eng::Text> disobj_title;
+    std::shared_ptr<Button> disobj_uncoverBtn;
+    std::shared_ptr<CoinStackIcon> uncover_stack;
+    std::shared_ptr<Button> disobj_revealLetterBtn;
+    std::shared_ptr<CoinStackIcon> reveal_stack;
+    std::shared_ptr<Button> disobj_removeLettersBtn;
+    std::shared_ptr<CoinStackIcon> remove_stack;
+    std::shared_ptr<Button> disobj_getCoinsBtn;
+
+    // Shrinks away and is destroyed; the on-close function runs at once. Closing twice does
+    // nothing more.
+    void close();
+    void destroy();
+    bool closing() const { return closing_; }
+
+  private:
+    friend class HintsPopup;
+    HintsPopup& module_;
+    std::function<void()> onClose_;
+    bool closing_ = false;
+};
+
+class HintsPopup {
+  public:
+    static constexpr double kGrowMs = 150, kShrinkMs = 150;
+    static constexpr float kSmall = 0.01f;
+
+    explicit HintsPopup(App& app);
+
+    // The popup, inserted into the group when one is given, growing in on the next timer tick.
+    // A row whose flag is false is dimmed and does not respond.
+    std::shared_ptr<HintsPopupGroup> show(eng::Group* group, std::function<void()> onClose,
+                                          bool uncoverAvailable, bool revealAvailable,
+                                          bool removeAvailable, HintActions actions);
+
+  private:
+    friend class HintsPopupGroup;
+    App& app_;
+
+    void addRow(HintsPopupGroup& popup, const char* label, const char* costSetting, int defaultCost,
+                float y, float fontSize, bool available, std::function<void()> action,
+                std::shared_ptr<Button>& button, std::shared_ptr<CoinStackIcon>& stack);
+    void addCloseButton(HintsPopupGroup& popup);
+};
+
+}  // namespace game

@@ -1,0 +1,886 @@
+#include "gameplay/scene_question.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <utility>
+
+#include "app.hpp"
+#include "content/level.hpp"
+#include "content/thing.hpp"
+#include "engine/console.hpp"
+#include "engine/engine.hpp"
+#include "gameplay/gameplay_utils.hpp"
+#include "gameplay/hints_popup.hpp"
+#include "gameplay/success_overlay.hpp"
+#include "state/progress.hpp"
+#include "state/settings.hpp"
+#include "toolkit/buttons.hpp"
+#include "toolkit/colors.hpp"
+#include "toolkit/fonts.hpp"
+#include "toolkit/popups.hpp"
+#include "toolkit/sounds.hpp"
+#include "toolkit/toast.hpp"
+#include "toolkit/utils.hpp"
+#include "toolkit/utils_random.hpp"
+
+namespace game {
+
+namespace {
+
+// The bands from the top and their heights; the height left over is split into five equal gaps,
+// one below each band.
+constexpr float kAnswerRowHeight = 33;
+constexpr float kRackHeight = 86;
+constexpr float kBandsHeight = SceneQuestion::kHeaderHeight + SceneQuestion::kMeterHeight +
+                               SceneQuestion::kFramedPictureHeight + kAnswerRowHeight + kRackHeight;
+
+constexpr float kHintButtonWidth = 37, kHintButtonHeight = 77;
+constexpr float kHintButtonGap = 2, kHintButtonDrop = 5;
+constexpr float kTrashWidth = 33, kTrashHeight = 34.5f, kTrashGap = 2, kTrashDrop = 1;
+constexpr float kBackWidth = 49.5f, kBackHeight = 39.25f;
+constexpr float kStarSize = 43;
+constexpr float kCreditGap = 11;
+
+constexpr double kPhotoFadeDelayMs = 100, kPhotoFadeMs = 100;
+constexpr double kGrowMs = 150;
+constexpr double kWellGrowStaggerMs = 60, kTileGrowStaggerMs = 40;
+constexpr float kGrowFrom = 0.01f;
+
+constexpr double kFinishBaseMs = 1200, kFinishPerCoinMs = 300, kAddPerCoinMs = 100;
+constexpr double kContinueAfterMs = 300;
+constexpr double kOverlayFadeMs = 500, kSlideMs = 500, kContinueFadeMs = 300;
+constexpr double kReminderSpinMs = 400;
+constexpr double kCoinCheckMs = 1000;
+
+constexpr float kSplotchGoneAlpha = 0.02f;
+constexpr double kMeterEmptyAt = 50;
+
+struct Tip {
+    const char* title;
+    const char* text;
+    const char* ok;
+    float raise;
+};
+constexpr Tip kTips[] = {
+    {"** How to Play **", "Scratch off the pic, then guess what it is.", "Tell Me More", 110},
+    {"** TIP **", "The LESS you scratch, the MORE coins you earn.", "Tell Me More", 55},
+    {"** TIP **", "Use coins to activate hints!", "Ok, let's play!", 0},
+};
+
+std::shared_ptr<eng::Image> newImage(App& app, const std::string& path, float w, float h) {
+    auto image = app.engine().video().newImage(path, eng::Area::Resources, w, h);
+    if (!image) {
+        eng::consoleLine("scene_question: missing picture " + path);
+        image = std::make_shared<eng::Image>(path, nullptr, w, h);
+    }
+    return image;
+}
+
+std::shared_ptr<eng::Text> newText(App& app, int font, float size, const std::string& text,
+                                   float wrapWidth = 0) {
+    eng::TextStyle style;
+    style.font = Fonts::fontFile(font);
+    style.size = size;
+    style.wrapWidth = wrapWidth;
+    style.align = eng::TextAlign::Center;
+    auto object = app.engine().video().newText(style, text);
+    object->y = float(app.fonts->ttfFontOffset(font) * size);
+    return object;
+}
+
+// The number in the header's star is squeezed to fit as it grows.
+std::pair<float, float> starNumberScale(int number) {
+    if (number < 10) return {0.65f, 0.55f};
+    if (number < 100) return {0.6f, 0.5f};
+    return {0.55f, 0.45f};
+}
+
+}  // namespace
+
+void SceneQuestion::registerWith(App& app) {
+    app.engine().scenes().registerScene(kName,
+                                        [&app] { return std::make_unique<SceneQuestion>(app); });
+    app.addStateProvider([&app](eng::Json& state) {
+        state["pack"] = app.currentLevel ? eng::Json(app.currentLevel->index) : eng::Json();
+        state["thing"] = app.currentThing ? eng::Json(app.currentThing->name) : eng::Json();
+        auto* scene = dynamic_cast<SceneQuestion*>(app.engine().scenes().find(kName));
+        if (scene && app.engine().scenes().getSceneName("current") == kName) scene->describe(state);
+    });
+}
+
+SceneQuestion::SceneQuestion(App& app) : app_(app) {}
+
+// The scene manager runs destroy() before it lets a scene go; at the end of the run the scene
+// outlives the modules and must not reach for them.
+SceneQuestion::~SceneQuestion() = default;
+
+void SceneQuestion::create(eng::Group& view) {
+    view_ = &view;
+}
+
+void SceneQuestion::show(eng::Phase phase) {
+    if (phase == eng::Phase::Did) build();
+}
+
+void SceneQuestion::hide(eng::Phase phase) {
+    if (phase != eng::Phase::Will) return;
+    hidden_ = true;
+    if (frameListener_) app_.engine().removeFrameListener(frameListener_);
+    if (keyListener_) app_.engine().removeKeyListener(keyListener_);
+    frameListener_ = keyListener_ = 0;
+    app_.utils->cancelAllTimersAndTransitions();
+}
+
+void SceneQuestion::destroy() {
+    tearDown();
+}
+
+void SceneQuestion::tearDown() {
+    if (frameListener_) app_.engine().removeFrameListener(frameListener_);
+    if (keyListener_) app_.engine().removeKeyListener(keyListener_);
+    frameListener_ = keyListener_ = 0;
+    if (tip_ && app_.popups) {
+        tip_->onPopped = nullptr;
+        if (app_.popups->getTopPopup() == tip_) app_.popups->pop();
+    }
+    tip_.reset();
+    if (hintsPopup_) hintsPopup_->destroy();
+    hintsPopup_.reset();
+    if (coinsPopup_ && coinsPopup_->close) coinsPopup_->close();
+    coinsPopup_.reset();
+    if (content_) {
+        for (const auto& tile : app_.gameplayUtils->disobj_tiles) tile->destroy();
+        app_.gameplayUtils->disobj_tiles.clear();
+        app_.gameplayUtils->disobj_answered_letter_wells.clear();
+        app_.gameplayUtils->stop();
+        content_->removeAll();
+        content_->removeSelf();
+    }
+    content_.reset();
+    coinIcon_.reset();
+    meter_.reset();
+    photo_.reset();
+    cover_.reset();
+    wells_.reset();
+    trashButton_.reset();
+    rack_.reset();
+    hintButton_.reset();
+    continueButton_.reset();
+    overlay_.reset();
+    caption_.reset();
+    boardBuilt_ = false;
+}
+
+// Showing.
+
+void SceneQuestion::build() {
+    std::optional<QuestionInPlay> saved;
+    if (!choosePuzzle(saved)) {
+        leave();
+        return;
+    }
+    app_.engine().services().logEvent("scene_question");
+    app_.engine().scenes().removeHidden();
+    hidden_ = solved_ = meterOut_ = false;
+    usedRemoveHint_ = false;
+    scratched_ = 0;
+    frameCounter_ = 0;
+
+    content_ = std::make_shared<eng::Group>();
+    content_->name = "question";
+    view_->insert(content_);
+    layOut();
+    makeHeader();
+    makeMeter();
+    if (!makePhoto()) {
+        ToastOptions style;
+        style.textColor = colors::red;
+        style.time = 3000;
+        app_.toast->show("Could not load image", style);
+        leave();
+        return;
+    }
+    makeCover(saved);
+    makeBoard(saved);
+    makeHintButton();
+    makeContinueButton();
+    if (app_.progress->hasMadeNoProgressInGame() && pack_->numCompleted <= 0)
+        showTip(1);
+    else
+        app_.gameplayUtils->start();
+    startTimers();
+}
+
+bool SceneQuestion::choosePuzzle(std::optional<QuestionInPlay>& saved) {
+    pack_ = app_.currentLevel;
+    thing_.reset();
+    if (!pack_) {
+        eng::consoleLine("scene_question: no pack to play");
+        return false;
+    }
+    // Every pack's counts are needed for the first-play tips, whichever screen came before.
+    app_.progress->populateAllLevelScoreVariables();
+    saved = app_.progress->getQuestionInPlay(*pack_);
+    if (saved) {
+        thing_ = pack_->findThingByName(saved->thingName);
+        if (!thing_) {
+            eng::consoleLine("scene_question: the saved puzzle " + saved->thingName +
+                             " is not in pack " + pack_->name + "; a new one is chosen");
+            app_.progress->clearQuestionInPlay(*pack_);
+            saved.reset();
+        } else if (!restorable(*saved)) {
+            eng::consoleLine("scene_question: the saved puzzle " + saved->thingName +
+                             " does not fit its answer; it starts afresh");
+            app_.progress->clearQuestionInPlay(*pack_);
+            saved.reset();
+        }
+    }
+    if (!thing_) thing_ = app_.progress->chooseNextThing(*pack_);
+    app_.currentThing = thing_;
+    return thing_ != nullptr;
+}
+
+bool SceneQuestion::restorable(const QuestionInPlay& saved) const {
+    const std::string& answer = thing_->name;
+    const std::string& spelled = saved.currentUserAnswer;
+    if (spelled.size() != answer.size()) return false;
+    std::vector<int> tilesInWell(answer.size(), 0);
+    std::map<char, int> rackLetters;
+    for (const SavedTile& tile : saved.tiles) {
+        const bool inWell =
+            tile.state == TILE_STATE_USED_BY_PLAYER || tile.state == TILE_STATE_USED_BY_COMPUTER;
+        if (inWell != (tile.whereUsed > 0)) return false;
+        if (tile.state == TILE_STATE_UNUSED) ++rackLetters[tile.letter[0]];
+        if (!inWell) continue;
+        const size_t at = size_t(tile.whereUsed) - 1;
+        if (at >= answer.size() || spelled[at] != tile.letter[0]) return false;
+        if (tile.state == TILE_STATE_USED_BY_COMPUTER && answer[at] != tile.letter[0]) return false;
+        ++tilesInWell[at];
+    }
+    // Every letter spelled sits on one tile, and the rack (with the player's tiles back in it)
+    // can still spell what is missing.
+    for (size_t i = 0; i < spelled.size(); ++i) {
+        if (spelled[i] == '_' ? tilesInWell[i] != 0 : tilesInWell[i] != 1) return false;
+    }
+    for (const SavedTile& tile : saved.tiles) {
+        if (tile.state == TILE_STATE_USED_BY_PLAYER) ++rackLetters[tile.letter[0]];
+    }
+    for (size_t i = 0; i < answer.size(); ++i) {
+        bool fixed = false;
+        for (const SavedTile& tile : saved.tiles) {
+            if (tile.state == TILE_STATE_USED_BY_COMPUTER && size_t(tile.whereUsed) == i + 1)
+                fixed = true;
+        }
+        if (!fixed && --rackLetters[answer[i]] < 0) return false;
+    }
+    return true;
+}
+
+void SceneQuestion::layOut() {
+    const ScreenMetrics& s = app_.screen;
+    const float top = float(s.screenTop);
+    const float gap = std::max(0.0f, (float(s.screenHeight) - kBandsHeight) / 5);
+    float y = top;
+    bands_.header = y + kHeaderHeight / 2;
+    y += kHeaderHeight + gap;
+    bands_.meter = y + kMeterHeight / 2;
+    y += kMeterHeight + gap;
+    bands_.picture = y + kFramedPictureHeight / 2;
+    y += kFramedPictureHeight + gap;
+    bands_.answer = y + kAnswerRowHeight / 2;
+    y += kAnswerRowHeight + gap;
+    bands_.rackTop = y;
+    bands_.rackMiddle = y + kRackHeight / 2;
+
+    auto background = newImage(app_, "images/background_green_blue_320x512.png",
+                               float(s.screenWidth), float(s.screenHeight));
+    background->x = float(s.screenLeft + s.screenWidth / 2);
+    background->y = float(s.screenTop + s.screenHeight / 2);
+    content_->insert(background);
+}
+
+void SceneQuestion::makeHeader() {
+    const ScreenMetrics& s = app_.screen;
+    auto bar =
+        newImage(app_, "images/header_green_320x50.png", float(s.screenWidth), kHeaderHeight);
+    bar->x = float(s.screenLeft + s.screenWidth / 2);
+    bar->y = bands_.header;
+    content_->insert(bar);
+
+    auto star = newImage(app_, "images/progress_star_red_172.png", kStarSize, kStarSize);
+    star->x = float(s.W2);
+    star->y = bands_.header;
+    content_->insert(star);
+    const int number = pack_->numCompleted + 1;
+    auto label = newText(app_, 5, 30, std::to_string(number));
+    auto [sx, sy] = starNumberScale(number);
+    label->xScale = sx;
+    label->yScale = sy;
+    label->x = float(s.W2);
+    label->y += bands_.header;
+    label->name = "puzzle number";
+    content_->insert(label);
+
+    auto back = newImage(app_, "images/back_button_198x157.png", kBackWidth, kBackHeight);
+    back->name = "back button";
+    back->x = float(s.screenLeft) + 4 + kBackWidth / 2;
+    back->y = bands_.header;
+    app_.gameplayUtils->attachPressHandler(
+        back, back, [] { return true; }, [this] { leave(); });
+    content_->insert(back);
+
+    coinIcon_ = app_.gameplayUtils->makeCoinStackIcon(
+        *content_, std::to_string(app_.progress->getCoins()), [this] { showCoinsPurchasePopup(); });
+    coinIcon_->name = "coin icon";
+    coinIcon_->x = float(s.screenRight) - 4 - coinIcon_->width() / 2;
+    coinIcon_->y = bands_.header;
+}
+
+void SceneQuestion::makeMeter() {
+    meter_ = app_.gameplayUtils->makeScratchMeter(*content_);
+    meter_->name = "scratch meter";
+    meter_->x = float(app_.screen.W2);
+    meter_->y = bands_.meter;
+}
+
+bool SceneQuestion::makePhoto() {
+    photo_ = thing::getImageDisplayObject(app_.engine().video(), *thing_, nullptr, kPictureSize,
+                                          kPictureSize);
+    if (!photo_) {
+        eng::consoleLine("scene_question: the picture of " + thing_->name + " (" + thing_->image +
+                         ") could not be loaded");
+        return false;
+    }
+    photo_->name = "photo";
+    photo_->x = float(app_.screen.W2);
+    photo_->y = bands_.picture;
+    photo_->alpha = 0;
+    content_->insert(photo_);
+    stashTransition(
+        app_, "question photo",
+        app_.engine().transitions().to(photo_, eng::TweenProps().setAlpha(1),
+                                       eng::TransitionOptions(kPhotoFadeMs, kPhotoFadeDelayMs)));
+    return true;
+}
+
+void SceneQuestion::makeCover(const std::optional<QuestionInPlay>& saved) {
+    cover_ = std::make_shared<eng::Group>();
+    cover_->name = "cover";
+    content_->insert(cover_);
+    auto addSplotch = [this](float x, float y, float rotation, float alpha) {
+        auto splotch = newImage(app_, "images/white_splotch_22.png", kSplotchSize, kSplotchSize);
+        splotch->name = "splotch";
+        splotch->x = x;
+        splotch->y = y;
+        splotch->rotation = rotation;
+        splotch->alpha = alpha;
+        eng::DisplayObject* raw = splotch.get();
+        splotch->onTouch = [this, raw](const eng::TouchEvent& event) {
+            onSplotchTouched(*raw, event);
+            return false;  // every splotch under the finger gets the same touch
+        };
+        cover_->insert(splotch);
+    };
+    if (saved) {
+        for (const SavedSplotch& s : saved->splotches)
+            addSplotch(float(s.x), float(s.y), float(s.rotation), float(s.alpha));
+        scratched_ = kTotalScratchSteps - int(saved->splotches.size()) * kScratchLayers;
+    } else {
+        const float cell = kPictureSize / kGrid;
+        const float left = float(app_.screen.W2) - kPictureSize / 2;
+        const float top = bands_.picture - kPictureSize / 2;
+        for (int row = 0; row < kGrid; ++row) {
+            for (int col = 0; col < kGrid; ++col) {
+                addSplotch(left + (float(col) + 0.5f) * cell, top + (float(row) + 0.5f) * cell,
+                           float(app_.utils_random->random(360) - 1), 1);
+            }
+        }
+    }
+    meter_->setPercentage(percentCovered());
+    meterOut_ = percentCovered() <= kMeterEmptyAt;
+
+    auto frame =
+        newImage(app_, "images/picture_frame_512.png", kFramedPictureHeight, kFramedPictureHeight);
+    frame->x = float(app_.screen.W2) - 1;
+    frame->y = bands_.picture - 1;
+    content_->insert(frame);
+
+    eng::TextStyle style;
+    style.font = Fonts::fontFile(0);
+    style.size = 10;
+    auto credit =
+        app_.engine().video().newText(style, app_.gameplayUtils->getCopyrightString(*thing_));
+    credit->name = "credit";
+    credit->color = colors::white;
+    credit->alpha = 0.35f;
+    credit->rotation = -90;
+    credit->x = float(app_.screen.W2) + kPictureSize / 2 + kCreditGap;
+    credit->y = bands_.picture;
+    content_->insert(credit);
+}
+
+void SceneQuestion::makeBoard(const std::optional<QuestionInPlay>& saved) {
+    auto& board = *app_.gameplayUtils;
+    const float W2 = float(app_.screen.W2);
+    const int letters = int(thing_->name.size());
+
+    wells_ = std::make_shared<eng::Group>();
+    wells_->name = "wells";
+    content_->insert(wells_);
+    const float rowWidth = kWellSize * float(letters) + kTrashGap + kTrashWidth;
+    const float rowLeft = W2 - rowWidth / 2;
+    std::vector<eng::ObjectPtr> wells;
+    for (int i = 1; i <= letters; ++i) {
+        auto well = newImage(app_, "images/letter_answer_wells_f_66x66.png", kWellSize, kWellSize);
+        well->name = "well " + std::to_string(i);
+        well->x = rowLeft + kWellSize * (float(i) - 0.5f);
+        well->y = bands_.answer;
+        well->xScale = well->yScale = kGrowFrom;
+        wells_->insert(well);
+        stashTransition(app_, "well grow " + std::to_string(i),
+                        app_.engine().transitions().to(
+                            well, eng::TweenProps().setScale(1),
+                            eng::TransitionOptions(kGrowMs, kWellGrowStaggerMs * i)));
+        wells.push_back(well);
+    }
+    trashButton_ = newImage(app_, "images/trash_button_66x69.png", kTrashWidth, kTrashHeight);
+    trashButton_->name = "trash button";
+    trashButton_->x = rowLeft + kWellSize * float(letters) + kTrashGap + kTrashWidth / 2;
+    trashButton_->y = bands_.answer + kTrashDrop;
+    board.attachPressHandler(
+        trashButton_, trashButton_,
+        [this] { return app_.gameplayUtils->inPlay && !popupShowing(); },
+        [this] { app_.gameplayUtils->clearPlayerChosenTiles(); });
+    content_->insert(trashButton_);
+
+    board.initialize(std::move(wells), {}, [this] { finish(); });
+    rack_ = std::make_shared<eng::Group>();
+    rack_->name = "rack";
+    content_->insert(rack_);
+    const float rackLeft =
+        W2 - (kTileSize * NUM_TILES_PER_ROW + kHintButtonGap + kHintButtonWidth) / 2;
+    for (int index = 1; index <= 2 * NUM_TILES_PER_ROW; ++index) {
+        const int column = (index - 1) % NUM_TILES_PER_ROW;
+        const int row = (index - 1) / NUM_TILES_PER_ROW;
+        const float x = rackLeft + kTileSize * (float(column) + 0.5f);
+        const float y = bands_.rackTop + kTileSize * (float(row) + 0.5f);
+        const SavedTile* restored = saved ? &saved->tiles[size_t(index) - 1] : nullptr;
+        const std::string letter =
+            restored ? restored->letter : board.getRandomLetterForTile(index);
+        auto tile = board.makeTile(*rack_, index, letter, kTileSize, x, y);
+        board.disobj_tiles.push_back(tile);
+        if (!restored) {
+            tile->xScale = tile->yScale = kGrowFrom;
+            stashTransition(app_, "tile grow " + std::to_string(index),
+                            app_.engine().transitions().to(
+                                tile, eng::TweenProps().setScale(1),
+                                eng::TransitionOptions(kGrowMs, kTileGrowStaggerMs * index)));
+            continue;
+        }
+        if (restored->whereUsed > 0) tile->sendToWell(restored->whereUsed, restored->state, true);
+        if (restored->state == TILE_STATE_REMOVED_BY_COMPUTER) {
+            tile->state = TILE_STATE_REMOVED_BY_COMPUTER;
+            tile->isVisible = false;
+        }
+    }
+    if (saved) {
+        board.current_user_answer = saved->currentUserAnswer;
+        usedRemoveHint_ = saved->userUsedRemoveHint;
+    }
+    boardBuilt_ = true;
+}
+
+void SceneQuestion::makeHintButton() {
+    const float W2 = float(app_.screen.W2);
+    const float rackLeft =
+        W2 - (kTileSize * NUM_TILES_PER_ROW + kHintButtonGap + kHintButtonWidth) / 2;
+    hintButton_ =
+        newImage(app_, "images/hint_button_74x154.png", kHintButtonWidth, kHintButtonHeight);
+    hintButton_->name = "hint button";
+    hintButton_->x =
+        rackLeft + kTileSize * NUM_TILES_PER_ROW + kHintButtonGap + kHintButtonWidth / 2;
+    hintButton_->y = bands_.rackMiddle + kHintButtonDrop;
+    app_.gameplayUtils->attachPressHandler(
+        hintButton_, hintButton_,
+        [this] { return app_.gameplayUtils->inPlay && !tip_ && !coinsPopup_ && !hintsPopup_; },
+        [this] { openHintsPopup(); });
+    content_->insert(hintButton_);
+}
+
+void SceneQuestion::makeContinueButton() {
+    ButtonOptions options;
+    options.fontNum = 5;
+    options.fontSize = 28;
+    options.name = "Continue >";
+    continueButton_ = app_.buttons->newPlainText(
+        "Continue >", [this] { onContinue(); }, options);
+    continueButton_->x = float(app_.screen.W2);
+    continueButton_->y = bands_.rackMiddle;
+    continueButton_->isVisible = false;
+    continueButton_->alpha = 0;
+    content_->insert(continueButton_);
+}
+
+void SceneQuestion::showTip(int number) {
+    const Tip& tip = kTips[number - 1];
+    PopupOptions o;
+    o.type = "tip";
+    o.text = std::string(tip.title) + "\n" + tip.text;
+    o.textWidth = 260;
+    o.fontNum = 1;
+    o.fontSize = 22;
+    o.textColor = colors::lightblue;
+    o.bgColor = colors::darkgray;
+    o.dimAlpha = 0.7f;
+    o.okText = tip.ok;
+    o.okTextColor = colors::yellow;
+    o.okCallBackFn = [this, number] {
+        tip_.reset();
+        if (number < int(std::size(kTips)))
+            showTip(number + 1);
+        else
+            app_.gameplayUtils->start();
+    };
+    tip_ = app_.popups->newPopup(o);
+    tip_->name = "tip " + std::to_string(number);
+    tip_->y -= tip.raise;
+    // Dismissed with the back key, the tips give way to play at once.
+    auto removeDimming = tip_->onPopped;
+    tip_->onPopped = [this, removeDimming](std::optional<bool> usedBackKey) {
+        if (removeDimming) removeDimming(usedBackKey);
+        if (!usedBackKey.value_or(false)) return;
+        tip_.reset();
+        if (!solved_ && !hidden_) app_.gameplayUtils->start();
+    };
+}
+
+void SceneQuestion::startTimers() {
+    frameListener_ = app_.engine().addFrameListener([this](const eng::FrameEvent&) { onFrame(); });
+    keyListener_ =
+        app_.engine().addKeyListener([this](const eng::KeyEvent& key) { return onKey(key); });
+    stashTimer(app_, "question coin check",
+               app_.engine().timers().performWithDelay(
+                   kCoinCheckMs, [this](int) { checkCoins(); }, 0));
+    // Reminder coins: the gift for returning from a reminder arrives with the notification
+    // module, which decides whether it is due and gives it.
+}
+
+// Playing.
+
+double SceneQuestion::percentCovered() const {
+    return 100.0 * double(kTotalScratchSteps - scratched_) / double(kTotalScratchSteps);
+}
+
+int SceneQuestion::coinsFor(double percent) {
+    int coins = 1;
+    for (int k = 1; k <= 5; ++k) {
+        if (kScoreThresholds[k - 1] <= percent) coins = k;
+    }
+    return coins;
+}
+
+bool SceneQuestion::popupShowing() const {
+    return tip_ || hintsPopup_ || coinsPopup_;
+}
+
+void SceneQuestion::onSplotchTouched(eng::DisplayObject& splotch, const eng::TouchEvent& event) {
+    if (solved_ || popupShowing()) return;
+    if (event.phase != eng::TouchPhase::Began && event.phase != eng::TouchPhase::Moved) return;
+    if (meterOut_) {
+        if (event.phase == eng::TouchPhase::Began) {
+            app_.sounds->play("scratch_meter_out");
+            meter_->pop();
+        }
+        return;
+    }
+    app_.sounds->play("scratch");
+    splotch.alpha -= 1.0f / kScratchLayers;
+    ++scratched_;
+    const double covered = percentCovered();
+    meter_->setPercentage(covered);
+    if (covered <= kMeterEmptyAt) {
+        app_.sounds->play("scratch_meter_out");
+        meter_->pop();
+        meterOut_ = true;
+    }
+    if (splotch.alpha <= kSplotchGoneAlpha) {
+        splotch.onTouch = nullptr;
+        splotch.removeSelf();
+    }
+}
+
+bool SceneQuestion::onKey(const eng::KeyEvent& key) {
+    if (hidden_ || key.phase != eng::KeyEvent::Phase::Down) return false;
+    const bool letter =
+        key.name.size() == 1 && std::isalpha(static_cast<unsigned char>(key.name[0]));
+    if (!letter && key.name != "backspace") return false;
+    if (popupShowing() || solved_) return true;
+    if (letter)
+        app_.gameplayUtils->typeLetter(char(std::toupper(static_cast<unsigned char>(key.name[0]))));
+    else
+        app_.gameplayUtils->typeBackspace();
+    return true;
+}
+
+void SceneQuestion::onFrame() {
+    if (hidden_) return;
+    ++frameCounter_;
+    if (solved_) return;
+    if (frameCounter_ % kSaveEveryFrames == 0) saveQuestionInPlay();
+    if (frameCounter_ % kReminderEveryFrames == 0 && !hintsPopup_ && !coinsPopup_) {
+        app_.sounds->play("hint_reminder", 3);
+        stashTransition(app_, "hint reminder",
+                        app_.engine().transitions().to(
+                            hintButton_, eng::TweenProps().setRotation(hintButton_->rotation + 360),
+                            eng::TransitionOptions(kReminderSpinMs)));
+    }
+}
+
+void SceneQuestion::checkCoins() {
+    const std::string coins = std::to_string(app_.progress->getCoins());
+    if (coinIcon_ && coinIcon_->getCoinAmountDisplayed() != coins)
+        coinIcon_->updateCoinAmount(coins);
+}
+
+// Hints.
+
+void SceneQuestion::openHintsPopup() {
+    HintActions actions;
+    actions.revealFullPic = [this] { hintRevealFullPic(); };
+    actions.revealCorrectLetter = [this] { hintRevealCorrectLetter(); };
+    actions.removeUselessLetters = [this] { hintRemoveUseslessLetters(); };
+    actions.showCoinsPurchasePopup = [this] { showCoinsPurchasePopup(); };
+    hintsPopup_ = app_.hintsPopup->show(
+        content_.get(), [this] { hintsPopup_.reset(); }, percentCovered() > 0, true,
+        !usedRemoveHint_, std::move(actions));
+}
+
+bool SceneQuestion::canPay(int cost) {
+    if (app_.progress->getCoins() >= cost) return true;
+    showCoinsPurchasePopup();
+    return false;
+}
+
+void SceneQuestion::pay(int cost) {
+    app_.progress->setCoins(app_.progress->getCoins() - cost);
+    coinIcon_->updateCoinAmount(std::to_string(app_.progress->getCoins()));
+}
+
+void SceneQuestion::hintRevealFullPic() {
+    const int cost = app_.settings->getInt("cost_for_uncover_picture", 50);
+    if (!canPay(cost)) return;
+    app_.sounds->play("uncover");
+    removeCover();
+    meter_->setPercentage(percentCovered());
+    meterOut_ = true;
+    if (hintsPopup_) hintsPopup_->close();
+    pay(cost);
+    app_.engine().services().logEvent("hint: used reveal full pic");
+}
+
+void SceneQuestion::hintRevealCorrectLetter() {
+    const int cost = app_.settings->getInt("cost_for_reveal_letter", 50);
+    if (!canPay(cost)) return;
+    app_.sounds->play("reveal");
+    // Nothing is charged when every well already holds a letter the computer placed.
+    const bool placed = app_.gameplayUtils->placeOneRandomCorrectTile();
+    if (hintsPopup_) hintsPopup_->close();
+    if (!placed) return;
+    pay(cost);
+    app_.engine().services().logEvent("hint: used reveal a letter");
+}
+
+void SceneQuestion::hintRemoveUseslessLetters() {
+    const int cost = app_.settings->getInt("cost_for_remove_letters", 75);
+    if (!canPay(cost)) return;
+    app_.sounds->play("remove");
+    app_.gameplayUtils->hideUselessTiles();
+    if (hintsPopup_) hintsPopup_->close();
+    pay(cost);
+    usedRemoveHint_ = true;
+    app_.engine().services().logEvent("hint: used remove letters");
+}
+
+void SceneQuestion::showCoinsPurchasePopup() {
+    if (coinsPopup_) {
+        auto shop = coinsPopup_;
+        if (shop->close) shop->close();
+        return;
+    }
+    if (hintsPopup_) hintsPopup_->close();
+    // The coin shop opens here once the menus bring it; it is kept in coinsPopup_ and forgotten
+    // when it closes.
+    eng::consoleLine("scene_question: the coin shop is not part of this build yet");
+}
+
+void SceneQuestion::removeCover() {
+    if (cover_) {
+        for (const auto& splotch : cover_->children()) splotch->onTouch = nullptr;
+        cover_->removeAll();
+    }
+    scratched_ = kTotalScratchSteps;
+}
+
+// Solving.
+
+void SceneQuestion::finish() {
+    auto& board = *app_.gameplayUtils;
+    board.stop();
+    if (solved_) return;
+    solved_ = true;
+
+    app_.sounds->play("success");
+    const double covered = percentCovered();
+    const int coins = coinsFor(covered);
+    app_.progress->reportScore(*pack_, *thing_, covered, coins);
+
+    removeCover();
+    board.hideUnusedTiles();
+    hintButton_->isVisible = false;
+    wells_->isVisible = false;
+
+    const double D = coins * kFinishPerCoinMs + kFinishBaseMs;
+    overlay_ = app_.successOverlay->show(*content_, coins);
+    overlay_->x = float(app_.screen.W2);
+    overlay_->y = bands_.rackMiddle;
+    overlay_->alpha = 0;
+    auto& transitions = app_.engine().transitions();
+    auto& timers = app_.engine().timers();
+    stashTransition(app_, "question overlay",
+                    transitions.to(overlay_, eng::TweenProps().setAlpha(1),
+                                   eng::TransitionOptions(kOverlayFadeMs)));
+
+    stashTimer(app_, "question rake", timers.performWithDelay(D, [this](int) {
+        const ScreenMetrics& s = app_.screen;
+        eng::Point icon = coinIcon_->localToContent(0, 0);
+        overlay_->rakeCoins(icon.x, icon.y);
+        overlay_->fadeScoreText();
+        eng::TransitionOptions slide(kSlideMs);
+        std::weak_ptr<eng::Group> rack = rack_;
+        slide.onComplete = [rack] {
+            if (auto r = rack.lock()) r->isVisible = false;
+        };
+        stashTransition(
+            app_, "question rack slide",
+            app_.engine().transitions().to(
+                rack_, eng::TweenProps().setX(float(s.screenLeft - s.screenWidth)), slide));
+        trashButton_->isVisible = false;
+
+        caption_ = std::make_shared<eng::Group>();
+        caption_->name = "caption";
+        const float boxWidth = float(s.screenWidth) - 24;
+        auto box = std::make_shared<eng::Rect>(boxWidth, kRackHeight / 2);
+        box->fill = colors::black;
+        box->alpha = 0.5f;
+        box->cornerRadius = 6;
+        caption_->insert(box);
+        auto text = newText(app_, 5, 20, thing_->caption, boxWidth - 12);
+        text->color = colors::white;
+        caption_->insert(text);
+        caption_->x = float(s.screenRight + s.screenWidth);
+        caption_->y = bands_.answer;
+        content_->insert(caption_);
+        stashTransition(
+            app_, "question caption",
+            app_.engine().transitions().to(caption_, eng::TweenProps().setX(float(s.W2)),
+                                           eng::TransitionOptions(kSlideMs)));
+    }));
+    stashTimer(app_, "question pay",
+               timers.performWithDelay(D + coins * kAddPerCoinMs, [this, coins](int) {
+                   app_.progress->setCoins(app_.progress->getCoins() + coins);
+                   coinIcon_->updateCoinAmount(std::to_string(app_.progress->getCoins()));
+               }));
+    stashTimer(app_, "question continue",
+               timers.performWithDelay(D + kContinueAfterMs, [this](int) {
+                   continueButton_->isVisible = true;
+                   continueButton_->toFront();
+                   eng::TransitionOptions fade(kContinueFadeMs);
+                   std::weak_ptr<Button> weak = continueButton_;
+                   fade.onComplete = [this, weak] {
+                       auto button = weak.lock();
+                       if (!button) return;
+                       PulseFields& pulse = app_.utils->pulseFields(button);
+                       pulse.scaleBigger = 1;
+                       pulse.scaleSmaller = 0.9f;
+                       app_.utils->pulseToBigger(button);
+                   };
+                   stashTransition(app_, "question continue fade",
+                                   app_.engine().transitions().to(
+                                       continueButton_, eng::TweenProps().setAlpha(1), fade));
+               }));
+
+    app_.progress->clearQuestionInPlay(*pack_);
+    app_.engine().services().logEvent("Finished question coins = " + std::to_string(coins));
+    // The interstitial advert, and when none shows the rating prompt, take their turn here once
+    // the ad rotation and the rating module are part of the app.
+}
+
+void SceneQuestion::onContinue() {
+    if (!pack_->unfinishedThings || pack_->unfinishedThings->empty()) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%02d", pack_->index);
+        app_.engine().services().logEvent("Finished level pack " + std::string(number) + "/" +
+                                          pack_->name);
+        leave();
+        return;
+    }
+    rebuild();
+}
+
+void SceneQuestion::rebuild() {
+    hide(eng::Phase::Will);
+    hide(eng::Phase::Did);
+    destroy();
+    build();
+}
+
+void SceneQuestion::saveQuestionInPlay() {
+    if (solved_ || !boardBuilt_) return;
+    std::vector<SavedTile> tiles;
+    for (const auto& tile : app_.gameplayUtils->disobj_tiles)
+        tiles.push_back({tile->index, tile->letter, tile->state, tile->whereUsed});
+    app_.progress->saveQuestionInPlay(*pack_, *thing_, tiles, cover_.get(),
+                                      app_.gameplayUtils->current_user_answer, usedRemoveHint_,
+                                      kTotalScratchSteps, kScratchLayers);
+}
+
+void SceneQuestion::leave() {
+    saveQuestionInPlay();
+    auto& scenes = app_.engine().scenes();
+    std::string previous = scenes.getSceneName("previous");
+    // Reached straight from the command line there is no previous screen: the chooser, or the
+    // title screen, stands in.
+    for (const std::string& name :
+         {previous, std::string("scene_choose_level"), std::string("scene_title")}) {
+        if (!name.empty() && name != kName && scenes.gotoScene(name)) return;
+    }
+}
+
+// Automation.
+
+void SceneQuestion::describe(eng::Json& state) const {
+    const auto& board = *app_.gameplayUtils;
+    state["scratched"] = scratched_;
+    state["covered"] = percentCovered();
+    state["meterOut"] = meterOut_;
+    state["solved"] = solved_;
+    state["inPlay"] = board.inPlay;
+    state["answer"] = board.current_user_answer;
+    eng::Json tiles = eng::Json::array();
+    for (const auto& tile : board.disobj_tiles) {
+        tiles.push_back({{"index", tile->index},
+                         {"letter", tile->letter},
+                         {"state", tile->state},
+                         {"whereUsed", tile->whereUsed}});
+    }
+    state["tiles"] = std::move(tiles);
+    state["usedRemoveHint"] = usedRemoveHint_;
+    state["popup"] = tip_          ? eng::Json("tip")
+                     : hintsPopup_ ? eng::Json("hints")
+                     : coinsPopup_ ? eng::Json("coins")
+                                   : eng::Json();
+}
+
+}  // namespace game

@@ -1,0 +1,153 @@
+// The question screen, where the game is played: one puzzle of the current pack, its photo under a
+// cover of splotches that the player rubs away (but only half of it), the scratch meter, the
+// answer wells and the letter rack, a hint button and the player's coins. The less is scratched
+// before the answer is complete, the more the puzzle pays. An unfinished puzzle is saved and comes
+// back as it was.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/display.hpp"
+#include "engine/input.hpp"
+#include "engine/json.hpp"
+#include "engine/listeners.hpp"
+#include "engine/scene.hpp"
+
+namespace game {
+
+class App;
+class Button;
+class CoinStackIcon;
+class HintsPopupGroup;
+class Popup;
+class ScratchMeter;
+class SuccessOverlayGroup;
+class Tile;
+struct Level;
+struct QuestionInPlay;
+struct Thing;
+
+class SceneQuestion : public eng::Scene {
+  public:
+    static constexpr const char* kName = "scene_question";
+
+    // Least percentage of the cover still in place for 1, 2, 3, 4 and 5 coins.
+    static constexpr double kScoreThresholds[5] = {0, 60, 70, 80, 90};
+    static constexpr float kWellSize = 33;
+    static constexpr float kTileSize = 43;
+    static constexpr float kHeaderHeight = 50;
+    static constexpr float kMeterHeight = 25;
+    static constexpr float kPictureSize = 242;
+    static constexpr float kFramedPictureHeight = 254;
+    static constexpr float kSplotchSize = 22;
+    static constexpr double kDensity = 1.66;
+    static constexpr int kScratchLayers = 1;
+    // 242 / 22 x 1.66 = 18.26: splotches along each side.
+    static constexpr int kGrid = 18;
+    static constexpr int kTotalScratchSteps = kGrid * kGrid * kScratchLayers;
+    static constexpr int kSaveEveryFrames = 60 * 5;
+    static constexpr int kReminderEveryFrames = 60 * 10;
+
+    // Registers the scene and its automation state with the app.
+    static void registerWith(App& app);
+
+    explicit SceneQuestion(App& app);
+    ~SceneQuestion() override;
+
+    void create(eng::Group& view) override;
+    void show(eng::Phase phase) override;
+    void hide(eng::Phase phase) override;
+    void destroy() override;
+
+    // The coins a puzzle pays with that percentage of its cover still in place.
+    static int coinsFor(double percentCovered);
+    double percentCovered() const;
+
+    // The hints, as the hints popup runs them.
+    void hintRevealFullPic();
+    void hintRevealCorrectLetter();
+    void hintRemoveUseslessLetters();
+    void showCoinsPurchasePopup();
+
+    // The screen's part of the automation state.
+    void describe(eng::Json& state) const;
+
+  private:
+    App& app_;
+    eng::Group* view_ = nullptr;
+
+    // The screen state, reset each time the screen is shown.
+    bool hidden_ = false;
+    bool solved_ = false;
+    bool meterOut_ = false;
+    bool usedRemoveHint_ = false;
+    int scratched_ = 0;
+    uint64_t frameCounter_ = 0;
+    bool boardBuilt_ = false;
+    std::shared_ptr<Popup> tip_;
+    std::shared_ptr<HintsPopupGroup> hintsPopup_;
+    std::shared_ptr<Popup> coinsPopup_;
+
+    std::shared_ptr<Level> pack_;
+    std::shared_ptr<Thing> thing_;
+
+    // Layout, from the top of the screen.
+    struct Bands {
+        float header, meter, picture, answer, rackTop, rackMiddle;
+    } bands_{};
+
+    std::shared_ptr<eng::Group> content_;  // everything the screen draws
+    std::shared_ptr<CoinStackIcon> coinIcon_;
+    std::shared_ptr<ScratchMeter> meter_;
+    std::shared_ptr<eng::Image> photo_;
+    std::shared_ptr<eng::Group> cover_;
+    std::shared_ptr<eng::Group> wells_;
+    std::shared_ptr<eng::Image> trashButton_;
+    std::shared_ptr<eng::Group> rack_;
+    std::shared_ptr<eng::Image> hintButton_;
+    std::shared_ptr<Button> continueButton_;
+    std::shared_ptr<SuccessOverlayGroup> overlay_;
+    std::shared_ptr<eng::Group> caption_;
+
+    eng::ListenerId frameListener_ = 0;
+    eng::ListenerId keyListener_ = 0;
+
+    // Showing, in its steps.
+    void build();
+    bool choosePuzzle(std::optional<QuestionInPlay>& saved);
+    void layOut();
+    void makeHeader();
+    void makeMeter();
+    bool makePhoto();
+    void makeCover(const std::optional<QuestionInPlay>& saved);
+    void makeBoard(const std::optional<QuestionInPlay>& saved);
+    void makeHintButton();
+    void makeContinueButton();
+    void showTip(int number);
+    void startTimers();
+
+    // Whether a saved puzzle fits the thing's answer well enough to be restored.
+    bool restorable(const QuestionInPlay& saved) const;
+    void onSplotchTouched(eng::DisplayObject& splotch, const eng::TouchEvent& event);
+    bool popupShowing() const;
+    bool onKey(const eng::KeyEvent& key);
+    void onFrame();
+    void checkCoins();
+    void openHintsPopup();
+    bool canPay(int cost);
+    void pay(int cost);
+    void removeCover();
+    void finish();
+    void onContinue();
+    void rebuild();
+    void leave();
+    void saveQuestionInPlay();
+    // Stops the work of this showing and takes its display objects away.
+    void tearDown();
+};
+
+}  // namespace game

@@ -1,0 +1,445 @@
+#include "state/progress.hpp"
+
+#include <cmath>
+#include <set>
+#include <sstream>
+#include <utility>
+
+#include "app.hpp"
+#include "content/gamedata.hpp"
+#include "content/level.hpp"
+#include "content/thing.hpp"
+#include "engine/console.hpp"
+#include "engine/display.hpp"
+#include "engine/http.hpp"
+#include "state/ltv.hpp"
+#include "state/saver.hpp"
+#include "state/server_requests.hpp"
+#include "state/settings.hpp"
+#include "toolkit/colors.hpp"
+#include "toolkit/popups.hpp"
+#include "toolkit/string_extensions.hpp"
+#include "toolkit/toast.hpp"
+#include "toolkit/utils.hpp"
+#include "toolkit/utils_random.hpp"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kScoresFile = "scores.txt";
+constexpr const char* kQuestionsFile = "questions_in_play.txt";
+
+constexpr const char* kCoins = "coins";
+constexpr const char* kTimeDaily = "timeLastEarnedDailyCoins";
+constexpr const char* kFlagFbLike = "earnedCoinsForFbLike";
+constexpr const char* kFlagFbLogin = "earnedCoinsForFbLogin";
+constexpr const char* kFlagGiveAway = "earnedFreeCoinGiveAway";
+constexpr const char* kFlagRating = "earnedCoinsForRating";
+
+constexpr int64_t kMaxCoins = int64_t(1) << 50;  // far beyond any play, small enough for doubles
+constexpr int kTilesOnBoard = 12;
+constexpr int kMaxSplotches = 324;
+constexpr int kMaxWell = 8;
+// Splotch positions are screen positions; anything far off the screen did not come from a cover.
+constexpr double kMaxCoordinate = 2000;
+
+// The first pack starts easy: picks above these difficulties are refused until that many of its
+// puzzles are solved.
+struct EasyStart {
+    int solvedBelow;
+    int maxDifficulty;
+};
+constexpr EasyStart kEasyStart[] = {{5, 1}, {15, 3}};
+
+eng::Json newScores() {
+    return eng::Json{{kCoins, 0},           {kFlagFbLike, false},
+                     {kFlagFbLogin, false}, {kFlagGiveAway, false},
+                     {kFlagRating, false},  {kTimeDaily, 0}};
+}
+
+std::optional<SavedTile> parseTile(const eng::Json& t) {
+    auto index = eng::getInt(t, "index", 1, kTilesOnBoard);
+    auto letter = eng::getString(t, "letter");
+    auto state = eng::getInt(t, "state", 0, 3);
+    auto well = eng::getInt(t, "whereUsed", -1, kMaxWell);
+    if (!index || !letter || !state || !well || *well == 0) return std::nullopt;
+    if (letter->size() != 1 || (*letter)[0] < 'A' || (*letter)[0] > 'Z') return std::nullopt;
+    return SavedTile{int(*index), *letter, int(*state), int(*well)};
+}
+
+std::optional<SavedSplotch> parseSplotch(const eng::Json& s) {
+    auto x = eng::getDouble(s, "x", -kMaxCoordinate, kMaxCoordinate);
+    auto y = eng::getDouble(s, "y", -kMaxCoordinate, kMaxCoordinate);
+    auto rotation = eng::getDouble(s, "rotation", -3600, 3600);
+    auto alpha = eng::getDouble(s, "alpha", 0, 1);
+    if (!x || !y || !rotation || !alpha) return std::nullopt;
+    return SavedSplotch{*x, *y, *rotation, *alpha};
+}
+
+// The tiles in index order, or nothing unless there are exactly twelve with the indices 1..12.
+std::optional<std::vector<SavedTile>> parseTiles(const eng::Json* list) {
+    if (!list || !list->is_array() || list->size() != kTilesOnBoard) return std::nullopt;
+    std::vector<std::optional<SavedTile>> byIndex(kTilesOnBoard);
+    for (const eng::Json& t : *list) {
+        auto tile = parseTile(t);
+        if (!tile || byIndex[tile->index - 1]) return std::nullopt;
+        byIndex[tile->index - 1] = tile;
+    }
+    std::vector<SavedTile> tiles;
+    for (auto& tile : byIndex) tiles.push_back(*tile);
+    return tiles;
+}
+
+}  // namespace
+
+Progress::Progress(App& app) : facebookIdentity([] { return FacebookIdentity{}; }), app_(app) {
+    loadScores();
+    loadQuestionsInPlay();
+    app_.addStateProvider([this](eng::Json& state) { state["coins"] = getCoins(); });
+}
+
+void Progress::loadScores() {
+    auto loaded = app_.saver->Load(kScoresFile);
+    if (!loaded || !loaded->is_object()) {
+        // An untrusted file is kept aside rather than lost, though play starts afresh.
+        auto text = app_.engine().storage().read(eng::Area::Documents, kScoresFile);
+        if (text) {
+            app_.engine().storage().write(eng::Area::Documents,
+                                          std::string(kScoresFile) + ".untrusted", *text);
+            eng::consoleLine("progress: scores.txt was not trusted; kept as scores.txt.untrusted");
+        }
+        scoresSavedData = newScores();
+        saveScores();
+        return;
+    }
+    scoresSavedData = std::move(*loaded);
+    bool repaired = false;
+    if (!eng::getInt(scoresSavedData, kTimeDaily, 0, INT64_MAX)) {
+        scoresSavedData[kTimeDaily] = 0;
+        repaired = true;
+    }
+    if (scoresSavedData.contains(kCoins) && !eng::getInt(scoresSavedData, kCoins, 0, kMaxCoins)) {
+        auto number = eng::getDouble(scoresSavedData, kCoins, -1e300, 1e300);
+        int64_t repairedCoins =
+            number && *number > 0 ? int64_t(std::min<double>(*number, kMaxCoins)) : 0;
+        eng::consoleLine("progress: coins in scores.txt were not a whole number of coins; now " +
+                         std::to_string(repairedCoins));
+        scoresSavedData[kCoins] = repairedCoins;
+        repaired = true;
+    }
+    if (repaired) saveScores();
+}
+
+void Progress::loadQuestionsInPlay() {
+    auto loaded = app_.saver->Load(kQuestionsFile);
+    if (loaded && loaded->is_object()) {
+        questionsInPlaySavedData = std::move(*loaded);
+        return;
+    }
+    questionsInPlaySavedData = eng::Json::object();
+    saveQuestionsInPlay();
+}
+
+void Progress::saveScores() {
+    app_.saver->Save(scoresSavedData, kScoresFile);
+}
+
+void Progress::saveQuestionsInPlay() {
+    app_.saver->Save(questionsInPlaySavedData, kQuestionsFile);
+}
+
+// Coins.
+
+int64_t Progress::getCoins() const {
+    return eng::getInt(scoresSavedData, kCoins, 0, kMaxCoins).value_or(0);
+}
+
+void Progress::setCoins(int64_t n) {
+    scoresSavedData[kCoins] = std::clamp<int64_t>(n, 0, kMaxCoins);
+    saveScores();
+}
+
+void Progress::addPurchasedCoins(int64_t amount, bool showToast) {
+    setCoins(getCoins() + amount);
+    if (showToast) {
+        ToastOptions style;
+        style.textColor = colors::green;
+        style.time = 3000;
+        app_.toast->show("You received " + std::to_string(amount) + " coins", style);
+    }
+    app_.ltv->addToCustom(amount);
+}
+
+// One-time rewards.
+
+bool Progress::flag(const char* name) const {
+    return eng::getBool(scoresSavedData, name).value_or(false);
+}
+
+void Progress::setFlag(const char* name) {
+    scoresSavedData[name] = true;
+    saveScores();
+}
+
+bool Progress::alreadyEarnedCoinsForFbLike() const {
+    return flag(kFlagFbLike);
+}
+void Progress::markAsEarnedCoinsForFbLike() {
+    setFlag(kFlagFbLike);
+}
+bool Progress::alreadyEarnedCoinsForFbLogin() const {
+    return flag(kFlagFbLogin);
+}
+void Progress::markAsEarnedCoinsForFbLogin() {
+    setFlag(kFlagFbLogin);
+}
+bool Progress::alreadyEarnedFreeCoinGiveAway() const {
+    return flag(kFlagGiveAway);
+}
+void Progress::markAsEarnedFreeCoinGiveAway() {
+    setFlag(kFlagGiveAway);
+}
+bool Progress::alreadyEarnedCoinsForRating() const {
+    return flag(kFlagRating);
+}
+void Progress::markAsEarnedCoinForRating() {
+    setFlag(kFlagRating);
+}
+
+// Daily gift.
+
+int64_t Progress::secondsUntilNextDailyCoins() const {
+    int64_t last = eng::getInt(scoresSavedData, kTimeDaily, 0, INT64_MAX).value_or(0);
+    return kDailyGiftSeconds - (app_.engine().clock().wallSeconds() - last);
+}
+
+void Progress::markTimeEarnedDailyCoins() {
+    scoresSavedData[kTimeDaily] = app_.engine().clock().wallSeconds();
+    saveScores();
+}
+
+// Scores.
+
+std::optional<Progress::Score> Progress::getScore(const std::string& packName,
+                                                  const std::string& thingName) const {
+    const eng::Json* pack = eng::getField(scoresSavedData, packName);
+    const eng::Json* entry = pack ? eng::getField(*pack, thingName) : nullptr;
+    if (!entry) return std::nullopt;
+    auto percentage = eng::getInt(*entry, "percentage", 0, 100);
+    auto coins = eng::getInt(*entry, "coins", 0, 5);
+    if (!percentage || !coins) return std::nullopt;
+    return Score{int(*percentage), int(*coins)};
+}
+
+void Progress::populateLevelScoreVariables(Level& pack) {
+    pack.numCompleted = 0;
+    pack.totalScore = 0;
+    eng::Json& record = scoresSavedData[pack.name];
+    if (!record.is_object()) {
+        if (!record.is_null())
+            eng::consoleLine("progress: the scores of pack " + pack.name +
+                             " were not a record; they start again");
+        record = eng::Json::object();
+    }
+    std::set<std::string> solved;
+    for (auto it = record.begin(); it != record.end();) {
+        const char* drop = !pack.findThingByName(it.key()) ? "the pack has no such puzzle"
+                           : !it.value().is_object()       ? "it is not a record"
+                                                           : nullptr;
+        if (drop) {
+            eng::consoleLine("progress: the score of " + it.key() + " in pack " + pack.name +
+                             " is dropped: " + drop);
+            it = record.erase(it);
+            continue;
+        }
+        if (auto coins = eng::getInt(it.value(), "coins", 0, 5)) {
+            ++pack.numCompleted;
+            pack.totalScore += int(*coins);
+            solved.insert(it.key());
+        }
+        ++it;
+    }
+    pack.unfinishedThings.emplace();
+    for (const auto& thing : pack.things) {
+        if (!solved.count(thing->name)) pack.unfinishedThings->push_back(thing);
+    }
+}
+
+void Progress::populateAllLevelScoreVariables() {
+    for (const auto& pack : app_.GAMEDATA->levels) populateLevelScoreVariables(*pack);
+}
+
+bool Progress::hasMadeNoProgressInGame() const {
+    for (const auto& pack : app_.GAMEDATA->levels) {
+        if (pack->numCompleted > 0) return false;
+    }
+    return true;
+}
+
+std::shared_ptr<Thing> Progress::chooseNextThing(Level& pack) {
+    if (!pack.unfinishedThings) populateLevelScoreVariables(pack);
+    const auto& unfinished = *pack.unfinishedThings;
+    if (unfinished.empty()) return nullptr;
+    // The easy start can refuse every unfinished puzzle only in a catalogue without enough easy
+    // ones; then the rule gives way rather than loop forever.
+    int easiestLeft = 5;
+    for (const auto& thing : unfinished) easiestLeft = std::min(easiestLeft, thing->difficulty);
+    for (;;) {
+        const auto& pick =
+            unfinished[size_t(app_.utils_random->random(int64_t(unfinished.size())) - 1)];
+        bool refused = false;
+        if (pack.index == 1) {
+            for (const EasyStart& rule : kEasyStart) {
+                if (pack.numCompleted < rule.solvedBelow && pick->difficulty > rule.maxDifficulty &&
+                    easiestLeft <= rule.maxDifficulty)
+                    refused = true;
+            }
+        }
+        if (!refused) return pick;
+    }
+}
+
+std::shared_ptr<Popup> Progress::reportScore(Level& pack, const Thing& thing, double percentage,
+                                             int coins) {
+    eng::Json& record = scoresSavedData[pack.name];
+    if (!record.is_object()) record = eng::Json::object();
+    record[thing.name] = {{"percentage", int(std::floor(percentage + 0.5))}, {"coins", coins}};
+    saveScores();
+    populateLevelScoreVariables(pack);
+    app_.ltv->setNumGamesPlayed(int64_t(pack.index - 1) * kPuzzlesPerEarlierPack +
+                                pack.numCompleted);
+
+    FacebookIdentity who = facebookIdentity();
+    if (!who.loggedIn || coins < app_.settings->getInt("min_coins_for_open_graph", 1))
+        return nullptr;
+    if (!app_.settings->getBool("askBeforeOpenGraph", false)) {
+        sendScoreReport(thing, coins, who);
+        return nullptr;
+    }
+    std::string name = thing.name, image = thing.image;
+    return app_.popups->showModalText(
+        nullptr, "Awesome!|Post to Facebook that you solved correctly!", 220, 150, 200, nullptr,
+        false,
+        [this, name, image, coins, who] {
+            Thing reported;
+            reported.name = name;
+            reported.image = image;
+            sendScoreReport(reported, coins, who);
+        },
+        "Yes");
+}
+
+void Progress::sendScoreReport(const Thing& thing, int coins, const FacebookIdentity& who) {
+    std::string body = "Command=Games_ReportScore&" + getParametersForServer(app_) +
+                       "&faid=" + who.appId + "&fid=" + who.userId +
+                       "&name=" + strings::urlEncode(thing.name).value_or("") +
+                       "&image=" + strings::urlEncode(thing.image).value_or("") +
+                       "&coins=" + std::to_string(coins);
+    bool toastAbout = app_.settings->getBool("toastAboutOpenGraph", false);
+    if (toastAbout) {
+        ToastOptions style;
+        style.textColor = colors::yellow;
+        style.time = 1500;
+        app_.toast->show("Posting story to Facebook...", style);
+    }
+    postCommand(app_, body, [this, toastAbout](const eng::HttpResponse& answer) {
+        if (toastAbout && !answer.isError) showReportAnswer(answer.body);
+    });
+}
+
+void Progress::showReportAnswer(const std::string& body) {
+    auto answer = eng::parseJson(body);
+    if (body.empty() || !answer) return;
+    auto status = eng::getDouble(*answer, "status", -1e15, 1e15);
+    if (!status) return;
+    ToastOptions style;
+    if (*status == 0) {
+        style.textColor = colors::green;
+        style.time = 1500;
+        app_.toast->show("Story posted to Facebook", style);
+        return;
+    }
+    style.textColor = colors::red;
+    style.time = 2000;
+    std::ostringstream text;
+    text << "Post failed with " << *status;
+    app_.toast->show(text.str(), style);
+}
+
+// The unfinished puzzle of a pack.
+
+std::optional<QuestionInPlay> Progress::getQuestionInPlay(const Level& pack) const {
+    const eng::Json* record = eng::getField(questionsInPlaySavedData, pack.name);
+    if (!record) return std::nullopt;
+    auto thingName = eng::getString(*record, "thingName");
+    auto answer = eng::getString(*record, "currentUserAnswer");
+    auto tiles = parseTiles(eng::getField(*record, "tiles"));
+    if (!thingName || !answer || !tiles) {
+        eng::consoleLine("progress: the saved puzzle of pack " + pack.name +
+                         " is not complete; it is not restored");
+        return std::nullopt;
+    }
+    QuestionInPlay q;
+    q.thingName = *thingName;
+    q.currentUserAnswer = *answer;
+    q.userUsedRemoveHint = eng::getBool(*record, "userUsedRemoveHint").value_or(false);
+    q.numTotalSplotchesIncludingLayers =
+        int(eng::getInt(*record, "numTotalSplotchesIncludingLayers", 0, kMaxSplotches)
+                .value_or(kMaxSplotches));
+    q.numScratchLayers = int(eng::getInt(*record, "numScratchLayers", 1, 100).value_or(1));
+    q.tiles = std::move(*tiles);
+    size_t bad = 0;
+    if (const eng::Json* marks = eng::getField(*record, "splotches"); marks && marks->is_array()) {
+        for (const eng::Json& s : *marks) {
+            auto splotch = parseSplotch(s);
+            if (splotch && q.splotches.size() < kMaxSplotches)
+                q.splotches.push_back(*splotch);
+            else
+                ++bad;
+        }
+    }
+    if (bad > 0)
+        eng::consoleLine("progress: " + std::to_string(bad) + " saved cover marks of pack " +
+                         pack.name + " were not usable and are left out");
+    return q;
+}
+
+void Progress::saveQuestionInPlay(const Level& pack, const Thing& thing,
+                                  const std::vector<SavedTile>& tiles,
+                                  const eng::DisplayObject* cover,
+                                  const std::string& currentUserAnswer, bool userUsedRemoveHint,
+                                  int numTotalSplotchesIncludingLayers, int numScratchLayers) {
+    eng::Json tileList = eng::Json::array();
+    for (const SavedTile& t : tiles) {
+        tileList.push_back({{"index", t.index},
+                            {"letter", t.letter},
+                            {"state", t.state},
+                            {"whereUsed", t.whereUsed}});
+    }
+    eng::Json marks = eng::Json::array();
+    if (const auto* group = dynamic_cast<const eng::Group*>(cover)) {
+        for (const auto& s : group->children()) {
+            marks.push_back({{"x", Utils::round(s->x, 1)},
+                             {"y", Utils::round(s->y, 1)},
+                             {"rotation", Utils::round(s->rotation)},
+                             {"alpha", Utils::round(s->alpha, 2)}});
+        }
+    }
+    questionsInPlaySavedData[pack.name] = {
+        {"thingName", thing.name},
+        {"currentUserAnswer", currentUserAnswer},
+        {"userUsedRemoveHint", userUsedRemoveHint},
+        {"numTotalSplotchesIncludingLayers", numTotalSplotchesIncludingLayers},
+        {"numScratchLayers", numScratchLayers},
+        {"tiles", std::move(tileList)},
+        {"splotches", std::move(marks)}};
+    saveQuestionsInPlay();
+}
+
+void Progress::clearQuestionInPlay(const Level& pack) {
+    questionsInPlaySavedData.erase(pack.name);
+    saveQuestionsInPlay();
+}
+
+}  // namespace game

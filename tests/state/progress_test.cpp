@@ -1,0 +1,427 @@
+#include "state/progress.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <set>
+
+#include "engine/display.hpp"
+#include "engine/json.hpp"
+#include "state/ltv.hpp"
+#include "state/saver.hpp"
+#include "state/server_requests.hpp"
+#include "state/settings.hpp"
+#include "support/game_fixture.hpp"
+#include "toolkit/buttons.hpp"
+#include "toolkit/popups.hpp"
+#include "toolkit/toast.hpp"
+#include "toolkit/utils_random.hpp"
+
+namespace {
+
+using testing_support::GameFixture;
+
+class ProgressTest : public ::testing::Test {
+  protected:
+    GameFixture g;
+    game::Progress& progress() { return *g.game().progress; }
+
+    // Draws from a fixed sequence, so a failing run can be repeated.
+    void seedRandom(uint32_t seed) {
+        auto rng = std::make_shared<std::mt19937_64>(seed);
+        g.game().utils_random = std::make_unique<game::UtilsRandom>(
+            [rng](int64_t n) { return std::uniform_int_distribution<int64_t>(1, n)(*rng); });
+    }
+
+    // Solves more puzzles of a pack, easiest first, for the given coins each.
+    void solve(game::Level& pack, int count, int coins = 3) {
+        std::vector<std::shared_ptr<game::Thing>> order = pack.things;
+        std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+            return a->difficulty < b->difficulty;
+        });
+        for (const auto& thing : order) {
+            if (count == 0) break;
+            if (progress().getScore(pack.name, thing->name)) continue;
+            progress().reportScore(pack, *thing, 75, coins);
+            --count;
+        }
+    }
+
+    // Settings as the server would have sent them; set after the game's own defaults, which
+    // come a moment after start.
+    void setting(const char* name, const eng::Json& value) {
+        g.engine().advance(100);
+        g.game().settings->t[name] = value;
+    }
+
+    eng::Json savedScores() {
+        game::Saver saver(g.engine().storage());
+        return saver.Load("scores.txt").value_or(eng::Json());
+    }
+
+    std::string toastText() {
+        auto toast = g.game().toast->current();
+        if (!toast) return "";
+        for (const auto& child : toast->children()) {
+            if (auto text = std::dynamic_pointer_cast<eng::Text>(child)) return text->text();
+        }
+        return "";
+    }
+};
+
+TEST_F(ProgressTest, FreshInstallStartsEmptySavedAndEasy) {
+    EXPECT_EQ(progress().getCoins(), 0);
+    // Never taken: far in the past.
+    EXPECT_LT(progress().secondsUntilNextDailyCoins(), -1000000);
+    EXPECT_TRUE(g.engine().storage().exists(eng::Area::Documents, "scores.txt"));
+    EXPECT_TRUE(g.engine().storage().exists(eng::Area::Documents, "questions_in_play.txt"));
+    EXPECT_EQ(savedScores()["coins"], 0);
+    EXPECT_EQ(savedScores()["timeLastEarnedDailyCoins"], 0);
+    for (const char* flag : {"earnedCoinsForFbLike", "earnedCoinsForFbLogin",
+                             "earnedFreeCoinGiveAway", "earnedCoinsForRating"})
+        EXPECT_EQ(savedScores()[flag], false) << flag;
+    auto pack = g.pack(1);
+    progress().populateLevelScoreVariables(*pack);
+    EXPECT_TRUE(progress().hasMadeNoProgressInGame());
+    EXPECT_EQ(progress().chooseNextThing(*pack)->difficulty, 1);
+}
+
+TEST_F(ProgressTest, CoinsAreSavedAtOnceAndNeverNegative) {
+    progress().setCoins(120);
+    EXPECT_EQ(savedScores()["coins"], 120);
+    progress().setCoins(-30);
+    EXPECT_EQ(progress().getCoins(), 0);
+    g.restart();
+    EXPECT_EQ(progress().getCoins(), 0);
+    progress().setCoins(7);
+    g.restart();
+    EXPECT_EQ(progress().getCoins(), 7);
+}
+
+TEST_F(ProgressTest, PurchasedCoinsShowTheAmountAndCountForValueTracking) {
+    progress().setCoins(5);
+    const std::string before = g.game().ltv->generateParamsString();
+    progress().addPurchasedCoins(100, true);
+    EXPECT_EQ(progress().getCoins(), 105);
+    EXPECT_EQ(toastText(), "You received 100 coins");
+    EXPECT_NE(g.game().ltv->generateParamsString(), before);
+    EXPECT_NE(g.game().ltv->generateParamsString().find("custom1=100"), std::string::npos);
+
+    g.game().toast->hide();
+    g.engine().advance(1000);
+    progress().addPurchasedCoins(50, false);
+    EXPECT_EQ(progress().getCoins(), 155);
+    EXPECT_EQ(toastText(), "");
+}
+
+TEST_F(ProgressTest, OneTimeRewardsAreRememberedAcrossRuns) {
+    struct Reward {
+        bool (game::Progress::*asked)() const;
+        void (game::Progress::*mark)();
+    };
+    const Reward rewards[] = {
+        {&game::Progress::alreadyEarnedCoinsForFbLike, &game::Progress::markAsEarnedCoinsForFbLike},
+        {&game::Progress::alreadyEarnedCoinsForFbLogin,
+         &game::Progress::markAsEarnedCoinsForFbLogin},
+        {&game::Progress::alreadyEarnedFreeCoinGiveAway,
+         &game::Progress::markAsEarnedFreeCoinGiveAway},
+        {&game::Progress::alreadyEarnedCoinsForRating, &game::Progress::markAsEarnedCoinForRating},
+    };
+    for (size_t i = 0; i < std::size(rewards); ++i) {
+        EXPECT_FALSE((progress().*rewards[i].asked)()) << i;
+        (progress().*rewards[i].mark)();
+        g.restart();
+        for (size_t j = 0; j < std::size(rewards); ++j)
+            EXPECT_EQ((progress().*rewards[j].asked)(), j <= i) << i << " " << j;
+    }
+}
+
+TEST_F(ProgressTest, DailyGiftComesBackAfterADay) {
+    auto& clock = g.engine().clock();
+    clock.setWallSeconds(1700000000);
+    progress().markTimeEarnedDailyCoins();
+    clock.setWallSeconds(1700000010);
+    EXPECT_EQ(progress().secondsUntilNextDailyCoins(), 86400 - 10);
+    clock.setWallSeconds(1700000000 + 86400);
+    EXPECT_EQ(progress().secondsUntilNextDailyCoins(), 0);
+}
+
+TEST_F(ProgressTest, FirstPackStartsEasyThenOpensUp) {
+    seedRandom(7);
+    auto pack = g.pack(1);
+    struct Case {
+        int solved;
+        int maxDifficultyAllowed;
+        int highestMustAppear;  // some pick reaches at least this difficulty
+    };
+    const Case cases[] = {{0, 1, 1}, {4, 1, 1}, {5, 3, 2}, {14, 3, 3}, {15, 5, 4}};
+    int solved = 0;
+    for (const Case& c : cases) {
+        solve(*pack, c.solved - solved);
+        progress().populateLevelScoreVariables(*pack);
+        solved = c.solved;
+        ASSERT_EQ(pack->numCompleted, c.solved);
+        int highest = 0;
+        for (int i = 0; i < 400; ++i) {
+            auto pick = progress().chooseNextThing(*pack);
+            ASSERT_TRUE(pick);
+            EXPECT_LE(pick->difficulty, c.maxDifficultyAllowed) << "after " << c.solved;
+            EXPECT_FALSE(progress().getScore(pack->name, pick->name)) << pick->name;
+            highest = std::max(highest, pick->difficulty);
+        }
+        EXPECT_GE(highest, c.highestMustAppear) << "after " << c.solved;
+    }
+}
+
+TEST_F(ProgressTest, OtherPacksPickFreely) {
+    seedRandom(11);
+    auto pack = g.pack(2);
+    progress().populateLevelScoreVariables(*pack);
+    std::set<int> difficulties;
+    for (int i = 0; i < 400; ++i)
+        difficulties.insert(progress().chooseNextThing(*pack)->difficulty);
+    EXPECT_GT(*difficulties.rbegin(), 3);
+}
+
+TEST_F(ProgressTest, FinishedPackHasNothingLeft) {
+    auto pack = g.pack(4);
+    solve(*pack, int(pack->things.size()));
+    EXPECT_EQ(pack->numCompleted, int(pack->things.size()));
+    EXPECT_EQ(pack->totalScore, 3 * int(pack->things.size()));
+    EXPECT_TRUE(pack->unfinishedThings->empty());
+    EXPECT_EQ(progress().chooseNextThing(*pack), nullptr);
+    EXPECT_FALSE(progress().hasMadeNoProgressInGame());
+}
+
+TEST_F(ProgressTest, ScoresAreRoundedStoredAndCounted) {
+    auto pack = g.pack(2);
+    progress().reportScore(*pack, *pack->things[0], 89.5, 4);
+    progress().reportScore(*pack, *pack->things[1], 60.49, 2);
+    auto first = progress().getScore(pack->name, pack->things[0]->name);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->percentage, 90);
+    EXPECT_EQ(first->coins, 4);
+    EXPECT_EQ(progress().getScore(pack->name, pack->things[1]->name)->percentage, 60);
+    EXPECT_EQ(pack->numCompleted, 2);
+    EXPECT_EQ(pack->totalScore, 6);
+    EXPECT_EQ(pack->unfinishedThings->size(), pack->things.size() - 2);
+    EXPECT_EQ(savedScores()[pack->name][pack->things[0]->name]["coins"], 4);
+    EXPECT_FALSE(progress().getScore(pack->name, "NOSUCH"));
+}
+
+TEST_F(ProgressTest, SolvingTheSeventhOfTheThirdPackCounts107Played) {
+    auto pack = g.pack(3);
+    solve(*pack, 7);
+    EXPECT_NE(g.game().ltv->generateParamsString().find("gamesPlayed=107"), std::string::npos)
+        << g.game().ltv->generateParamsString();
+}
+
+// Scores in the document that the catalogue cannot use: they are dropped when their pack is
+// counted, and leave the file at the next save.
+TEST_F(ProgressTest, UnusableScoreEntriesAreDropped) {
+    auto pack = g.pack(1);
+    const std::string real = pack->things[0]->name;
+    progress().scoresSavedData[pack->name] = {
+        {real, {{"percentage", 80}, {"coins", 4}}},
+        {"NOTAPUZZLE", {{"percentage", 80}, {"coins", 4}}},
+        {pack->things[1]->name, 17},
+    };
+    progress().scoresSavedData[g.pack(2)->name] = "not a record";
+    progress().populateAllLevelScoreVariables();
+    EXPECT_EQ(pack->numCompleted, 1);
+    EXPECT_EQ(pack->totalScore, 4);
+    EXPECT_EQ(g.pack(2)->numCompleted, 0);
+    progress().setCoins(1);  // any save
+    eng::Json saved = savedScores();
+    EXPECT_TRUE(saved[pack->name].contains(real));
+    EXPECT_FALSE(saved[pack->name].contains("NOTAPUZZLE"));
+    EXPECT_FALSE(saved[pack->name].contains(pack->things[1]->name));
+    EXPECT_TRUE(saved[g.pack(2)->name].is_object());
+}
+
+TEST_F(ProgressTest, DamagedCoinFieldsAreRepairedOnLoad) {
+    struct Case {
+        eng::Json coins;
+        int64_t expected;
+    };
+    const Case cases[] = {{-5, 0}, {"lots", 0}, {12.7, 12}, {eng::Json::array(), 0}, {40, 40}};
+    for (const Case& c : cases) {
+        eng::Json doc = {{"coins", c.coins}, {"timeLastEarnedDailyCoins", "yesterday"}};
+        game::Saver(g.engine().storage()).Save(doc, "scores.txt");
+        g.restart();
+        EXPECT_EQ(progress().getCoins(), c.expected) << c.coins.dump();
+        EXPECT_EQ(savedScores()["coins"], c.expected) << c.coins.dump();
+        EXPECT_EQ(savedScores()["timeLastEarnedDailyCoins"], 0);
+    }
+}
+
+TEST_F(ProgressTest, UntrustedScoresStartAfreshButAreKeptAside) {
+    progress().setCoins(300);
+    auto& storage = g.engine().storage();
+    std::string text = *storage.read(eng::Area::Documents, "scores.txt");
+    text.replace(text.find("300"), 3, "999");
+    storage.write(eng::Area::Documents, "scores.txt", text);
+    g.restart();
+    EXPECT_EQ(progress().getCoins(), 0);
+    auto kept = g.engine().storage().read(eng::Area::Documents, "scores.txt.untrusted");
+    ASSERT_TRUE(kept);
+    EXPECT_NE(kept->find("999"), std::string::npos);
+}
+
+TEST_F(ProgressTest, ReportGoesToTheServerOnlyForLoggedInPlayersAboveTheMinimum) {
+    auto pack = g.pack(2);
+    setting("min_coins_for_open_graph", 3);
+    auto countReports = [&] {
+        size_t n = 0;
+        for (const auto& sent : g.http().sent())
+            if (sent.request.body.find("Command=Games_ReportScore&") == 0) ++n;
+        return n;
+    };
+    progress().reportScore(*pack, *pack->things[0], 95, 5);
+    EXPECT_EQ(countReports(), 0u) << "not logged in";
+
+    progress().facebookIdentity = [] {
+        return game::FacebookIdentity{true, "123456789012345", "42"};
+    };
+    progress().reportScore(*pack, *pack->things[1], 65, 2);
+    EXPECT_EQ(countReports(), 0u) << "2 coins is below the minimum of 3";
+    progress().reportScore(*pack, *pack->things[2], 72, 3);
+    ASSERT_EQ(countReports(), 1u);
+    const auto& body = g.http().sent().back().request.body;
+    EXPECT_EQ(g.http().sent().back().request.method, "POST");
+    for (const std::string& part : {std::string("&faid=123456789012345"), std::string("&fid=42"),
+                                    "&name=" + pack->things[2]->name, std::string("&coins=3")})
+        EXPECT_NE(body.find(part), std::string::npos) << part << " in " << body;
+    EXPECT_NE(body.find("&image="), std::string::npos);
+}
+
+TEST_F(ProgressTest, AskingFirstSendsOnlyOnYes) {
+    auto pack = g.pack(2);
+    setting("askBeforeOpenGraph", true);
+    progress().facebookIdentity = [] { return game::FacebookIdentity{true, "1", "2"}; };
+    const size_t before = g.http().sent().size();
+    g.engine().advance(500);  // buttons refuse a press in their first moments
+    auto question = progress().reportScore(*pack, *pack->things[0], 95, 5);
+    ASSERT_TRUE(question);
+    EXPECT_EQ(g.http().sent().size(), before);
+    question->disobj_ok_btn->onTouch({eng::TouchPhase::Began, 0, 0});
+    question->disobj_ok_btn->onTouch({eng::TouchPhase::Ended, 0, 0});
+    g.engine().advance(500);
+    EXPECT_EQ(g.http().sent().size(), before + 1);
+}
+
+TEST_F(ProgressTest, ReportAnswersAreToastedWhenAsked) {
+    auto pack = g.pack(2);
+    setting("toastAboutOpenGraph", true);
+    progress().facebookIdentity = [] { return game::FacebookIdentity{true, "1", "2"}; };
+    struct Case {
+        std::string body;
+        std::string toast;
+    };
+    const Case cases[] = {{R"({"status":0})", "Story posted to Facebook"},
+                          {R"({"status":7})", "Post failed with 7"},
+                          {"not json", "Posting story to Facebook..."},
+                          {"", "Posting story to Facebook..."}};
+    size_t i = 0;
+    for (const Case& c : cases) {
+        g.http().answer(game::getURL(g.game(), "POST"), {10, 200, c.body});
+        progress().reportScore(*pack, *pack->things[i++], 95, 5);
+        EXPECT_EQ(toastText(), "Posting story to Facebook...");
+        g.engine().advance(50);
+        EXPECT_EQ(toastText(), c.toast) << c.body;
+    }
+}
+
+// The unfinished puzzle of a pack, as saved and read back.
+class QuestionInPlayTest : public ProgressTest {
+  protected:
+    std::vector<game::SavedTile> tiles() {
+        std::vector<game::SavedTile> list;
+        for (int i = 1; i <= 12; ++i) list.push_back({i, std::string(1, char('A' + i)), 0, -1});
+        list[0] = {1, "C", 1, 2};
+        return list;
+    }
+};
+
+TEST_F(QuestionInPlayTest, SavedPuzzleComesBackRounded) {
+    auto pack = g.pack(1);
+    auto cover = std::make_shared<eng::Group>();
+    auto mark = std::make_shared<eng::Rect>(22, 22);
+    mark->x = 12.34f;
+    mark->y = 200.06f;
+    mark->rotation = 45.6f;
+    mark->alpha = 0.456f;
+    cover->insert(mark);
+    progress().saveQuestionInPlay(*pack, *pack->things[3], tiles(), cover.get(), "_C__", true, 324,
+                                  1);
+    g.restart();
+    auto saved = progress().getQuestionInPlay(*g.pack(1));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->thingName, pack->things[3]->name);
+    EXPECT_EQ(saved->currentUserAnswer, "_C__");
+    EXPECT_TRUE(saved->userUsedRemoveHint);
+    EXPECT_EQ(saved->numTotalSplotchesIncludingLayers, 324);
+    ASSERT_EQ(saved->tiles.size(), 12u);
+    EXPECT_EQ(saved->tiles[0].whereUsed, 2);
+    EXPECT_EQ(saved->tiles[0].state, 1);
+    ASSERT_EQ(saved->splotches.size(), 1u);
+    EXPECT_DOUBLE_EQ(saved->splotches[0].x, 12.3);
+    EXPECT_DOUBLE_EQ(saved->splotches[0].y, 200.1);
+    EXPECT_DOUBLE_EQ(saved->splotches[0].rotation, 46);
+    EXPECT_DOUBLE_EQ(saved->splotches[0].alpha, 0.46);
+
+    progress().clearQuestionInPlay(*g.pack(1));
+    g.restart();
+    EXPECT_FALSE(progress().getQuestionInPlay(*g.pack(1)));
+}
+
+TEST_F(QuestionInPlayTest, DamagedRecordsAreNotRestored) {
+    auto pack = g.pack(1);
+    progress().saveQuestionInPlay(*pack, *pack->things[3], tiles(), nullptr, "_C__", false, 324, 1);
+    const eng::Json good = progress().questionsInPlaySavedData[pack->name];
+    std::vector<std::pair<const char*, std::function<void(eng::Json&)>>> damage = {
+        {"eleven tiles", [](eng::Json& r) { r["tiles"].erase(r["tiles"].begin()); }},
+        {"a tile list that is a text", [](eng::Json& r) { r["tiles"] = "tiles"; }},
+        {"two tiles with one index", [](eng::Json& r) { r["tiles"][1]["index"] = 1; }},
+        {"a letter of two characters", [](eng::Json& r) { r["tiles"][2]["letter"] = "AB"; }},
+        {"a lower-case letter", [](eng::Json& r) { r["tiles"][2]["letter"] = "a"; }},
+        {"an unknown state", [](eng::Json& r) { r["tiles"][2]["state"] = 9; }},
+        {"well 0", [](eng::Json& r) { r["tiles"][2]["whereUsed"] = 0; }},
+        {"no thing name", [](eng::Json& r) { r.erase("thingName"); }},
+        {"an answer that is a number", [](eng::Json& r) { r["currentUserAnswer"] = 5; }},
+        {"not a record", [](eng::Json& r) { r = eng::Json::array(); }},
+    };
+    for (auto& [what, change] : damage) {
+        eng::Json record = good;
+        change(record);
+        progress().questionsInPlaySavedData[pack->name] = record;
+        EXPECT_FALSE(progress().getQuestionInPlay(*pack)) << what;
+    }
+}
+
+TEST_F(QuestionInPlayTest, BadCoverMarksAreLeftOut) {
+    auto pack = g.pack(1);
+    progress().saveQuestionInPlay(*pack, *pack->things[3], tiles(), nullptr, "_C__", false, 324, 1);
+    eng::Json& record = progress().questionsInPlaySavedData[pack->name];
+    record["splotches"] = eng::Json::array({
+        {{"x", 10}, {"y", 20}, {"rotation", 5}, {"alpha", 1}},
+        {{"x", "ten"}, {"y", 20}, {"rotation", 5}, {"alpha", 1}},
+        {{"x", 10}, {"y", 20}, {"rotation", 5}, {"alpha", 3}},
+        {{"x", 1e9}, {"y", 20}, {"rotation", 5}, {"alpha", 1}},
+        {{"y", 20}, {"rotation", 5}, {"alpha", 1}},
+        "a splotch",
+        {{"x", 11}, {"y", 21}, {"rotation", 6}, {"alpha", 0.5}},
+    });
+    auto saved = progress().getQuestionInPlay(*pack);
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->splotches.size(), 2u);
+    EXPECT_DOUBLE_EQ(saved->splotches[1].alpha, 0.5);
+
+    record["splotches"] = eng::Json::array();
+    for (int i = 0; i < 400; ++i)
+        record["splotches"].push_back({{"x", i}, {"y", 1}, {"rotation", 0}, {"alpha", 1}});
+    EXPECT_EQ(progress().getQuestionInPlay(*pack)->splotches.size(), 324u);
+}
+
+}  // namespace
