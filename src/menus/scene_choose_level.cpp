@@ -1,6 +1,22 @@
 #include "menus/scene_choose_level.hpp"
 
 #include <algorithm>
+#include <cmath>
+
+#include "app.hpp"
+#include "content/gamedata.hpp"
+#include "content/level.hpp"
+#include "gameplay/gameplay_utils.hpp"
+#include "rewards/coins_popup.hpp"
+#include "rewards/notification_utils.hpp"
+#include "rewards/rating.hpp"
+#include "state/progress.hpp"
+#include "state/settings.hpp"
+#include "toolkit/colors.hpp"
+#include "toolkit/fonts.hpp"
+#include "toolkit/sounds.hpp"
+#include "toolkit/toast.hpp"
+#include "toolkit/utils.hpp"
 
 namespace game {
 
@@ -13,11 +29,11 @@ double tableViewSpeedMod(double timeMs) {
 }
 
 ListArea listAreaFor(double screenWidth, double screenHeight) {
-    ListArea area{300, 410, "images/mask300x410_304x414.png"};
-    if (screenHeight >= 510) area = {300, 430, "images/mask300x430_304x434.png"};
-    if (screenHeight >= 530) area = {300, 460, "images/mask300x460_304x464.png"};
-    if (screenHeight >= 565) area = {300, 495, "images/mask300x495_304x499.png"};
-    if (screenWidth > 340) area = {340, 410, "images/mask340x410_344x414.png"};
+    ListArea area{300, 410};
+    if (screenHeight >= 510) area = {300, 430};
+    if (screenHeight >= 530) area = {300, 460};
+    if (screenHeight >= 565) area = {300, 495};
+    if (screenWidth > 340) area = {340, 410};
     return area;
 }
 
@@ -33,6 +49,296 @@ OpeningScroll openingScroll(std::optional<int> lastPlayed, int firstNotCompleted
         return {};
     }
     return toRow(firstNotCompleted);
+}
+
+SceneChooseLevel::SceneChooseLevel(App& app) : app_(app) {}
+
+void SceneChooseLevel::show(eng::Phase phase) {
+    if (phase == eng::Phase::Will) {
+        app_.engine().services().logEvent("scene_choose_level");
+        app_.currentThing = nullptr;
+        hidden_ = leaving_ = false;
+        shownAtMs_ = app_.engine().getTimer();
+        loadCoinsPopup(app_);
+        build();
+        return;
+    }
+    app_.engine().scenes().removeHidden();
+    giveGifts();
+    app_.timerStash["chooser coin check"] = app_.engine().timers().performWithDelay(
+        kCoinCheckMs, [this](int) { checkCoins(); }, 0);
+}
+
+void SceneChooseLevel::build() {
+    const auto& s = app_.screen;
+    if (auto bg = app_.engine().graphics().newImage("images/background_green_blue_320x512.png",
+                                                    eng::Area::Resources, 320, 512)) {
+        bg->name = "background";
+        bg->x = s.W2;
+        bg->y = s.H2;
+        app_.utils->scaleToFillScreenPreserveAR(*bg);
+        view().insert(bg);
+    }
+    addHeader();
+    addList();
+    buildRows();
+    startOpeningScroll();
+    frameListener_ = app_.engine().addFrameListener(
+        [this](const eng::FrameEvent& e) { list_->update(e.deltaMs); });
+}
+
+void SceneChooseLevel::addHeader() {
+    const auto& s = app_.screen;
+    auto& graphics = app_.engine().graphics();
+    float middle = static_cast<float>(s.screenTop + kHeaderHeight / 2);
+    if (auto header = graphics.newImage("images/header_green_320x50.png", eng::Area::Resources,
+                                        static_cast<float>(s.screenWidth), kHeaderHeight)) {
+        header->name = "header";
+        header->x = s.W2;
+        header->y = middle;
+        view().insert(header);
+    }
+    if (auto back = graphics.newImage("images/back_button_198x157.png", eng::Area::Resources,
+                                      49.5f, 39.25f)) {
+        back->name = "back button";
+        back->x = static_cast<float>(s.screenLeft + 30);
+        back->y = middle;
+        view().insert(back);
+        app_.gameplay_utils->attachPressHandler(
+            back, back, [this] { return !hidden_; },
+            [this] { app_.engine().scenes().gotoScene("scene_title"); });
+    }
+    coinIcon_ = app_.gameplay_utils->makeCoinStackIcon(
+        view(), std::to_string(app_.progress->getCoins()), [this] { toggleCoinShop(); });
+    coinIcon_->name = "coins";
+    coinIcon_->x = static_cast<float>(s.screenRight - 45);
+    coinIcon_->y = middle;
+
+    eng::TextStyle style;
+    style.font = Fonts::fontFile(5);
+    style.size = 18;
+    auto title = graphics.newText(style, "Choose a Level");
+    title->color = colors::white;
+    title->embossed = true;
+    title->x = s.W2;
+    title->y = middle;
+    title->name = "title";
+    view().insert(title);
+}
+
+void SceneChooseLevel::addList() {
+    const auto& s = app_.screen;
+    ListArea area = listAreaFor(s.screenWidth, s.screenHeight);
+    eng::TableViewOptions o;
+    o.width = area.width;
+    o.height = area.height;
+    size_t packs = app_.GAMEDATA->levels.size();
+    o.scrollHeight = static_cast<float>(packs) * kPackRowHeight + kRateRowHeight;
+    o.backgroundColor = {0.14f, 0.14f, 0.14f, 1};
+    o.noLines = true;
+    list_ = std::make_shared<eng::TableView>(app_.engine().stage(), o);
+    list_->name = "pack list";
+    list_->x = static_cast<float>(s.W2 - area.width / 2);
+    list_->y = static_cast<float>(s.screenTop + kHeaderHeight + 5);
+    view().insert(list_);
+}
+
+void SceneChooseLevel::buildRows() {
+    list_->deleteAllRows();
+    firstNotCompleted_ = -1;
+    auto& levels = app_.GAMEDATA->levels;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        Level& pack = *levels[i];
+        app_.progress->populateLevelScoreVariables(pack);
+        int things = static_cast<int>(pack.things.size());
+        if (firstNotCompleted_ < 0 && pack.numCompleted < things)
+            firstNotCompleted_ = static_cast<int>(i) + 1;
+        eng::TableRowOptions row;
+        row.rowHeight = kPackRowHeight;
+        list_->insertRow(row);
+        drawPackRow(*list_->rowGroup(i + 1), pack, i + 1);
+    }
+    eng::TableRowOptions rate;
+    rate.rowHeight = kRateRowHeight;
+    list_->insertRow(rate);
+    drawRateRow(*list_->rowGroup(levels.size() + 1), levels.size());
+}
+
+namespace {
+
+std::shared_ptr<eng::Text> rowText(App& app, eng::Group& row, const std::string& text, float size,
+                                   const eng::Color& color, float x, float y) {
+    eng::TextStyle style;
+    style.font = Fonts::fontFile(5);
+    style.size = size;
+    auto t = app.engine().graphics().newText(style, text);
+    t->color = color;
+    t->embossed = true;
+    t->x = x;
+    t->y = y;
+    row.insert(t);
+    return t;
+}
+
+std::shared_ptr<eng::Rect> rowBackground(eng::Group& row, float width, float height,
+                                         const eng::Color& fill) {
+    auto bg = std::make_shared<eng::Rect>(width, height);
+    bg->anchorX = bg->anchorY = 0;
+    bg->fill = fill;
+    row.insert(bg);
+    return bg;
+}
+
+}  // namespace
+
+void SceneChooseLevel::drawPackRow(eng::Group& row, Level& pack, size_t index) {
+    float w = list_->options().width, h = kPackRowHeight;
+    row.name = "pack " + std::to_string(index);
+    auto bg = rowBackground(row, w, h,
+                            index % 2 ? eng::Color{0.255f, 0.235f, 0.235f, 1}
+                                      : eng::Color{0.157f, 0.118f, 0.118f, 1});
+    bg->strokeColor = colors::gray;
+    bg->strokeWidth = 1;
+    if (auto picture = app_.engine().graphics().newImage("images/level_images/" + pack.image,
+                                                         eng::Area::Resources, 275, 75)) {
+        picture->x = w / 2;
+        picture->y = h * 0.35f;
+        row.insert(picture);
+    }
+    rowText(app_, row, pack.displayName, 24, colors::orange, w / 2, h * 0.73f);
+    int things = static_cast<int>(pack.things.size());
+    bool complete = things > 0 && pack.numCompleted == things;
+    rowText(app_, row,
+            "Solved " + std::to_string(std::max(0, pack.numCompleted)) + " of " +
+                std::to_string(things) + " pics",
+            20, complete ? colors::green : colors::yellow, w / 2, h * 0.88f);
+    std::shared_ptr<Level> chosen = app_.GAMEDATA->levels[index - 1];
+    row.onTouch = [this, &row](const eng::TouchEvent& e) { return rowTouch(row, false, e); };
+    rowActions_[&row] = [this, chosen] {
+        app_.currentLevel = chosen;
+        app_.engine().scenes().gotoScene("scene_question");
+    };
+}
+
+void SceneChooseLevel::drawRateRow(eng::Group& row, size_t numPacks) {
+    float w = list_->options().width, h = kRateRowHeight;
+    row.name = "rate row";
+    rowBackground(row, w, h,
+                  numPacks % 2 ? eng::Color{0.137f, 0.137f, 0.196f, 1}
+                               : eng::Color{0.235f, 0.235f, 0.294f, 1});
+    const char* lines[] = {"Click here to rate this game!", "If enough of you really like it,",
+                           "we'll add more soon!"};
+    for (int i = 0; i < 3; ++i) rowText(app_, row, lines[i], 22, colors::green, w / 2, h * 0.25f * (i + 1));
+    row.onTouch = [this, &row](const eng::TouchEvent& e) { return rowTouch(row, true, e); };
+    rowActions_[&row] = [this] { app_.rating->rateApp(); };
+}
+
+void SceneChooseLevel::startOpeningScroll() {
+    std::optional<int> last;
+    if (app_.currentLevel) last = app_.currentLevel->index;
+    auto scroll = openingScroll(last, firstNotCompleted_,
+                                static_cast<int>(app_.GAMEDATA->levels.size()));
+    if (scroll.jumpToRow) list_->scrollToIndex(static_cast<size_t>(*scroll.jumpToRow), 0);
+    list_->scrollToIndex(static_cast<size_t>(scroll.row), scroll.timeMs);
+}
+
+bool SceneChooseLevel::rowTouch(eng::Group& row, bool rateRow, const eng::TouchEvent& e) {
+    auto& stage = app_.engine().stage();
+    auto self = row.shared_from_this();
+    bool mine = stage.focus() == self;
+    switch (e.phase) {
+        case eng::TouchPhase::Began: {
+            bool early = app_.engine().getTimer() - shownAtMs_ < kRowTouchDelayMs;
+            if (hidden_ || early || coinShop_ || (rateRow && leaving_)) return false;
+            stage.setFocus(self);
+            return true;
+        }
+        case eng::TouchPhase::Moved:
+            if (!mine) return false;
+            // A drag belongs to the list.
+            if (std::fabs(e.y - e.yStart) > kRowDragThreshold) {
+                stage.setFocus(nullptr);
+                list_->takeFocus(e);
+            }
+            return true;
+        case eng::TouchPhase::Ended:
+            if (!mine) return false;
+            stage.setFocus(nullptr);
+            if (rateRow && leaving_) return true;
+            choose(row, rowActions_[&row]);
+            return true;
+        case eng::TouchPhase::Cancelled:
+            if (mine) stage.setFocus(nullptr);
+            return mine;
+    }
+    return false;
+}
+
+void SceneChooseLevel::choose(eng::Group& row, std::function<void()> then) {
+    app_.sounds->play("snd_button");
+    leaving_ = true;
+    row.alpha = kChosenRowAlpha;
+    std::weak_ptr<eng::DisplayObject> weakRow = row.shared_from_this();
+    app_.timerStash["chooser row chosen"] = app_.engine().timers().performWithDelay(
+        kRowActionDelayMs, [this, weakRow, then](int) {
+            app_.sounds->play("snd_release", 1, true);
+            if (auto r = weakRow.lock()) r->alpha = 1;
+            if (then) then();
+        });
+}
+
+void SceneChooseLevel::giveGifts() {
+    auto& services = app_.engine().services();
+    if (loadNotificationUtils(app_).claimReturnGift()) {
+        app_.timerStash["chooser notification gift"] = app_.engine().timers().performWithDelay(
+            kGiftDelayMs, [this](int) { app_.progress->addPurchasedCoins(kReturnGiftCoins, true); });
+        services.logEvent("Free coins for notification " + std::to_string(kReturnGiftCoins));
+    }
+    int64_t giveAway = app_.settings->getInt64("coins_to_give_away_free", 0);
+    if (giveAway > 0 && !app_.progress->alreadyEarnedFreeCoinGiveAway()) {
+        app_.progress->markAsEarnedFreeCoinGiveAway();
+        app_.timerStash["chooser give-away"] = app_.engine().timers().performWithDelay(
+            kGiftDelayMs, [this, giveAway](int) {
+                app_.progress->addPurchasedCoins(giveAway, false);
+                ToastOptions o;
+                o.textColor = colors::green;
+                o.time = 3500;
+                app_.toast->show("Congratulations! You've been awarded " +
+                                     std::to_string(giveAway) + " free coins!",
+                                 o);
+            });
+        services.logEvent("Free coin giveaway " + std::to_string(giveAway));
+    }
+}
+
+void SceneChooseLevel::checkCoins() {
+    std::string coins = std::to_string(app_.progress->getCoins());
+    if (coinIcon_ && coinIcon_->getCoinAmountDisplayed() != coins) coinIcon_->updateCoinAmount(coins);
+}
+
+void SceneChooseLevel::toggleCoinShop() {
+    if (coinShop_) {
+        coinShop_->close();
+        return;
+    }
+    coinShop_ = app_.coins_popup->show(&view(), [this] { coinShop_.reset(); });
+}
+
+void SceneChooseLevel::hide(eng::Phase phase) {
+    if (phase != eng::Phase::Will) return;
+    hidden_ = true;
+    app_.utils->cancelAllTimersAndTransitions();
+    app_.engine().removeFrameListener(frameListener_);
+    frameListener_ = 0;
+}
+
+void SceneChooseLevel::destroy() {
+    if (coinShop_) coinShop_->destroy();
+    coinShop_.reset();
+    rowActions_.clear();
+    app_.utils->removeAllDisplayObjects(view());
+    list_.reset();
+    coinIcon_.reset();
 }
 
 }  // namespace game

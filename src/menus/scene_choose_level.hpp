@@ -1,8 +1,15 @@
 // The pack chooser: the packs as rows of a scrolling list, a rate row, the coins in the header.
 #pragma once
 
+#include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "engine/listeners.hpp"
+#include "engine/scene.hpp"
+#include "engine/scroll_view.hpp"
 
 namespace game {
 
@@ -18,7 +25,6 @@ double tableViewSpeedMod(double timeMs);
 
 struct ListArea {
     float width = 300, height = 410;
-    std::string mask;
 };
 // The list's size by the visible screen; taller screens get a taller list, wide ones a wider.
 ListArea listAreaFor(double screenWidth, double screenHeight);
@@ -31,5 +37,55 @@ struct OpeningScroll {
 // lastPlayed: the index of the pack last played, if any; firstNotCompleted: the first pack not
 // yet completed, -1 when all are.
 OpeningScroll openingScroll(std::optional<int> lastPlayed, int firstNotCompleted, int numPacks);
+
+class App;
+class CoinShop;
+class CoinStackIcon;
+struct Level;
+
+class SceneChooseLevel : public eng::Scene {
+  public:
+    static constexpr double kCoinCheckMs = 1000;
+    static constexpr double kGiftDelayMs = 500;
+    static constexpr double kRowActionDelayMs = 100;
+    static constexpr float kChosenRowAlpha = 0.33f;
+
+    explicit SceneChooseLevel(App& app);
+
+    void show(eng::Phase phase) override;
+    void hide(eng::Phase phase) override;
+    void destroy() override;
+
+    // Opens the coin shop, or closes it when open.
+    void toggleCoinShop();
+
+    eng::TableView* list() const { return list_.get(); }
+    std::shared_ptr<CoinShop> coinShop() const { return coinShop_; }
+
+  private:
+    App& app_;
+    bool hidden_ = false;
+    bool leaving_ = false;
+    double shownAtMs_ = 0;
+    int firstNotCompleted_ = -1;
+    std::shared_ptr<eng::TableView> list_;
+    std::shared_ptr<CoinStackIcon> coinIcon_;
+    std::shared_ptr<CoinShop> coinShop_;
+    eng::ListenerId frameListener_ = 0;
+    std::map<const eng::Group*, std::function<void()>> rowActions_;
+
+    void build();
+    void addHeader();
+    void addList();
+    void buildRows();
+    void drawPackRow(eng::Group& row, Level& pack, size_t index);
+    void drawRateRow(eng::Group& row, size_t numPacks);
+    void startOpeningScroll();
+    void giveGifts();
+    void checkCoins();
+
+    bool rowTouch(eng::Group& row, bool rateRow, const eng::TouchEvent& event);
+    void choose(eng::Group& row, std::function<void()> then);
+};
 
 }  // namespace game

@@ -1,6 +1,25 @@
 #include "rewards/coins_popup_free.hpp"
 
+#include "app.hpp"
+#include "gameplay/gameplay_utils.hpp"
+#include "rewards/rating.hpp"
+#include "state/progress.hpp"
+#include "state/server_requests.hpp"
+#include "state/settings.hpp"
+#include "startup/globals.hpp"
+#include "toolkit/buttons.hpp"
+#include "toolkit/colors.hpp"
+
 namespace game {
+
+namespace {
+
+constexpr float kFreeWidth = 280;
+constexpr float kFreeRowHeight = 56;
+constexpr float kFreeTitleRoom = 70;
+constexpr float kUnusableAlpha = 0.25f;
+
+}  // namespace
 
 std::string dailyGiftButtonText(int64_t secondsLeft) {
     if (secondsLeft <= 0) return "Free Daily Coins";
@@ -9,6 +28,152 @@ std::string dailyGiftButtonText(int64_t secondsLeft) {
     if (h > 0) text += std::to_string(h) + "h ";
     if (h > 0 || m > 0) text += std::to_string(m) + "m ";
     return text + std::to_string(s) + "s left";
+}
+
+FreeCoinsPopup::FreeCoinsPopup(App& app, std::function<void()> onClose)
+    : GrowingPopup(app, 0.77f, std::move(onClose)) {
+    name = "coins_popup_free";
+}
+
+void FreeCoinsPopup::start() {
+    build();
+    open();
+    if (!findRow("daily gift")) return;
+    std::weak_ptr<eng::DisplayObject> self = weak_from_this();
+    countdown_ = app_.engine().timers().performWithDelay(
+        1000,
+        [self](int) {
+            if (auto me = std::dynamic_pointer_cast<FreeCoinsPopup>(self.lock()))
+                me->updateCountdown();
+        },
+        0);
+}
+
+void FreeCoinsPopup::build() {
+    auto& settings = *app_.settings;
+    auto& progress = *app_.progress;
+    int64_t rating = settings.getInt64("coins_earned_for_rating", 0);
+    bool viaFb = settings.getBool("allow_coin_earning_via_fb", false);
+    int64_t daily = settings.getInt64("coins_earned_for_daily_gift", 100);
+
+    // The rows that exist decide the panel's height, so list them first.
+    struct Plan {
+        std::string id, amount, label;
+        std::function<void()> action;
+    };
+    std::vector<Plan> plan;
+    if (rating > 0 && !progress.alreadyEarnedCoinsForRating())
+        plan.push_back({"rating", std::to_string(rating), "Rate 5 stars", [this] { takeRating(); }});
+    if (viaFb)
+        plan.push_back({"fan page", std::to_string(settings.getInt64("coins_earned_for_fb_like", 100)),
+                        "Like us on FB", [this] { takeFanPage(); }});
+    if (daily > 0)
+        plan.push_back({"daily gift", std::to_string(daily), "Free Daily Coins",
+                        [this] { takeDailyGift(); }});
+    size_t slots = plan.size() + (settings.getInt64("coins_earned_for_offer", 100) > 0 ? 1 : 0);
+    float height = kFreeTitleRoom + kFreeRowHeight * static_cast<float>(slots) + 10;
+
+    addPanel(kFreeWidth, height);
+    float top = -height / 2;
+    addText("Free Coins", 30, colors::yellow, 0, top + 36);
+    for (size_t i = 0; i < plan.size(); ++i) {
+        Row& row = addRow(plan[i].id, plan[i].amount, plan[i].label, plan[i].action);
+        row.group->y = top + kFreeTitleRoom + kFreeRowHeight * (static_cast<float>(i) + 0.5f);
+    }
+    if (Row* fan = findRow("fan page")) setUsable(*fan, !progress.alreadyEarnedCoinsForFbLike());
+    if (Row* gift = findRow("daily gift"))
+        setUsable(*gift, progress.secondsUntilNextDailyCoins() <= 0);
+}
+
+FreeCoinsPopup::Row& FreeCoinsPopup::addRow(const std::string& id, const std::string& amount,
+                                            const std::string& label,
+                                            std::function<void()> action) {
+    Row row;
+    row.id = id;
+    row.group = std::make_shared<eng::Group>();
+    row.group->name = id + " row";
+    body().insert(row.group);
+    row.iconTap = action;
+    row.icon = app_.gameplay_utils->makeCoinStackIcon(*row.group, amount, action);
+    row.icon->name = id + " icon";
+    row.icon->x = -kFreeWidth / 2 + 55;
+    ButtonOptions o;
+    o.fontSize = 20;
+    o.bgColor = colors::glimmerlo_purple;
+    o.group = row.group.get();
+    o.name = id + " button";
+    row.button = app_.buttons->newPlainText(label, action, o);
+    row.button->x = 45;
+    rows_.push_back(std::move(row));
+    return rows_.back();
+}
+
+FreeCoinsPopup::Row* FreeCoinsPopup::findRow(const std::string& id) {
+    for (auto& row : rows_)
+        if (row.id == id) return &row;
+    return nullptr;
+}
+
+void FreeCoinsPopup::setUsable(Row& row, bool usable) {
+    row.group->alpha = usable ? 1 : kUnusableAlpha;
+    row.icon->touchCallback = usable ? row.iconTap : nullptr;
+}
+
+void FreeCoinsPopup::updateCountdown() {
+    Row* gift = findRow("daily gift");
+    if (!gift) return;
+    int64_t left = app_.progress->secondsUntilNextDailyCoins();
+    std::string text = dailyGiftButtonText(left);
+    if (!gift->button->label() || gift->button->label()->text() != text)
+        gift->button->setText(text);
+    setUsable(*gift, left <= 0);
+}
+
+void FreeCoinsPopup::creditLater(int64_t coins) {
+    App& app = app_;
+    app.engine().timers().performWithDelay(
+        kDelayedCreditMs, [&app, coins](int) { app.progress->addPurchasedCoins(coins, true); });
+}
+
+void FreeCoinsPopup::takeRating() {
+    if (closing() || app_.progress->alreadyEarnedCoinsForRating()) return;
+    close();
+    app_.engine().services().logEvent("Clicked Rate 5 Stars for Coins");
+    app_.rating->rateApp();
+    app_.progress->markAsEarnedCoinForRating();
+    creditLater(app_.settings->getInt64("coins_earned_for_rating", 0));
+}
+
+void FreeCoinsPopup::takeFanPage() {
+    if (closing() || app_.progress->alreadyEarnedCoinsForFbLike()) return;
+    close();
+    app_.engine().services().logEvent("Clicked FB Like for Coins");
+    app_.engine().services().openURL(siteURL(app_, APP_ID + "_fb_fan_page.jsp"));
+    app_.progress->markAsEarnedCoinsForFbLike();
+    creditLater(app_.settings->getInt64("coins_earned_for_fb_like", 100));
+}
+
+void FreeCoinsPopup::takeDailyGift() {
+    if (closing() || app_.progress->secondsUntilNextDailyCoins() > 0) return;
+    close();
+    app_.engine().services().logEvent("Earned Daily Gift Coins");
+    app_.progress->markTimeEarnedDailyCoins();
+    app_.progress->addPurchasedCoins(app_.settings->getInt64("coins_earned_for_daily_gift", 100),
+                                     true);
+}
+
+void FreeCoinsPopup::destroy() {
+    app_.engine().timers().cancel(countdown_);
+    GrowingPopup::destroy();
+}
+
+std::shared_ptr<FreeCoinsPopup> showFreeCoinsPopup(App& app, eng::Group* parent,
+                                                   std::function<void()> onClose) {
+    app.engine().services().logEvent("coins_popup_free.show()");
+    auto popup = std::make_shared<FreeCoinsPopup>(app, std::move(onClose));
+    (parent ? *parent : app.engine().stage().overlay()).insert(popup);
+    popup->start();
+    return popup;
 }
 
 }  // namespace game

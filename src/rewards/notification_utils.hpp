@@ -1,5 +1,6 @@
-// Reminder notifications: three pending at 3, 14 and 31 days after the latest visit, each
-// promising the daily gift.
+// Reminder notifications: three pending at 3, 14 and 31 days after the latest visit to the pack
+// chooser or the question screen, each promising the daily gift; and the gift for a player who
+// came back.
 #pragma once
 
 #include <array>
@@ -8,12 +9,46 @@
 
 namespace game {
 
+class App;
+
 constexpr std::array<int, 3> kReminderDays = {3, 14, 31};
+constexpr int kReturnGiftCoins = 100;
+constexpr double kReturnGiftDelayMs = 500;
 
 std::string reminderAlert(int coins);
 // Unix seconds of the three reminders scheduled at `now`.
 std::array<int64_t, 3> reminderTimes(int64_t now);
 // The analytics line for a launch by a notification with this alert text (maybe empty).
 std::string launchEventText(const std::string& alert);
+
+class NotificationUtils {
+  public:
+    // Builds the reminder with the daily gift as the settings give it now, reschedules, and notes
+    // a launch from a notification.
+    explicit NotificationUtils(App& app);
+
+    // Cancels the app's notifications, clears the icon's badge, schedules the three reminders
+    // from now and returns the badge it found.
+    int getAndClearNotifications();
+
+    // A visit to the chooser or the question screen: reschedules, and says whether this visit
+    // gives the gift for coming back (at most once a run, only when there is no daily gift).
+    bool claimReturnGift();
+
+    const std::string& reminder() const { return reminder_; }
+
+    bool startedFromNotification = false;
+    bool gaveCoinsForNotificationStartup = false;
+
+  private:
+    App& app_;
+    std::string reminder_;
+};
+
+// The module, loaded the first time a screen needs it.
+NotificationUtils& loadNotificationUtils(App& app);
+
+// Automation's view: the pending reminders with their texts and times, and the badge.
+void addNotificationState(App& app);
 
 }  // namespace game

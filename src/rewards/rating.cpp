@@ -1,6 +1,13 @@
 #include "rewards/rating.hpp"
 
 #include <limits>
+#include <vector>
+
+#include "app.hpp"
+#include "startup/globals.hpp"
+#include "state/saver.hpp"
+#include "state/server_requests.hpp"
+#include "state/settings.hpp"
 
 namespace game {
 
@@ -26,6 +33,64 @@ std::optional<bool> countRatingCheck(RatingRecord& record, int freqMod) {
     if (record.numberOfChecks < std::numeric_limits<int>::max()) ++record.numberOfChecks;
     if (freqMod < 1) freqMod = kDefaultRatingFreqMod;
     return record.numberOfChecks % freqMod == 0;
+}
+
+Rating::Rating(App& app) : app_(app) {
+    if (auto doc = app_.saver->Load(kDocument)) record_ = RatingRecord::fromJson(*doc);
+    save();
+    app_.addStateProvider([this](eng::Json& state) { state["rating"] = record_.toJson(); });
+}
+
+void Rating::save() {
+    app_.saver->Save(record_.toJson(), kDocument);
+}
+
+std::optional<bool> Rating::checkforRatingPopup() {
+    int freq = app_.settings->getInt("ask_for_rating_freq_mod", kDefaultRatingFreqMod);
+    auto ask = countRatingCheck(record_, freq);
+    if (!ask) return std::nullopt;
+    save();
+    if (*ask)
+        app_.alert().show("Are you enjoying " + APP_NAME + "?", "", {"Yes!", "No, tell us why"},
+                          [this](int button) { onEnjoyAnswer(button); });
+    return ask;
+}
+
+void Rating::onEnjoyAnswer(int button) {
+    if (button == 1) {
+        app_.engine().timers().performWithDelay(kSecondAlertDelayMs, [this](int) { askToRate(); });
+    } else if (button == 2) {
+        app_.engine().services().mail(SUPPORT_EMAIL, APP_NAME + " Feedback", "<Enter Suggestions>");
+        record_.saidDontLike = true;
+        save();
+        app_.engine().services().logEvent("Rating - email bc dislike");
+    }
+}
+
+void Rating::askToRate() {
+    std::vector<std::string> buttons = {"Rate Now", "Later"};
+    if (app_.settings->getBool("allow_rating_optout", false)) buttons.push_back("Don't ask again");
+    app_.alert().show("Rate " + APP_NAME + " now.", "Thanks for your support!", buttons,
+                      [this](int button) {
+                          auto& services = app_.engine().services();
+                          if (button == 1) {
+                              record_.alreadyRated = true;
+                              save();
+                              rateApp();
+                              services.logEvent("Rating - rated");
+                          } else if (button == 2) {
+                              services.logEvent("Rating - rate later");
+                          } else if (button == 3) {
+                              record_.optedOut = true;
+                              save();
+                              services.logEvent("Rating - opted out");
+                          }
+                      });
+}
+
+void Rating::rateApp() {
+    app_.engine().services().openURL(siteURL(app_, APP_ID + "_rate_this.jsp") + "?" +
+                                     getParametersForServer(app_));
 }
 
 }  // namespace game

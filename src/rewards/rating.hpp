@@ -8,6 +8,8 @@
 
 namespace game {
 
+class App;
+
 // "rating.txt".
 struct RatingRecord {
     int numberOfChecks = 0;
@@ -22,10 +24,36 @@ struct RatingRecord {
     bool finished() const { return optedOut || saidDontLike || alreadyRated; }
 };
 
+constexpr int kDefaultRatingFreqMod = 12;
+
 // Counts one check. Nothing when the player is no longer asked; otherwise whether this check
 // asks the question (every freqMod-th one; a frequency below 1 counts as the default 12).
 std::optional<bool> countRatingCheck(RatingRecord& record, int freqMod);
 
-constexpr int kDefaultRatingFreqMod = 12;
+class Rating {
+  public:
+    static constexpr const char* kDocument = "rating.txt";
+    static constexpr double kSecondAlertDelayMs = 33;
+
+    // Loads "rating.txt" (a missing or untrusted one starts afresh) and saves it filled in.
+    explicit Rating(App& app);
+
+    // Counts a check and on every n-th one asks. True when the question was shown, false when
+    // only counted, nothing when the player is no longer asked.
+    std::optional<bool> checkforRatingPopup();
+
+    // Opens the game's rating page in the browser.
+    void rateApp();
+
+    const RatingRecord& record() const { return record_; }
+
+  private:
+    App& app_;
+    RatingRecord record_;
+
+    void onEnjoyAnswer(int button);
+    void askToRate();
+    void save();
+};
 
 }  // namespace game

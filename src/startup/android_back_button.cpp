@@ -1,5 +1,9 @@
 #include "startup/android_back_button.hpp"
 
+#include "app.hpp"
+#include "startup/globals.hpp"
+#include "toolkit/popups.hpp"
+
 namespace game {
 
 BackAction BackKeyDecider::decide(const eng::KeyEvent& key, size_t numPopups,
@@ -19,3 +23,50 @@ BackAction BackKeyDecider::decide(const eng::KeyEvent& key, size_t numPopups,
 }
 
 }  // namespace game
+
+AndroidBackButton::AndroidBackButton(App& app) : app_(app) {
+    app_.engine().addKeyListener([this](const eng::KeyEvent& key) { return onKey(key); });
+    app_.addStateProvider([this](eng::Json& state) {
+        eng::Json list = eng::Json::array();
+        for (const auto& popup : app_.popups->stack())
+            list.push_back(popup->type.empty() ? popup->name : popup->type);
+        state["popups"] = list;
+    });
+}
+
+bool AndroidBackButton::onKey(const eng::KeyEvent& key) {
+    // A native alert on screen is the phone's own: the key closes it without an answer.
+    if (key.name == "back" && app_.alert().current()) {
+        if (key.phase == eng::KeyEvent::Phase::Up) app_.alert().dismiss();
+        return true;
+    }
+    auto hook = [this] {
+        return onBackButtonPressed(app_.engine().scenes().getSceneName("current"),
+                                   app_.engine().scenes().getSceneName("overlay"));
+    };
+    switch (decider_.decide(key, app_.popups->numPopupsShowing(), hook,
+                            app_.engine().scenes().getSceneName("current"))) {
+        case BackAction::PassOn:
+            return false;
+        case BackAction::Consume:
+            return true;
+        case BackAction::PopPopup:
+            app_.popups->pop(true);
+            return true;
+        case BackAction::ExitDialog:
+            exitDialogShow();
+            return true;
+    }
+    return true;
+}
+
+void AndroidBackButton::exitDialogShow() {
+    app_.alert().show("Exit Game", "Are you sure?", {"No", "Yes"}, [this](int button) {
+        if (button == 2) {
+            app_.engine().services().logEvent("Exit dialog - user exited");
+            app_.engine().quit();
+        } else {
+            app_.engine().services().logEvent("Exit dialog - user did not exit");
+        }
+    });
+}

@@ -17,6 +17,8 @@ enum class BackAction {
     ExitDialog,  // offer an exit advert and ask whether to leave
 };
 
+class App;
+
 class BackKeyDecider {
   public:
     // hook: the app's own say, asked only when no popup is open; true means handled.
@@ -25,6 +27,21 @@ class BackKeyDecider {
 
   private:
     bool downSeen_ = false;
+};
+
+// Installs the key listener when made; reports the popup stack to automation.
+class AndroidBackButton {
+  public:
+    explicit AndroidBackButton(App& app);
+
+    // "Exit Game" / "Are you sure?": "Yes" ends the app.
+    void exitDialogShow();
+
+  private:
+    App& app_;
+    BackKeyDecider decider_;
+
+    bool onKey(const eng::KeyEvent& key);
 };
 
 }  // namespace game

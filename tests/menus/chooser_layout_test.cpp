@@ -40,19 +40,17 @@ TEST(ChooserLayout, ListAreaByScreenSize) {
     struct Case {
         double w, h;
         float listW, listH;
-        const char* mask;
     } cases[] = {
-        {320, 480, 300, 410, "images/mask300x410_304x414.png"},
-        {320, 510, 300, 430, "images/mask300x430_304x434.png"},
-        {320, 530, 300, 460, "images/mask300x460_304x464.png"},
-        {320, 568, 300, 495, "images/mask300x495_304x499.png"},
-        {340, 568, 300, 495, "images/mask300x495_304x499.png"},
-        {360, 568, 340, 410, "images/mask340x410_344x414.png"},  // wide wins over tall
+        {320, 480, 300, 410},
+        {320, 510, 300, 430},
+        {320, 530, 300, 460},
+        {320, 568, 300, 495},
+        {340, 568, 300, 495},
+        {360, 568, 340, 410},  // wide wins over tall
     };
     for (const Case& c : cases) {
         auto a = game::listAreaFor(c.w, c.h);
         EXPECT_EQ(a.width, c.listW) << c.w << "x" << c.h;
         EXPECT_EQ(a.height, c.listH) << c.w << "x" << c.h;
-        EXPECT_EQ(a.mask, c.mask);
     }
 }

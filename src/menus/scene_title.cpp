@@ -1,0 +1,149 @@
+#include "menus/scene_title.hpp"
+
+#include <string>
+#include <vector>
+
+#include "app.hpp"
+#include "content/gamedata.hpp"
+#include "rewards/rating.hpp"
+#include "startup/config.hpp"
+#include "startup/globals.hpp"
+#include "state/progress.hpp"
+#include "state/server_requests.hpp"
+#include "state/settings.hpp"
+#include "toolkit/buttons.hpp"
+#include "toolkit/colors.hpp"
+#include "toolkit/fonts.hpp"
+#include "toolkit/sounds.hpp"
+#include "toolkit/utils.hpp"
+
+namespace game {
+
+SceneTitle::SceneTitle(App& app) : app_(app) {}
+
+void SceneTitle::create(eng::Group& view) {
+    addBackground(view);
+    app_.sounds->play("reveal");
+    addLogo(view);
+    addButtons(view);
+    addFaintLabels(view);
+}
+
+void SceneTitle::addBackground(eng::Group& view) {
+    const auto& s = app_.screen;
+    auto bg = app_.engine().graphics().newImage("images/background_green_blue_320x512.png",
+                                                eng::Area::Resources, 320, 512);
+    if (!bg) return;
+    bg->name = "background";
+    bg->x = s.W2;
+    bg->y = s.H2;
+    app_.utils->scaleToFillScreenPreserveAR(*bg);
+    view.insert(bg);
+}
+
+void SceneTitle::addLogo(eng::Group& view) {
+    const auto& s = app_.screen;
+    auto& graphics = app_.engine().graphics();
+    // The emblem glows behind the logo, at the centre.
+    if (auto emblem = graphics.newImage("images/vek_logo_glowing_1024x1024.png",
+                                        eng::Area::Resources, 225, 225)) {
+        emblem->name = "emblem";
+        emblem->x = s.W2;
+        emblem->y = s.H2;
+        view.insert(emblem);
+        app_.utils->pulseToSmaller(emblem);
+    }
+    auto logo =
+        graphics.newImage("images/vek_logo_422x217.png", eng::Area::Resources, 241.14f, 124);
+    if (!logo) return;
+    logo->name = "logo";
+    logo->x = s.W2;
+    logo->y = s.screenTop + 90;
+    view.insert(logo);
+    auto& transitions = app_.engine().transitions();
+    app_.transitionStash["title logo grow"] =
+        transitions.to(logo, eng::TweenProps().setScale(1.2f),
+                       eng::TransitionOptions(kLogoGrowMs, 0, eng::easing::outQuad));
+    app_.transitionStash["title logo shrink"] = transitions.to(
+        logo, eng::TweenProps().setScale(1), eng::TransitionOptions(kLogoShrinkMs, kLogoShrinkDelayMs));
+}
+
+void SceneTitle::addButtons(eng::Group& view) {
+    const auto& s = app_.screen;
+    std::vector<std::shared_ptr<Button>> column;
+    ButtonOptions o;
+    o.fontSize = 28;
+    o.bgColor = colors::orange;
+    o.group = &view;
+    column.push_back(app_.buttons->newPlainText("Play!", [this] { play(); }, o));
+    if (app_.settings->getBool("showMoreApps", true))
+        column.push_back(app_.buttons->newPlainText("More Apps", [this] { moreApps(); }, o));
+    // Evenly spaced between 70 below the centre and the bottom edge.
+    double top = s.H2 + 70, span = s.screenBottom - top;
+    for (size_t i = 0; i < column.size(); ++i) {
+        column[i]->x = static_cast<float>(s.W2);
+        column[i]->y = static_cast<float>(top + span * double(i + 1) / double(column.size() + 1));
+    }
+}
+
+void SceneTitle::addFaintLabels(eng::Group& view) {
+    const auto& s = app_.screen;
+    auto label = [&](const std::string& text, float anchorX, double x) {
+        eng::TextStyle style;
+        style.font = Fonts::fontFile(0);
+        style.size = 8;
+        auto t = app_.engine().graphics().newText(style, text);
+        t->anchorX = anchorX;
+        t->anchorY = 0;
+        t->x = static_cast<float>(x);
+        t->y = static_cast<float>(s.screenTop + 2);
+        t->alpha = 0.08f;
+        t->name = text;
+        view.insert(t);
+    };
+    label("v" + std::to_string(APP_VERSION), 0, s.screenLeft + 2);
+    label(app_.config.device.MODEL + " (" + std::to_string(FPS) + ")", 1, s.screenRight - 2);
+}
+
+void SceneTitle::play() {
+    if (queuedGotoScene_) return;
+    queuedGotoScene_ = true;
+    auto& levels = app_.GAMEDATA->levels;
+    if (levels.size() > 1) {
+        app_.engine().scenes().gotoScene("scene_choose_level");
+        return;
+    }
+    if (levels.empty()) return;
+    // A lone pack opens straight on the question screen.
+    app_.currentLevel = levels.front();
+    app_.currentThing = nullptr;
+    app_.engine().scenes().gotoScene("scene_question");
+}
+
+void SceneTitle::moreApps() {
+    auto& services = app_.engine().services();
+    services.logEvent("More Apps Button");
+    services.logEvent("moreApps()");
+    services.openURL(siteURL(app_, APP_ID + "_more_apps.jsp") + "?" + getParametersForServer(app_));
+}
+
+void SceneTitle::show(eng::Phase phase) {
+    if (phase != eng::Phase::Did) return;
+    // An interstitial would take this turn; there is no ad network in this build.
+    app_.rating->checkforRatingPopup();
+    queuedGotoScene_ = false;
+    app_.engine().scenes().removeHidden();
+    app_.currentLevel = nullptr;
+    app_.currentThing = nullptr;
+    app_.progress->populateAllLevelScoreVariables();
+}
+
+void SceneTitle::hide(eng::Phase phase) {
+    if (phase == eng::Phase::Will) app_.utils->cancelAllTimersAndTransitions();
+}
+
+void SceneTitle::destroy() {
+    app_.utils->removeAllDisplayObjects(view());
+}
+
+}  // namespace game

@@ -1,0 +1,43 @@
+// The title screen: the logo, the pulsing emblem, "Play!" and "More Apps". Each time it has
+// appeared it gives an advert or the rating question their turn and refreshes the packs' scores.
+#pragma once
+
+#include <memory>
+
+#include "engine/scene.hpp"
+
+namespace game {
+
+class App;
+
+class SceneTitle : public eng::Scene {
+  public:
+    static constexpr double kLogoGrowMs = 500;
+    static constexpr double kLogoShrinkDelayMs = 660;
+    static constexpr double kLogoShrinkMs = 200;
+
+    explicit SceneTitle(App& app);
+
+    void create(eng::Group& view) override;
+    void show(eng::Phase phase) override;
+    void hide(eng::Phase phase) override;
+    void destroy() override;
+
+    // "Play!": to the pack chooser (or straight into a lone pack's unfinished puzzle).
+    void play();
+    void moreApps();
+
+    // A scene change asked for by "Play!" and not yet made.
+    bool queuedGotoScene() const { return queuedGotoScene_; }
+
+  private:
+    App& app_;
+    bool queuedGotoScene_ = false;
+
+    void addBackground(eng::Group& view);
+    void addLogo(eng::Group& view);
+    void addButtons(eng::Group& view);
+    void addFaintLabels(eng::Group& view);
+};
+
+}  // namespace game
