@@ -71,7 +71,7 @@ void SceneChooseLevel::show(eng::Phase phase) {
 
 void SceneChooseLevel::build() {
     const auto& s = app_.screen;
-    if (auto bg = app_.engine().graphics().newImage("images/background_green_blue_320x512.png",
+    if (auto bg = app_.engine().video().newImage("images/background_green_blue_320x512.png",
                                                     eng::Area::Resources, 320, 512)) {
         bg->name = "background";
         bg->x = s.W2;
@@ -89,7 +89,7 @@ void SceneChooseLevel::build() {
 
 void SceneChooseLevel::addHeader() {
     const auto& s = app_.screen;
-    auto& graphics = app_.engine().graphics();
+    auto& graphics = app_.engine().video();
     float middle = static_cast<float>(s.screenTop + kHeaderHeight / 2);
     if (auto header = graphics.newImage("images/header_green_320x50.png", eng::Area::Resources,
                                         static_cast<float>(s.screenWidth), kHeaderHeight)) {
@@ -171,7 +171,7 @@ std::shared_ptr<eng::Text> rowText(App& app, eng::Group& row, const std::string&
     eng::TextStyle style;
     style.font = Fonts::fontFile(5);
     style.size = size;
-    auto t = app.engine().graphics().newText(style, text);
+    auto t = app.engine().video().newText(style, text);
     t->color = color;
     t->embossed = true;
     t->x = x;
@@ -199,7 +199,7 @@ void SceneChooseLevel::drawPackRow(eng::Group& row, Level& pack, size_t index) {
                                       : eng::Color{0.157f, 0.118f, 0.118f, 1});
     bg->strokeColor = colors::gray;
     bg->strokeWidth = 1;
-    if (auto picture = app_.engine().graphics().newImage("images/level_images/" + pack.image,
+    if (auto picture = app_.engine().video().newImage("images/level_images/" + pack.image,
                                                          eng::Area::Resources, 275, 75)) {
         picture->x = w / 2;
         picture->y = h * 0.35f;

@@ -31,7 +31,7 @@ void SceneTitle::create(eng::Group& view) {
 
 void SceneTitle::addBackground(eng::Group& view) {
     const auto& s = app_.screen;
-    auto bg = app_.engine().graphics().newImage("images/background_green_blue_320x512.png",
+    auto bg = app_.engine().video().newImage("images/background_green_blue_320x512.png",
                                                 eng::Area::Resources, 320, 512);
     if (!bg) return;
     bg->name = "background";
@@ -43,7 +43,7 @@ void SceneTitle::addBackground(eng::Group& view) {
 
 void SceneTitle::addLogo(eng::Group& view) {
     const auto& s = app_.screen;
-    auto& graphics = app_.engine().graphics();
+    auto& graphics = app_.engine().video();
     // The emblem glows behind the logo, at the centre.
     if (auto emblem = graphics.newImage("images/vek_logo_glowing_1024x1024.png",
                                         eng::Area::Resources, 225, 225)) {
@@ -92,7 +92,7 @@ void SceneTitle::addFaintLabels(eng::Group& view) {
         eng::TextStyle style;
         style.font = Fonts::fontFile(0);
         style.size = 8;
-        auto t = app_.engine().graphics().newText(style, text);
+        auto t = app_.engine().video().newText(style, text);
         t->anchorX = anchorX;
         t->anchorY = 0;
         t->x = static_cast<float>(x);

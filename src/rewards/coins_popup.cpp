@@ -80,7 +80,7 @@ void GrowingPopup::addPanel(float width, float height) {
     body_->insert(panel);
     // The close button on the panel's top-right corner.
     auto& skin = app_.skin.closeDialogButton;
-    auto button = app_.engine().graphics().newImage(skin.file, eng::Area::Resources, skin.width,
+    auto button = app_.engine().video().newImage(skin.file, eng::Area::Resources, skin.width,
                                                     skin.height);
     if (!button) return;
     button->name = "close button";
@@ -112,7 +112,7 @@ std::shared_ptr<eng::Text> GrowingPopup::addText(const std::string& text, float 
     eng::TextStyle style;
     style.font = Fonts::fontFile(5);
     style.size = size;
-    auto t = app_.engine().graphics().newText(style, text);
+    auto t = app_.engine().video().newText(style, text);
     t->color = color;
     t->x = x;
     t->y = y;
