@@ -12,6 +12,7 @@
 #include "app.hpp"
 #include "engine/fake_http.hpp"
 #include "engine/recording_audio.hpp"
+#include "startup/command_line.hpp"
 #include "support/temp_dir.hpp"
 
 class MenuFixture : public ::testing::Test {
@@ -26,7 +27,7 @@ class MenuFixture : public ::testing::Test {
     void start(std::vector<std::string> args = {}) {
         app.reset();
         game::AppOptions options;
-        options.launch.args = std::move(args);
+        options.launch = game::parseCommandLine(args).options;
         eng::EngineOptions& o = options.engine;
         o.headless = true;
         o.headlessScale = 1;

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "support/game_fixture.hpp"
+#include "toolkit/popups.hpp"
+
+namespace {
+
+class BackKeyTest : public GameFixture {
+  protected:
+    void SetUp() override { start(); }
+    bool logged(const std::string& event) {
+        const auto& events = engine().services().events();
+        return std::find(events.begin(), events.end(), event) != events.end();
+    }
+};
+
+TEST_F(BackKeyTest, OnTheTitleItAsksWhetherToLeave) {
+    back();
+    auto shown = app->alert().current();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->title, "Exit Game");
+    EXPECT_EQ(shown->message, "Are you sure?");
+    EXPECT_EQ(shown->buttons, (std::vector<std::string>{"No", "Yes"}));
+    ASSERT_TRUE(app->alert().press("No"));
+    advance(50);
+    EXPECT_TRUE(logged("Exit dialog - user did not exit"));
+    EXPECT_EQ(scene(), "scene_title");
+    EXPECT_FALSE(engine().quitting());
+
+    back();
+    ASSERT_TRUE(app->alert().press("Yes"));
+    advance(20);
+    EXPECT_TRUE(logged("Exit dialog - user exited"));
+    EXPECT_TRUE(engine().quitting());
+}
+
+TEST_F(BackKeyTest, AKeyUpWithoutAKeyDownIsLeftAlone) {
+    key("back", eng::KeyEvent::Phase::Up);
+    EXPECT_FALSE(app->alert().current());
+    key("escape", eng::KeyEvent::Phase::Down);
+    key("escape", eng::KeyEvent::Phase::Up);
+    EXPECT_FALSE(app->alert().current());
+}
+
+TEST_F(BackKeyTest, ClosesTheTopPopupFirstWithoutItsOkStep) {
+    engine().scenes().gotoScene("scene_choose_level");
+    advance(100);
+    int ok = 0;
+    game::PopupOptions lower, upper;
+    lower.text = "lower";
+    upper.text = "upper";
+    upper.okCallBackFn = [&] { ++ok; };
+    app->popups->newPopup(lower);
+    app->popups->newPopup(upper);
+    EXPECT_EQ(app->state()["popups"].size(), 2u);
+    back();
+    EXPECT_EQ(app->popups->numPopupsShowing(), 1u);
+    EXPECT_EQ(ok, 0);
+    EXPECT_TRUE(showsText("lower"));
+    EXPECT_FALSE(showsText("upper"));
+    back();
+    EXPECT_EQ(app->popups->numPopupsShowing(), 0u);
+    back();  // nothing left: the chooser stays, no dialog
+    EXPECT_EQ(scene(), "scene_choose_level");
+    EXPECT_FALSE(app->alert().current());
+}
+
+TEST_F(BackKeyTest, OnTheTitleAPopupGoesBeforeTheDialog) {
+    game::PopupOptions tip;
+    tip.text = "tip";
+    app->popups->newPopup(tip);
+    back();
+    EXPECT_EQ(app->popups->numPopupsShowing(), 0u);
+    EXPECT_FALSE(app->alert().current());
+    back();
+    EXPECT_TRUE(app->alert().current());
+    // The key closes a native alert without an answer, as a phone does.
+    back();
+    EXPECT_FALSE(app->alert().current());
+    EXPECT_FALSE(engine().quitting());
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "content/gamedata.hpp"
+#include "content/level.hpp"
+#include "menus/scene_choose_level.hpp"
+#include "state/progress.hpp"
+#include "state/settings.hpp"
+#include "support/game_fixture.hpp"
+#include "toolkit/toast.hpp"
+
+namespace {
+
+class ChooserTest : public GameFixture {
+  protected:
+    void SetUp() override { start(); }
+
+    // Opens the chooser as if coming back from a pack (or from the title).
+    void openChooser(int fromPack = 0) {
+        app->currentLevel = fromPack ? app->GAMEDATA->levels[fromPack - 1] : nullptr;
+        ASSERT_TRUE(engine().scenes().gotoScene("scene_choose_level"));
+    }
+    game::SceneChooseLevel* chooser() {
+        return dynamic_cast<game::SceneChooseLevel*>(engine().scenes().find("scene_choose_level"));
+    }
+    float scrollY() { return chooser()->list()->scrollY(); }
+    float rowTop(int row) { return float(row - 1) * game::kPackRowHeight; }
+    // A point on the list's visible area.
+    float listX() { return 160; }
+    float listY() { return 115; }
+};
+
+TEST_F(ChooserTest, ReturningFromAPackScrollsItToTheTop) {
+    struct Case {
+        int pack, row;
+        double ms;
+    } cases[] = {{7, 7, 1000}, {2, 2, 600}};
+    for (const Case& c : cases) {
+        openChooser(c.pack);
+        advance(c.ms - 100);
+        EXPECT_LT(scrollY(), rowTop(c.row)) << c.pack;
+        advance(150);
+        EXPECT_FLOAT_EQ(scrollY(), rowTop(c.row)) << c.pack;
+        engine().scenes().gotoScene("scene_title");
+        advance(50);
+    }
+}
+
+TEST_F(ChooserTest, ReturningFromTheLastPackAimsAtTheRowBeforeIt) {
+    openChooser(11);
+    advance(1100);
+    auto* list = chooser()->list();
+    EXPECT_FLOAT_EQ(scrollY(), std::min(rowTop(10), list->maxScrollY()));
+    // Row 11 and the rate row are on screen.
+    EXPECT_TRUE(find("pack 11"));
+    EXPECT_TRUE(find("rate row"));
+}
+
+TEST_F(ChooserTest, FirstVisitStartsAtRowSixAndScrollsBack) {
+    openChooser();
+    EXPECT_FLOAT_EQ(scrollY(), rowTop(6));
+    advance(500);
+    EXPECT_GT(scrollY(), 0);
+    advance(550);
+    EXPECT_FLOAT_EQ(scrollY(), 0);
+}
+
+TEST_F(ChooserTest, RowsShowEachPacksTitleAndProgress) {
+    openChooser();
+    advance(1100);
+    EXPECT_TRUE(showsText("Choose a Level"));
+    EXPECT_TRUE(showsText(app->GAMEDATA->levels[0]->displayName));
+    EXPECT_TRUE(showsText("Solved 0 of 50 pics"));
+    EXPECT_TRUE(find("coins"));
+    EXPECT_TRUE(find("back button"));
+}
+
+TEST_F(ChooserTest, ATapInTheFirstHalfSecondOpensNothing) {
+    openChooser(2);
+    touch(eng::TouchPhase::Began, listX(), listY(), listX(), listY());
+    advance(100);
+    touch(eng::TouchPhase::Ended, listX(), listY(), listX(), listY());
+    advance(300);
+    EXPECT_EQ(scene(), "scene_choose_level");
+    advance(400);
+    touch(eng::TouchPhase::Began, listX(), listY(), listX(), listY());
+    advance(50);
+    touch(eng::TouchPhase::Ended, listX(), listY(), listX(), listY());
+    advance(200);
+    EXPECT_EQ(scene(), "scene_question");
+    EXPECT_NE(app->currentLevel, nullptr);
+}
+
+TEST_F(ChooserTest, ADragScrollsTheListAndOpensNothing) {
+    openChooser();
+    advance(1100);
+    ASSERT_FLOAT_EQ(scrollY(), 0);
+    float x = listX(), y = listY();
+    touch(eng::TouchPhase::Began, x, y, x, y);
+    for (int i = 1; i <= 10; ++i) {
+        advance(17);
+        touch(eng::TouchPhase::Moved, x, y - 8.0f * i, x, y);
+    }
+    touch(eng::TouchPhase::Ended, x, y - 80, x, y);
+    advance(300);
+    EXPECT_GT(scrollY(), 60);
+    EXPECT_EQ(scene(), "scene_choose_level");
+}
+
+TEST_F(ChooserTest, TheRateRowOpensTheRatingPage) {
+    openChooser(11);
+    advance(1100);
+    ASSERT_TRUE(tap("rate row"));
+    advance(200);
+    const auto& urls = engine().services().openedUrls();
+    ASSERT_FALSE(urls.empty());
+    EXPECT_NE(urls.back().find("vek_rate_this.jsp?"), std::string::npos);
+    EXPECT_EQ(scene(), "scene_choose_level");
+}
+
+TEST_F(ChooserTest, TheBackButtonGoesToTheTitle) {
+    openChooser();
+    advance(600);
+    ASSERT_TRUE(tap("back button"));
+    EXPECT_EQ(scene(), "scene_title");
+}
+
+TEST_F(ChooserTest, TheGiveAwayIsPaidOnceEver) {
+    app->settings->t["coins_to_give_away_free"] = 300;
+    openChooser();
+    EXPECT_EQ(app->progress->getCoins(), 0);
+    advance(520);
+    EXPECT_EQ(app->progress->getCoins(), 300);
+    ASSERT_TRUE(app->toast->current());
+    EXPECT_TRUE(showsText("Congratulations! You've been awarded 300 free coins!"));
+    engine().scenes().gotoScene("scene_title");
+    openChooser();
+    advance(600);
+    EXPECT_EQ(app->progress->getCoins(), 300);
+    start();
+    app->settings->t["coins_to_give_away_free"] = 300;
+    openChooser();
+    advance(600);
+    EXPECT_EQ(app->progress->getCoins(), 300);
+}
+
+TEST_F(ChooserTest, TheHeaderCoinsFollowTheBalanceWithinASecond) {
+    openChooser();
+    advance(600);
+    app->progress->setCoins(1234);
+    advance(1000);
+    EXPECT_TRUE(showsText("1234"));
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "rewards/coins_popup.hpp"
+#include "rewards/coins_popup_free.hpp"
+#include "state/progress.hpp"
+#include "state/settings.hpp"
+#include "support/game_fixture.hpp"
+#include "menus/scene_choose_level.hpp"
+
+namespace {
+
+class CoinsTest : public GameFixture {
+  protected:
+    void SetUp() override {
+        start();
+        ASSERT_TRUE(engine().scenes().gotoScene("scene_choose_level"));
+        advance(1100);
+    }
+    game::SceneChooseLevel* chooser() {
+        return dynamic_cast<game::SceneChooseLevel*>(engine().scenes().find("scene_choose_level"));
+    }
+    void openShop() {
+        ASSERT_TRUE(tap("coins"));
+        advance(200);
+        ASSERT_TRUE(chooser()->coinShop());
+    }
+    std::string dailyGiftText() {
+        auto shop = chooser()->coinShop();
+        auto free = shop ? shop->freeCoins() : nullptr;
+        if (!free) return "(no popup)";
+        for (const auto& row : free->rows())
+            if (row.id == "daily gift") return row.button->label()->text();
+        return "(no row)";
+    }
+};
+
+TEST_F(CoinsTest, EachPackCreditsItsAmountWithTheToast) {
+    struct Case {
+        int pack;
+        int64_t coins;
+        const char* label;
+    } cases[] = {{1, 10000, "Get 10,000 coins"},
+                 {2, 4500, "Get 4,500 coins"},
+                 {3, 2000, "Get 2,000 coins"},
+                 {4, 750, "Get 750 coins"},
+                 {5, 350, "Get 350 coins"}};
+    int64_t balance = 0;
+    for (const Case& c : cases) {
+        openShop();
+        EXPECT_TRUE(showsText(c.label)) << c.label;
+        ASSERT_TRUE(tap("coin pack " + std::to_string(c.pack)));
+        balance += c.coins;
+        EXPECT_EQ(app->progress->getCoins(), balance);
+        EXPECT_TRUE(showsText("You received " + std::to_string(c.coins) + " coins"));
+        advance(200);
+        EXPECT_FALSE(chooser()->coinShop());
+        EXPECT_FALSE(find("coins_popup"));
+        advance(1000);
+        EXPECT_TRUE(showsText(std::to_string(balance))) << "the header follows";
+    }
+}
+
+TEST_F(CoinsTest, TheCoinIconTogglesTheShopAndTheShopCatchesTouches) {
+    openShop();
+    EXPECT_TRUE(showsText("Get More Coins!"));
+    // A tap on the list beneath is swallowed by the shop's layer.
+    ASSERT_TRUE(tap("coins_popup"));
+    EXPECT_EQ(scene(), "scene_choose_level");
+    chooser()->toggleCoinShop();
+    advance(200);
+    EXPECT_FALSE(chooser()->coinShop());
+    EXPECT_FALSE(find("coins_popup"));
+}
+
+TEST_F(CoinsTest, FreeCoinsHidesTheShopAndClosingBringsItBack) {
+    openShop();
+    ASSERT_TRUE(tap("Free Coins"));
+    advance(200);
+    EXPECT_FALSE(find("coins_popup"));
+    ASSERT_TRUE(find("coins_popup_free"));
+    EXPECT_TRUE(showsText("Free Coins"));
+    // With the default settings only the daily gift row is there.
+    EXPECT_TRUE(find("daily gift row"));
+    EXPECT_FALSE(find("rating row"));
+    EXPECT_FALSE(find("fan page row"));
+    ASSERT_TRUE(tap("close button"));
+    advance(200);
+    EXPECT_FALSE(find("coins_popup_free"));
+    EXPECT_TRUE(find("coins_popup"));
+    EXPECT_TRUE(showsText("Get More Coins!"));
+}
+
+TEST_F(CoinsTest, TheDailyGiftIsPaidOnceADayAndCountsDown) {
+    openShop();
+    ASSERT_TRUE(tap("Free Coins"));
+    advance(200);
+    EXPECT_EQ(dailyGiftText(), "Free Daily Coins");
+    int64_t takenAt = engine().clock().wallSeconds();
+    ASSERT_TRUE(tap("daily gift button"));
+    EXPECT_EQ(app->progress->getCoins(), 100);
+    advance(200);
+    EXPECT_FALSE(find("coins_popup_free"));
+    EXPECT_TRUE(find("coins_popup")) << "taking the gift brings the shop back";
+
+    ASSERT_TRUE(tap("Free Coins"));
+    advance(200);
+    // Until the first tick the button keeps its name, dimmed; the second touch does nothing.
+    EXPECT_EQ(dailyGiftText(), "Free Daily Coins");
+    EXPECT_FLOAT_EQ(find("daily gift row")->alpha, 0.25f);
+    ASSERT_TRUE(tap("daily gift button"));
+    EXPECT_EQ(app->progress->getCoins(), 100);
+    EXPECT_GT(app->progress->secondsUntilNextDailyCoins(), 86000);
+
+    struct Case {
+        int64_t left;
+        const char* text;
+    } cases[] = {{86400 - 3605, "22h 59m 55s left"},
+                 {3620, "1h 0m 20s left"},
+                 {75, "1m 15s left"},
+                 {59, "59s left"}};
+    for (const Case& c : cases) {
+        engine().clock().setWallSeconds(double(takenAt + 86400 - c.left));
+        chooser()->coinShop()->freeCoins()->updateCountdown();
+        EXPECT_EQ(dailyGiftText(), c.text);
+    }
+    // The popup's own second timer turns it back when the time is up.
+    advance(60500);
+    EXPECT_EQ(dailyGiftText(), "Free Daily Coins");
+    EXPECT_FLOAT_EQ(find("daily gift row")->alpha, 1);
+    ASSERT_TRUE(tap("daily gift button"));
+    EXPECT_EQ(app->progress->getCoins(), 200);
+}
+
+TEST_F(CoinsTest, TheRatingRowPaysTwoSecondsAfterThePageOpens) {
+    app->settings->t["coins_earned_for_rating"] = 40;
+    openShop();
+    ASSERT_TRUE(tap("Free Coins"));
+    advance(200);
+    ASSERT_TRUE(find("rating row"));
+    ASSERT_TRUE(tap("rating button"));
+    EXPECT_TRUE(app->progress->alreadyEarnedCoinsForRating());
+    EXPECT_NE(engine().services().openedUrls().back().find("vek_rate_this.jsp"),
+              std::string::npos);
+    advance(1700);
+    EXPECT_EQ(app->progress->getCoins(), 0);
+    advance(200);
+    EXPECT_EQ(app->progress->getCoins(), 40);
+    // Once earned, the row is gone.
+    ASSERT_TRUE(tap("Free Coins"));
+    advance(200);
+    EXPECT_FALSE(find("rating row"));
+}
+
+TEST_F(CoinsTest, PacksAreReadFromTheSettingsWhenFirstLoaded) {
+    // Loaded with the chooser: a later change does not reach the shop.
+    app->settings->t["iap_coin_pack_1_coins"] = 999;
+    EXPECT_EQ(app->coins_popup->coin_prices[0], 10000);
+    app->coins_popup.reset();
+    game::loadCoinsPopup(*app);
+    EXPECT_EQ(app->coins_popup->coin_prices[0], 999);
+    app->settings->t["iap_coin_pack_2_coins"] = "lots";
+    app->coins_popup.reset();
+    game::loadCoinsPopup(*app);
+    EXPECT_EQ(app->coins_popup->coin_prices[1], 4500);
+}
+
+}  // namespace
