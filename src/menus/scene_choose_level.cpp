@@ -83,8 +83,6 @@ void SceneChooseLevel::build() {
     addList();
     buildRows();
     startOpeningScroll();
-    frameListener_ = app_.engine().addFrameListener(
-        [this](const eng::FrameEvent& e) { list_->update(e.deltaMs); });
 }
 
 void SceneChooseLevel::addHeader() {
@@ -136,7 +134,7 @@ void SceneChooseLevel::addList() {
     o.scrollHeight = static_cast<float>(packs) * kPackRowHeight + kRateRowHeight;
     o.backgroundColor = {0.14f, 0.14f, 0.14f, 1};
     o.noLines = true;
-    list_ = std::make_shared<eng::TableView>(app_.engine().stage(), o);
+    list_ = app_.utils->newTableView(o);
     list_->name = "pack list";
     list_->x = static_cast<float>(s.W2 - area.width / 2);
     list_->y = static_cast<float>(s.screenTop + kHeaderHeight + 5);
@@ -328,8 +326,6 @@ void SceneChooseLevel::hide(eng::Phase phase) {
     if (phase != eng::Phase::Will) return;
     hidden_ = true;
     app_.utils->cancelAllTimersAndTransitions();
-    app_.engine().removeFrameListener(frameListener_);
-    frameListener_ = 0;
 }
 
 void SceneChooseLevel::destroy() {

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "engine/listeners.hpp"
 #include "engine/scene.hpp"
 #include "engine/scroll_view.hpp"
 
@@ -71,7 +70,6 @@ class SceneChooseLevel : public eng::Scene {
     std::shared_ptr<eng::TableView> list_;
     std::shared_ptr<CoinStackIcon> coinIcon_;
     std::shared_ptr<CoinShop> coinShop_;
-    eng::ListenerId frameListener_ = 0;
     std::map<const eng::Group*, std::function<void()>> rowActions_;
 
     void build();
