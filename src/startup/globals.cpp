@@ -73,4 +73,8 @@ std::vector<std::string> makeBgMusic() {
     return {};
 }
 
+bool onBackButtonPressed(const std::string&, const std::string&) {
+    return false;
+}
+
 }  // namespace game

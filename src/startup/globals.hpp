@@ -25,5 +25,8 @@ void makeAppSpecificSounds(Sounds& sounds);
 std::vector<std::string> makeBgMusic();
 // This game's own settings defaults, written over the generic ones of the settings table.
 void addAppSpecificSettings(nlohmann::json& t);
+// The app's own say on the back key, given the current and the overlay scene; true when it
+// handled the key. This game leaves the key to the shared module.
+bool onBackButtonPressed(const std::string& currentScene, const std::string& overlayScene);
 
 }  // namespace game
