@@ -26,12 +26,6 @@ BackAction BackKeyDecider::decide(const eng::KeyEvent& key, size_t numPopups,
 
 AndroidBackButton::AndroidBackButton(App& app) : app_(app) {
     app_.engine().addKeyListener([this](const eng::KeyEvent& key) { return onKey(key); });
-    app_.addStateProvider([this](eng::Json& state) {
-        eng::Json list = eng::Json::array();
-        for (const auto& popup : app_.popups->stack())
-            list.push_back(popup->type.empty() ? popup->name : popup->type);
-        state["popups"] = list;
-    });
 }
 
 bool AndroidBackButton::onKey(const eng::KeyEvent& key) {

@@ -29,7 +29,7 @@ class BackKeyDecider {
     bool downSeen_ = false;
 };
 
-// Installs the key listener when made; reports the popup stack to automation.
+// Installs the key listener when made.
 class AndroidBackButton {
   public:
     explicit AndroidBackButton(App& app);

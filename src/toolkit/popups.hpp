@@ -93,8 +93,6 @@ class Popups {
     std::shared_ptr<Popup> getTopPopup() const;
     std::optional<std::string> getTypeOfTopPopup() const;
     size_t numPopupsShowing() const { return stack_.size(); }
-    // Bottom first.
-    const std::vector<std::shared_ptr<Popup>>& stack() const { return stack_; }
 
     // The generic popup: built, pushed and returned.
     std::shared_ptr<Popup> newPopup(const PopupOptions& options);
