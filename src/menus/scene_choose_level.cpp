@@ -72,7 +72,7 @@ void SceneChooseLevel::show(eng::Phase phase) {
 void SceneChooseLevel::build() {
     const auto& s = app_.screen;
     if (auto bg = app_.engine().video().newImage("images/background_green_blue_320x512.png",
-                                                    eng::Area::Resources, 320, 512)) {
+                                                 eng::Area::Resources, 320, 512)) {
         bg->name = "background";
         bg->x = s.W2;
         bg->y = s.H2;
@@ -96,8 +96,8 @@ void SceneChooseLevel::addHeader() {
         header->y = middle;
         view().insert(header);
     }
-    if (auto back = graphics.newImage("images/back_button_198x157.png", eng::Area::Resources,
-                                      49.5f, 39.25f)) {
+    if (auto back = graphics.newImage("images/back_button_198x157.png", eng::Area::Resources, 49.5f,
+                                      39.25f)) {
         back->name = "back button";
         back->x = static_cast<float>(s.screenLeft + 30);
         back->y = middle;
@@ -192,13 +192,13 @@ std::shared_ptr<eng::Rect> rowBackground(eng::Group& row, float width, float hei
 void SceneChooseLevel::drawPackRow(eng::Group& row, Level& pack, size_t index) {
     float w = list_->options().width, h = kPackRowHeight;
     row.name = "pack " + std::to_string(index);
-    auto bg = rowBackground(row, w, h,
-                            index % 2 ? eng::Color{0.255f, 0.235f, 0.235f, 1}
-                                      : eng::Color{0.157f, 0.118f, 0.118f, 1});
+    auto bg = rowBackground(
+        row, w, h,
+        index % 2 ? eng::Color{0.255f, 0.235f, 0.235f, 1} : eng::Color{0.157f, 0.118f, 0.118f, 1});
     bg->strokeColor = colors::gray;
     bg->strokeWidth = 1;
     if (auto picture = app_.engine().video().newImage("images/level_images/" + pack.image,
-                                                         eng::Area::Resources, 275, 75)) {
+                                                      eng::Area::Resources, 275, 75)) {
         picture->x = w / 2;
         picture->y = h * 0.35f;
         row.insert(picture);
@@ -226,7 +226,8 @@ void SceneChooseLevel::drawRateRow(eng::Group& row, size_t numPacks) {
                                : eng::Color{0.235f, 0.235f, 0.294f, 1});
     const char* lines[] = {"Click here to rate this game!", "If enough of you really like it,",
                            "we'll add more soon!"};
-    for (int i = 0; i < 3; ++i) rowText(app_, row, lines[i], 22, colors::green, w / 2, h * 0.25f * (i + 1));
+    for (int i = 0; i < 3; ++i)
+        rowText(app_, row, lines[i], 22, colors::green, w / 2, h * 0.25f * (i + 1));
     row.onTouch = [this, &row](const eng::TouchEvent& e) { return rowTouch(row, true, e); };
     rowActions_[&row] = [this] { app_.rating->rateApp(); };
 }
@@ -234,8 +235,8 @@ void SceneChooseLevel::drawRateRow(eng::Group& row, size_t numPacks) {
 void SceneChooseLevel::startOpeningScroll() {
     std::optional<int> last;
     if (app_.currentLevel) last = app_.currentLevel->index;
-    auto scroll = openingScroll(last, firstNotCompleted_,
-                                static_cast<int>(app_.GAMEDATA->levels.size()));
+    auto scroll =
+        openingScroll(last, firstNotCompleted_, static_cast<int>(app_.GAMEDATA->levels.size()));
     if (scroll.jumpToRow) list_->scrollToIndex(static_cast<size_t>(*scroll.jumpToRow), 0);
     list_->scrollToIndex(static_cast<size_t>(scroll.row), scroll.timeMs);
 }
@@ -277,8 +278,8 @@ void SceneChooseLevel::choose(eng::Group& row, std::function<void()> then) {
     leaving_ = true;
     row.alpha = kChosenRowAlpha;
     std::weak_ptr<eng::DisplayObject> weakRow = row.shared_from_this();
-    app_.timerStash["chooser row chosen"] = app_.engine().timers().performWithDelay(
-        kRowActionDelayMs, [this, weakRow, then](int) {
+    app_.timerStash["chooser row chosen"] =
+        app_.engine().timers().performWithDelay(kRowActionDelayMs, [this, weakRow, then](int) {
             app_.sounds->play("snd_release", 1, true);
             if (auto r = weakRow.lock()) r->alpha = 1;
             if (then) then();
@@ -289,14 +290,15 @@ void SceneChooseLevel::giveGifts() {
     auto& services = app_.engine().services();
     if (loadNotificationUtils(app_).claimReturnGift()) {
         app_.timerStash["chooser notification gift"] = app_.engine().timers().performWithDelay(
-            kGiftDelayMs, [this](int) { app_.progress->addPurchasedCoins(kReturnGiftCoins, true); });
+            kGiftDelayMs,
+            [this](int) { app_.progress->addPurchasedCoins(kReturnGiftCoins, true); });
         services.logEvent("Free coins for notification " + std::to_string(kReturnGiftCoins));
     }
     int64_t giveAway = app_.settings->getInt64("coins_to_give_away_free", 0);
     if (giveAway > 0 && !app_.progress->alreadyEarnedFreeCoinGiveAway()) {
         app_.progress->markAsEarnedFreeCoinGiveAway();
-        app_.timerStash["chooser give-away"] = app_.engine().timers().performWithDelay(
-            kGiftDelayMs, [this, giveAway](int) {
+        app_.timerStash["chooser give-away"] =
+            app_.engine().timers().performWithDelay(kGiftDelayMs, [this, giveAway](int) {
                 app_.progress->addPurchasedCoins(giveAway, false);
                 ToastOptions o;
                 o.textColor = colors::green;
@@ -311,7 +313,8 @@ void SceneChooseLevel::giveGifts() {
 
 void SceneChooseLevel::checkCoins() {
     std::string coins = std::to_string(app_.progress->getCoins());
-    if (coinIcon_ && coinIcon_->getCoinAmountDisplayed() != coins) coinIcon_->updateCoinAmount(coins);
+    if (coinIcon_ && coinIcon_->getCoinAmountDisplayed() != coins)
+        coinIcon_->updateCoinAmount(coins);
 }
 
 void SceneChooseLevel::toggleCoinShop() {

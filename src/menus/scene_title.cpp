@@ -32,7 +32,7 @@ void SceneTitle::create(eng::Group& view) {
 void SceneTitle::addBackground(eng::Group& view) {
     const auto& s = app_.screen;
     auto bg = app_.engine().video().newImage("images/background_green_blue_320x512.png",
-                                                eng::Area::Resources, 320, 512);
+                                             eng::Area::Resources, 320, 512);
     if (!bg) return;
     bg->name = "background";
     bg->x = s.W2;
@@ -64,8 +64,9 @@ void SceneTitle::addLogo(eng::Group& view) {
     app_.transitionStash["title logo grow"] =
         transitions.to(logo, eng::TweenProps().setScale(1.2f),
                        eng::TransitionOptions(kLogoGrowMs, 0, eng::easing::outQuad));
-    app_.transitionStash["title logo shrink"] = transitions.to(
-        logo, eng::TweenProps().setScale(1), eng::TransitionOptions(kLogoShrinkMs, kLogoShrinkDelayMs));
+    app_.transitionStash["title logo shrink"] =
+        transitions.to(logo, eng::TweenProps().setScale(1),
+                       eng::TransitionOptions(kLogoShrinkMs, kLogoShrinkDelayMs));
 }
 
 void SceneTitle::addButtons(eng::Group& view) {
@@ -75,9 +76,11 @@ void SceneTitle::addButtons(eng::Group& view) {
     o.fontSize = 28;
     o.bgColor = colors::orange;
     o.group = &view;
-    column.push_back(app_.buttons->newPlainText("Play!", [this] { play(); }, o));
+    column.push_back(app_.buttons->newPlainText(
+        "Play!", [this] { play(); }, o));
     if (app_.settings->getBool("showMoreApps", true))
-        column.push_back(app_.buttons->newPlainText("More Apps", [this] { moreApps(); }, o));
+        column.push_back(app_.buttons->newPlainText(
+            "More Apps", [this] { moreApps(); }, o));
     // Evenly spaced between 70 below the centre and the bottom edge.
     double top = s.H2 + 70, span = s.screenBottom - top;
     for (size_t i = 0; i < column.size(); ++i) {

@@ -80,8 +80,8 @@ void GrowingPopup::addPanel(float width, float height) {
     body_->insert(panel);
     // The close button on the panel's top-right corner.
     auto& skin = app_.skin.closeDialogButton;
-    auto button = app_.engine().video().newImage(skin.file, eng::Area::Resources, skin.width,
-                                                    skin.height);
+    auto button =
+        app_.engine().video().newImage(skin.file, eng::Area::Resources, skin.width, skin.height);
     if (!button) return;
     button->name = "close button";
     button->x = width / 2 - skin.width / 4;
@@ -157,7 +157,8 @@ void CoinShop::build() {
     ButtonOptions o;
     o.fontSize = 20;
     o.group = &body();
-    auto free = app_.buttons->newPlainText("Free Coins", [this] { openFreeCoins(); }, o);
+    auto free = app_.buttons->newPlainText(
+        "Free Coins", [this] { openFreeCoins(); }, o);
     free->x = 0;
     free->y = kShopHeight / 2 - 36;
 }
@@ -185,8 +186,8 @@ void CoinShop::destroy() {
 
 CoinsPopup::CoinsPopup(App& app) : app_(app) {
     for (size_t i = 0; i < coin_prices.size(); ++i) {
-        int64_t coins = app_.settings->getInt64(
-            "iap_coin_pack_" + std::to_string(i + 1) + "_coins", kDefaultPacks[i]);
+        int64_t coins = app_.settings->getInt64("iap_coin_pack_" + std::to_string(i + 1) + "_coins",
+                                                kDefaultPacks[i]);
         coin_prices[i] = coins > 0 ? coins : kDefaultPacks[i];
     }
 }

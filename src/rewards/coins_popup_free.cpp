@@ -3,10 +3,10 @@
 #include "app.hpp"
 #include "gameplay/gameplay_utils.hpp"
 #include "rewards/rating.hpp"
+#include "startup/globals.hpp"
 #include "state/progress.hpp"
 #include "state/server_requests.hpp"
 #include "state/settings.hpp"
-#include "startup/globals.hpp"
 #include "toolkit/buttons.hpp"
 #include "toolkit/colors.hpp"
 
@@ -63,13 +63,15 @@ void FreeCoinsPopup::build() {
     };
     std::vector<Plan> plan;
     if (rating > 0 && !progress.alreadyEarnedCoinsForRating())
-        plan.push_back({"rating", std::to_string(rating), "Rate 5 stars", [this] { takeRating(); }});
+        plan.push_back(
+            {"rating", std::to_string(rating), "Rate 5 stars", [this] { takeRating(); }});
     if (viaFb)
-        plan.push_back({"fan page", std::to_string(settings.getInt64("coins_earned_for_fb_like", 100)),
+        plan.push_back({"fan page",
+                        std::to_string(settings.getInt64("coins_earned_for_fb_like", 100)),
                         "Like us on FB", [this] { takeFanPage(); }});
     if (daily > 0)
-        plan.push_back({"daily gift", std::to_string(daily), "Free Daily Coins",
-                        [this] { takeDailyGift(); }});
+        plan.push_back(
+            {"daily gift", std::to_string(daily), "Free Daily Coins", [this] { takeDailyGift(); }});
     size_t slots = plan.size() + (settings.getInt64("coins_earned_for_offer", 100) > 0 ? 1 : 0);
     float height = kFreeTitleRoom + kFreeRowHeight * static_cast<float>(slots) + 10;
 

@@ -22,8 +22,6 @@ BackAction BackKeyDecider::decide(const eng::KeyEvent& key, size_t numPopups,
     return BackAction::Consume;
 }
 
-}  // namespace game
-
 AndroidBackButton::AndroidBackButton(App& app) : app_(app) {
     app_.engine().addKeyListener([this](const eng::KeyEvent& key) { return onKey(key); });
 }
@@ -64,3 +62,5 @@ void AndroidBackButton::exitDialogShow() {
         }
     });
 }
+
+}  // namespace game

@@ -41,12 +41,8 @@ TEST(ChooserLayout, ListAreaByScreenSize) {
         double w, h;
         float listW, listH;
     } cases[] = {
-        {320, 480, 300, 410},
-        {320, 510, 300, 430},
-        {320, 530, 300, 460},
-        {320, 568, 300, 495},
-        {340, 568, 300, 495},
-        {360, 568, 340, 410},  // wide wins over tall
+        {320, 480, 300, 410}, {320, 510, 300, 430}, {320, 530, 300, 460},
+        {320, 568, 300, 495}, {340, 568, 300, 495}, {360, 568, 340, 410},  // wide wins over tall
     };
     for (const Case& c : cases) {
         auto a = game::listAreaFor(c.w, c.h);

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "menus/scene_choose_level.hpp"
 #include "rewards/coins_popup.hpp"
 #include "rewards/coins_popup_free.hpp"
 #include "state/progress.hpp"
 #include "state/settings.hpp"
 #include "support/game_fixture.hpp"
-#include "menus/scene_choose_level.hpp"
+#include "toolkit/buttons.hpp"
 
 namespace {
 
@@ -139,8 +140,7 @@ TEST_F(CoinsTest, TheRatingRowPaysTwoSecondsAfterThePageOpens) {
     ASSERT_TRUE(find("rating row"));
     ASSERT_TRUE(tap("rating button"));
     EXPECT_TRUE(app->progress->alreadyEarnedCoinsForRating());
-    EXPECT_NE(engine().services().openedUrls().back().find("vek_rate_this.jsp"),
-              std::string::npos);
+    EXPECT_NE(engine().services().openedUrls().back().find("vek_rate_this.jsp"), std::string::npos);
     advance(1700);
     EXPECT_EQ(app->progress->getCoins(), 0);
     advance(200);
