@@ -102,11 +102,11 @@ void SceneChooseLevel::addHeader() {
         back->x = static_cast<float>(s.screenLeft + 30);
         back->y = middle;
         view().insert(back);
-        app_.gameplay_utils->attachPressHandler(
+        app_.gameplayUtils->attachPressHandler(
             back, back, [this] { return !hidden_; },
             [this] { app_.engine().scenes().gotoScene("scene_title"); });
     }
-    coinIcon_ = app_.gameplay_utils->makeCoinStackIcon(
+    coinIcon_ = app_.gameplayUtils->makeCoinStackIcon(
         view(), std::to_string(app_.progress->getCoins()), [this] { toggleCoinShop(); });
     coinIcon_->name = "coins";
     coinIcon_->x = static_cast<float>(s.screenRight - 45);

@@ -141,7 +141,7 @@ void CoinShop::build() {
         float y = top + 95 + kShopRowSpacing * static_cast<float>(i);
         auto choose = [this, coins] { choosePack(coins); };
         auto icon =
-            app_.gameplay_utils->makeCoinStackIcon(body(), Utils::format_num(coins, 0), choose);
+            app_.gameplayUtils->makeCoinStackIcon(body(), Utils::format_num(coins, 0), choose);
         icon->name = "coin pack " + std::to_string(i + 1) + " icon";
         icon->x = -kShopWidth / 2 + 55;
         icon->y = y;

@@ -96,7 +96,7 @@ FreeCoinsPopup::Row& FreeCoinsPopup::addRow(const std::string& id, const std::st
     row.group->name = id + " row";
     body().insert(row.group);
     row.iconTap = action;
-    row.icon = app_.gameplay_utils->makeCoinStackIcon(*row.group, amount, action);
+    row.icon = app_.gameplayUtils->makeCoinStackIcon(*row.group, amount, action);
     row.icon->name = id + " icon";
     row.icon->x = -kFreeWidth / 2 + 55;
     ButtonOptions o;

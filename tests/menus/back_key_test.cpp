@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "support/game_fixture.hpp"
+#include "support/menu_fixture.hpp"
 #include "toolkit/popups.hpp"
 
 namespace {
 
-class BackKeyTest : public GameFixture {
+class BackKeyTest : public MenuFixture {
   protected:
     void SetUp() override { start(); }
     bool logged(const std::string& event) {

@@ -5,12 +5,12 @@
 #include "menus/scene_choose_level.hpp"
 #include "state/progress.hpp"
 #include "state/settings.hpp"
-#include "support/game_fixture.hpp"
+#include "support/menu_fixture.hpp"
 #include "toolkit/toast.hpp"
 
 namespace {
 
-class ChooserTest : public GameFixture {
+class ChooserTest : public MenuFixture {
   protected:
     void SetUp() override { start(); }
 

@@ -5,12 +5,12 @@
 #include "rewards/coins_popup_free.hpp"
 #include "state/progress.hpp"
 #include "state/settings.hpp"
-#include "support/game_fixture.hpp"
+#include "support/menu_fixture.hpp"
 #include "toolkit/buttons.hpp"
 
 namespace {
 
-class CoinsTest : public GameFixture {
+class CoinsTest : public MenuFixture {
   protected:
     void SetUp() override {
         start();

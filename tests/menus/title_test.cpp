@@ -3,11 +3,11 @@
 #include "content/gamedata.hpp"
 #include "menus/scene_title.hpp"
 #include "state/settings.hpp"
-#include "support/game_fixture.hpp"
+#include "support/menu_fixture.hpp"
 
 namespace {
 
-class TitleTest : public GameFixture {
+class TitleTest : public MenuFixture {
   protected:
     void SetUp() override { start(); }
     game::SceneTitle* title() {

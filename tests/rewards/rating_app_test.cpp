@@ -4,12 +4,12 @@
 
 #include "rewards/rating.hpp"
 #include "state/settings.hpp"
-#include "support/game_fixture.hpp"
+#include "support/menu_fixture.hpp"
 
 namespace {
 
 // The title screen's check ran once at start-up; these drive the module itself.
-class RatingTest : public GameFixture {
+class RatingTest : public MenuFixture {
   protected:
     void SetUp() override { start(); }
     game::Rating& rating() { return *app->rating; }

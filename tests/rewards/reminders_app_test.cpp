@@ -5,14 +5,14 @@
 #include "rewards/notification_utils.hpp"
 #include "state/progress.hpp"
 #include "state/settings.hpp"
-#include "support/game_fixture.hpp"
+#include "support/menu_fixture.hpp"
 
 namespace {
 
 constexpr double kDay = 86400;
 constexpr double kStart = 1'800'000'000;
 
-class RemindersTest : public GameFixture {
+class RemindersTest : public MenuFixture {
   protected:
     void SetUp() override {
         wallAtStart = kStart;
