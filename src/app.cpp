@@ -7,8 +7,13 @@
 #include "gameplay/hints_popup.hpp"
 #include "gameplay/scene_question.hpp"
 #include "gameplay/success_overlay.hpp"
+#include "menus/scene_choose_level.hpp"
+#include "menus/scene_title.hpp"
+#include "rewards/coins_popup.hpp"
+#include "rewards/notification_utils.hpp"
+#include "rewards/rating.hpp"
+#include "startup/android_back_button.hpp"
 #include "startup/globals.hpp"
-#include "startup/placeholder_title.hpp"
 #include "state/bsi.hpp"
 #include "state/language.hpp"
 #include "state/ltv.hpp"
@@ -40,12 +45,16 @@ App::App(AppOptions options) : launchArgs(options.launch), options_(std::move(op
 
 App::~App() {
     // Modules go before the engine they hold listeners and timers in, last loaded first.
+    coins_popup.reset();
+    notification_utils.reset();
     successOverlay.reset();
     hintsPopup.reset();
     gameplayUtils.reset();
     progress.reset();
     ltv.reset();
+    rating.reset();
     settings.reset();
+    android_back_button.reset();
     scroller.reset();
     language.reset();
     smartFileLoader.reset();
@@ -102,7 +111,10 @@ void App::loadModules() {
     smartFileLoader = std::make_unique<SmartFileLoader>(*this);
     language = std::make_unique<Language>(*this);
     scroller = std::make_unique<Scroller>(*this);
+    android_back_button = std::make_unique<AndroidBackButton>(*this);
     settings = std::make_unique<Settings>(*this);
+    rating = std::make_unique<Rating>(*this);
+    addNotificationState(*this);
     ltv = std::make_unique<Ltv>(*this);
     progress = std::make_unique<Progress>(*this);
     gameplayUtils = std::make_unique<GameplayUtils>(*this);
@@ -111,8 +123,10 @@ void App::loadModules() {
 }
 
 void App::registerScenes() {
-    engine_->scenes().registerScene("scene_title",
-                                    [this] { return std::make_unique<PlaceholderTitle>(*this); });
+    auto& scenes = engine_->scenes();
+    scenes.registerScene("scene_title", [this] { return std::make_unique<SceneTitle>(*this); });
+    scenes.registerScene("scene_choose_level",
+                         [this] { return std::make_unique<SceneChooseLevel>(*this); });
     SceneQuestion::registerWith(*this);
     registerShowcase(*this);
 }

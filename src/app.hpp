@@ -25,7 +25,9 @@ struct Gamedata;
 struct Level;
 struct Thing;
 class Bsi;
+class AndroidBackButton;
 class Buttons;
+class CoinsPopup;
 class Fonts;
 class FrameRate;
 class GameplayUtils;
@@ -35,8 +37,10 @@ class Log;
 class Ltv;
 class Particles;
 class Pex;
+class NotificationUtils;
 class Popups;
 class Progress;
+class Rating;
 class Saver;
 class Scroller;
 class Settings;
@@ -94,13 +98,18 @@ class App {
     std::unique_ptr<SmartFileLoader> smartFileLoader;
     std::unique_ptr<Language> language;
     std::unique_ptr<Scroller> scroller;
+    std::unique_ptr<AndroidBackButton> android_back_button;
     std::unique_ptr<Settings> settings;
+    std::unique_ptr<Rating> rating;
     std::unique_ptr<Ltv> ltv;
     // The game's own modules.
     std::unique_ptr<Progress> progress;
     std::unique_ptr<GameplayUtils> gameplayUtils;
     std::unique_ptr<HintsPopup> hintsPopup;
     std::unique_ptr<SuccessOverlay> successOverlay;
+    // Loaded by the first screen that needs them (the pack chooser or the question screen).
+    std::unique_ptr<NotificationUtils> notification_utils;
+    std::unique_ptr<CoinsPopup> coins_popup;
 
     // What automation's "state" reports: each module adds its own fields.
     void addStateProvider(std::function<void(eng::Json&)> provider);
