@@ -45,13 +45,13 @@ void SceneTitle::addLogo(eng::Group& view) {
     const auto& s = app_.screen;
     auto& graphics = app_.engine().video();
     // The emblem glows behind the logo, at the centre.
-    if (auto emblem = graphics.newImage("images/vek_logo_glowing_1024x1024.png",
-                                        eng::Area::Resources, 225, 225)) {
+    if (auto emblem =
+            graphics.newImage("images/vek_logo_glowing_1024.png", eng::Area::Resources, 225, 225)) {
         emblem->name = "emblem";
         emblem->x = s.W2;
         emblem->y = s.H2;
         view.insert(emblem);
-        app_.utils->pulseToSmaller(emblem);
+        emblem_ = emblem;
     }
     auto logo =
         graphics.newImage("images/vek_logo_422x217.png", eng::Area::Resources, 241.14f, 124);
@@ -60,12 +60,19 @@ void SceneTitle::addLogo(eng::Group& view) {
     logo->x = s.W2;
     logo->y = s.screenTop + 90;
     view.insert(logo);
+    logo_ = logo;
+}
+
+// Started on showing: the screen that is left cancels the stashes after this one is created.
+void SceneTitle::animate() {
+    app_.utils->pulseToSmaller(emblem_);
+    if (!logo_) return;
     auto& transitions = app_.engine().transitions();
     app_.transitionStash["title logo grow"] =
-        transitions.to(logo, eng::TweenProps().setScale(1.2f),
+        transitions.to(logo_, eng::TweenProps().setScale(1.2f),
                        eng::TransitionOptions(kLogoGrowMs, 0, eng::easing::outQuad));
     app_.transitionStash["title logo shrink"] =
-        transitions.to(logo, eng::TweenProps().setScale(1),
+        transitions.to(logo_, eng::TweenProps().setScale(1),
                        eng::TransitionOptions(kLogoShrinkMs, kLogoShrinkDelayMs));
 }
 
@@ -131,7 +138,10 @@ void SceneTitle::moreApps() {
 }
 
 void SceneTitle::show(eng::Phase phase) {
-    if (phase != eng::Phase::Did) return;
+    if (phase == eng::Phase::Will) {
+        animate();
+        return;
+    }
     // An interstitial would take this turn; there is no ad network in this build.
     app_.rating->checkforRatingPopup();
     queuedGotoScene_ = false;

@@ -33,11 +33,13 @@ class SceneTitle : public eng::Scene {
   private:
     App& app_;
     bool queuedGotoScene_ = false;
+    eng::ObjectPtr logo_, emblem_;
 
     void addBackground(eng::Group& view);
     void addLogo(eng::Group& view);
     void addButtons(eng::Group& view);
     void addFaintLabels(eng::Group& view);
+    void animate();
 };
 
 }  // namespace game

@@ -42,14 +42,16 @@ TEST(MenusPlay, TitleChooserShopAndBackThroughAutomation) {
         game.key("back");
         auto dialog = game.send({{"cmd", "alert"}});
         EXPECT_EQ(dialog["alert"]["title"], "Exit Game");
-        game.send({{"cmd", "alert"}, {"press", "Yes"}});
-        game.advance(50);
-        EXPECT_EQ(game.quit(), 0);
+        // "Yes" ends the game, and with it the session.
+        EXPECT_EQ(game.send({{"cmd", "alert"}, {"press", "Yes"}})["ok"], true);
+        EXPECT_EQ(game.send({{"cmd", "state"}}), nullptr);
+        EXPECT_EQ(game.waitForExit(), 0);
     }
     Session again(gameArgs(data));
     again.advance(4000);
     EXPECT_EQ(again.state()["coins"], 2000);
-    EXPECT_EQ(again.state()["rating"]["numberOfChecks"], 2);
+    // Two showings of the title before, one now.
+    EXPECT_EQ(again.state()["rating"]["numberOfChecks"], 3);
     EXPECT_EQ(again.quit(), 0);
 }
 

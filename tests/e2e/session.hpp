@@ -20,6 +20,8 @@ class Session {
   public:
     // args: after --headless --automation.
     explicit Session(const std::vector<std::string>& args) {
+        // A game that has ended must not take the test down with it.
+        signal(SIGPIPE, SIG_IGN);
         int in[2], out[2];
         if (pipe(in) != 0 || pipe(out) != 0) return;
         posix_spawn_file_actions_t actions;
@@ -52,7 +54,7 @@ class Session {
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    bool running() const { return pid_ > 0 && toGame_ && fromGame_; }
+    bool running() const { return pid_ > 0 && toGame_ && fromGame_ && !ended_; }
 
     // The answer to one command, or null when the game has gone.
     eng::Json send(const eng::Json& command) {
@@ -63,14 +65,19 @@ class Session {
         std::string answer;
         int c;
         while ((c = fgetc(fromGame_)) != EOF && c != '\n') answer.push_back(char(c));
+        if (c == EOF) ended_ = true;
         auto parsed = eng::parseJson(answer);
         return parsed ? *parsed : eng::Json(nullptr);
     }
 
-    // Ends the game as "quit" does; returns its exit status.
+    // Ends the game with "quit" (unless it has ended already); returns its exit status.
     int quit() {
         send({{"cmd", "quit"}});
-        fclose(toGame_);
+        return waitForExit();
+    }
+    int waitForExit() {
+        if (pid_ <= 0) return -1;
+        if (toGame_) fclose(toGame_);
         toGame_ = nullptr;
         int status = 0;
         waitpid(pid_, &status, 0);
@@ -129,4 +136,5 @@ class Session {
     pid_t pid_ = -1;
     FILE* toGame_ = nullptr;
     FILE* fromGame_ = nullptr;
+    bool ended_ = false;
 };

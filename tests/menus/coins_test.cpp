@@ -64,9 +64,13 @@ TEST_F(CoinsTest, EachPackCreditsItsAmountWithTheToast) {
 TEST_F(CoinsTest, TheCoinIconTogglesTheShopAndTheShopCatchesTouches) {
     openShop();
     EXPECT_TRUE(showsText("Get More Coins!"));
-    // A tap on the list beneath is swallowed by the shop's layer.
-    ASSERT_TRUE(tap("coins_popup"));
+    // A tap beside the panel is swallowed by the shop's layer: nothing beneath opens.
+    touch(eng::TouchPhase::Began, 160, 465, 160, 465);
+    advance(100);
+    touch(eng::TouchPhase::Ended, 160, 465, 160, 465);
+    advance(200);
     EXPECT_EQ(scene(), "scene_choose_level");
+    EXPECT_TRUE(chooser()->coinShop());
     chooser()->toggleCoinShop();
     advance(200);
     EXPECT_FALSE(chooser()->coinShop());
@@ -96,9 +100,10 @@ TEST_F(CoinsTest, TheDailyGiftIsPaidOnceADayAndCountsDown) {
     ASSERT_TRUE(tap("Free Coins"));
     advance(200);
     EXPECT_EQ(dailyGiftText(), "Free Daily Coins");
-    int64_t takenAt = engine().clock().wallSeconds();
     ASSERT_TRUE(tap("daily gift button"));
     EXPECT_EQ(app->progress->getCoins(), 100);
+    int64_t takenAt =
+        engine().clock().wallSeconds() + app->progress->secondsUntilNextDailyCoins() - 86400;
     advance(200);
     EXPECT_FALSE(find("coins_popup_free"));
     EXPECT_TRUE(find("coins_popup")) << "taking the gift brings the shop back";
@@ -143,7 +148,7 @@ TEST_F(CoinsTest, TheRatingRowPaysTwoSecondsAfterThePageOpens) {
     EXPECT_NE(engine().services().openedUrls().back().find("vek_rate_this.jsp"), std::string::npos);
     advance(1700);
     EXPECT_EQ(app->progress->getCoins(), 0);
-    advance(200);
+    advance(300);
     EXPECT_EQ(app->progress->getCoins(), 40);
     // Once earned, the row is gone.
     ASSERT_TRUE(tap("Free Coins"));

@@ -13,7 +13,9 @@ class TitleTest : public MenuFixture {
     game::SceneTitle* title() {
         return dynamic_cast<game::SceneTitle*>(engine().scenes().find("scene_title"));
     }
+    // Through the chooser, so that the title is built afresh.
     void backToTitle() {
+        if (scene() == "scene_title") engine().scenes().gotoScene("scene_choose_level");
         ASSERT_TRUE(engine().scenes().gotoScene("scene_title"));
         advance(100);
     }
@@ -32,10 +34,10 @@ TEST_F(TitleTest, StartUpEndsOnTheTitleWithItsButtonsAndLabels) {
 }
 
 TEST_F(TitleTest, LogoGrowsThenSettles) {
-    backToTitle();
+    backToTitle();  // 100 ms in
     auto logo = [&] { return find("logo")->width; };
     float rest = 241.14f;
-    advance(400);  // about 500 ms after creation: near its largest
+    advance(400);  // near its largest
     EXPECT_GT(logo(), rest * 1.15f);
     advance(600);
     EXPECT_NEAR(logo(), rest, 0.5f);

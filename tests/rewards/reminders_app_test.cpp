@@ -63,11 +63,11 @@ TEST_F(RemindersTest, AbsentFifteenDaysTheBadgeShowsOneAndTheVisitClearsIt) {
     EXPECT_EQ(engine().services().pendingNotifications().size(), 3u);
 }
 
-TEST_F(RemindersTest, WithoutADailyGiftComingBackPaysOncePerRun) {
+TEST_F(RemindersTest, WithoutADailyGiftALaunchByAReminderPaysOncePerRun) {
     visitChooser();
     app.reset();
     wallAtStart = kStart + 4 * kDay;
-    start();
+    start({"--launch-notification", "Play now & get 100 free coins!"});
     app->settings->t["coins_earned_for_daily_gift"] = 0;
     engine().scenes().gotoScene("scene_choose_level");
     advance(400);
@@ -77,6 +77,14 @@ TEST_F(RemindersTest, WithoutADailyGiftComingBackPaysOncePerRun) {
     EXPECT_TRUE(logged("Free coins for notification 100"));
     EXPECT_TRUE(app->notification_utils->gaveCoinsForNotificationStartup);
     engine().scenes().gotoScene("scene_title");
+    visitChooser();
+    EXPECT_EQ(app->progress->getCoins(), 100);
+    // A plain start pays nothing: the badge of the fired reminder was cleared as the reminders
+    // module loaded.
+    app.reset();
+    wallAtStart = kStart + 30 * kDay;
+    start();
+    app->settings->t["coins_earned_for_daily_gift"] = 0;
     visitChooser();
     EXPECT_EQ(app->progress->getCoins(), 100);
 }
