@@ -18,6 +18,7 @@ constexpr float kFreeWidth = 280;
 constexpr float kFreeRowHeight = 56;
 constexpr float kFreeTitleRoom = 70;
 constexpr float kUnusableAlpha = 0.25f;
+constexpr float kFreeButtonWidth = 170;
 
 }  // namespace
 
@@ -98,14 +99,16 @@ FreeCoinsPopup::Row& FreeCoinsPopup::addRow(const std::string& id, const std::st
     row.iconTap = action;
     row.icon = app_.gameplayUtils->makeCoinStackIcon(*row.group, amount, action);
     row.icon->name = id + " icon";
+    fitCoinAmount(app_, *row.icon);
     row.icon->x = -kFreeWidth / 2 + 55;
     ButtonOptions o;
     o.fontSize = 20;
     o.bgColor = colors::glimmerlo_purple;
     o.group = row.group.get();
     o.name = id + " button";
+    o.fixedWidth = kFreeButtonWidth;
     row.button = app_.buttons->newPlainText(label, action, o);
-    row.button->x = 45;
+    row.button->x = 42;
     rows_.push_back(std::move(row));
     return rows_.back();
 }
