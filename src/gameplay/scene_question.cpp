@@ -14,6 +14,9 @@
 #include "gameplay/gameplay_utils.hpp"
 #include "gameplay/hints_popup.hpp"
 #include "gameplay/success_overlay.hpp"
+#include "rewards/coins_popup.hpp"
+#include "rewards/notification_utils.hpp"
+#include "rewards/rating.hpp"
 #include "state/progress.hpp"
 #include "state/settings.hpp"
 #include "toolkit/buttons.hpp"
@@ -148,7 +151,7 @@ void SceneQuestion::tearDown() {
     tip_.reset();
     if (hintsPopup_) hintsPopup_->destroy();
     hintsPopup_.reset();
-    if (coinsPopup_ && coinsPopup_->close) coinsPopup_->close();
+    if (coinsPopup_) coinsPopup_->destroy();
     coinsPopup_.reset();
     if (content_) {
         for (const auto& tile : app_.gameplayUtils->disobj_tiles) tile->destroy();
@@ -563,8 +566,11 @@ void SceneQuestion::startTimers() {
     stashTimer(app_, "question coin check",
                app_.engine().timers().performWithDelay(
                    kCoinCheckMs, [this](int) { checkCoins(); }, 0));
-    // Reminder coins: the gift for returning from a reminder arrives with the notification
-    // module, which decides whether it is due and gives it.
+    if (loadNotificationUtils(app_).claimReturnGift())
+        stashTimer(app_, "question notification gift",
+                   app_.engine().timers().performWithDelay(kReturnGiftDelayMs, [this](int) {
+                       app_.progress->addPurchasedCoins(kReturnGiftCoins, true);
+                   }));
 }
 
 // Playing.
@@ -705,14 +711,11 @@ void SceneQuestion::hintRemoveUseslessLetters() {
 
 void SceneQuestion::showCoinsPurchasePopup() {
     if (coinsPopup_) {
-        auto shop = coinsPopup_;
-        if (shop->close) shop->close();
+        coinsPopup_->close();
         return;
     }
     if (hintsPopup_) hintsPopup_->close();
-    // The coin shop opens here once the menus bring it; it is kept in coinsPopup_ and forgotten
-    // when it closes.
-    eng::consoleLine("scene_question: the coin shop is not part of this build yet");
+    coinsPopup_ = loadCoinsPopup(app_).show(&view(), [this] { coinsPopup_.reset(); });
 }
 
 void SceneQuestion::removeCover() {
@@ -813,8 +816,8 @@ void SceneQuestion::finish() {
 
     app_.progress->clearQuestionInPlay(*pack_);
     app_.engine().services().logEvent("Finished question coins = " + std::to_string(coins));
-    // The interstitial advert, and when none shows the rating prompt, take their turn here once
-    // the ad rotation and the rating module are part of the app.
+    // An interstitial would take this turn; there is no ad network in this build.
+    app_.rating->checkforRatingPopup();
 }
 
 void SceneQuestion::onContinue() {

@@ -21,6 +21,7 @@ namespace game {
 
 class App;
 class Button;
+class CoinShop;
 class CoinStackIcon;
 class HintsPopupGroup;
 class Popup;
@@ -90,7 +91,7 @@ class SceneQuestion : public eng::Scene {
     bool boardBuilt_ = false;
     std::shared_ptr<Popup> tip_;
     std::shared_ptr<HintsPopupGroup> hintsPopup_;
-    std::shared_ptr<Popup> coinsPopup_;
+    std::shared_ptr<CoinShop> coinsPopup_;
 
     std::shared_ptr<Level> pack_;
     std::shared_ptr<Thing> thing_;
