@@ -238,7 +238,7 @@ TEST_F(QuestionTest, AHintWithoutEnoughCoinsPaysNothing) {
     g.engine().advance(300);
     tapNamed("Reveal a Letter");
     g.engine().advance(400);
-    EXPECT_EQ(state()["popup"], nullptr) << "the popup closes for the coin shop";
+    EXPECT_EQ(state()["popup"], "coins") << "the hints popup gives way to the coin shop";
     EXPECT_EQ(app().progress->getCoins(), 49);
     for (const auto& t : stateTiles()) EXPECT_EQ(t["state"], game::TILE_STATE_UNUSED);
 }
