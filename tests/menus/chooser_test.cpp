@@ -6,6 +6,7 @@
 #include "state/progress.hpp"
 #include "state/settings.hpp"
 #include "support/menu_fixture.hpp"
+#include "toolkit/colors.hpp"
 #include "toolkit/toast.hpp"
 
 namespace {
@@ -72,6 +73,26 @@ TEST_F(ChooserTest, RowsShowEachPacksTitleAndProgress) {
     EXPECT_TRUE(showsText("Solved 0 of 50 pics"));
     EXPECT_TRUE(find("coins"));
     EXPECT_TRUE(find("back button"));
+}
+
+TEST_F(ChooserTest, ACompletedPackShowsItsCountInGreen) {
+    auto& pack = *app->GAMEDATA->levels[0];
+    for (const auto& thing : pack.things) app->progress->reportScore(pack, *thing, 90, 5);
+    openChooser(2);
+    advance(700);
+    auto statusOf = [&](size_t row) -> std::shared_ptr<eng::Text> {
+        for (const auto& child : chooser()->list()->rowGroup(row)->children())
+            if (auto text = std::dynamic_pointer_cast<eng::Text>(child))
+                if (text->text().rfind("Solved ", 0) == 0) return text;
+        return nullptr;
+    };
+    auto done = statusOf(1), open = statusOf(2);
+    ASSERT_TRUE(done && open);
+    EXPECT_EQ(done->text(), "Solved 50 of 50 pics");
+    EXPECT_FLOAT_EQ(done->color.g, game::colors::green.g);
+    EXPECT_FLOAT_EQ(done->color.r, game::colors::green.r);
+    EXPECT_EQ(open->text(), "Solved 0 of 50 pics");
+    EXPECT_FLOAT_EQ(open->color.b, game::colors::yellow.b);
 }
 
 TEST_F(ChooserTest, ATapInTheFirstHalfSecondOpensNothing) {

@@ -137,23 +137,48 @@ TEST_F(CoinsTest, TheDailyGiftIsPaidOnceADayAndCountsDown) {
     EXPECT_EQ(app->progress->getCoins(), 200);
 }
 
-TEST_F(CoinsTest, TheRatingRowPaysTwoSecondsAfterThePageOpens) {
-    app->settings->t["coins_earned_for_rating"] = 40;
-    openShop();
-    ASSERT_TRUE(tap("Free Coins"));
-    advance(200);
-    ASSERT_TRUE(find("rating row"));
-    ASSERT_TRUE(tap("rating button"));
+TEST_F(CoinsTest, RatingAndFanPageRowsPayTwoSecondsAfterThePageOpens) {
+    struct Case {
+        const char* setting;
+        eng::Json value;
+        const char* row;
+        const char* page;
+        int64_t coins;
+        bool keptDimmed;  // once earned; otherwise the row is gone
+    } cases[] = {{"coins_earned_for_rating", 40, "rating", "vek_rate_this.jsp", 40, false},
+                 {"allow_coin_earning_via_fb", true, "fan page", "vek_fb_fan_page.jsp", 100, true}};
+    int64_t balance = 0;
+    for (const Case& c : cases) {
+        app->settings->t[c.setting] = c.value;
+        openShop();
+        ASSERT_TRUE(tap("Free Coins"));
+        advance(200);
+        ASSERT_TRUE(find(std::string(c.row) + " row")) << c.row;
+        ASSERT_TRUE(tap(std::string(c.row) + " button"));
+        EXPECT_NE(engine().services().openedUrls().back().find(c.page), std::string::npos);
+        advance(1700);
+        EXPECT_EQ(app->progress->getCoins(), balance) << c.row;
+        advance(300);
+        balance += c.coins;
+        EXPECT_EQ(app->progress->getCoins(), balance) << c.row;
+        // Earned: the rating row is gone, the fan page row dimmed and inert.
+        ASSERT_TRUE(tap("Free Coins"));
+        advance(200);
+        auto row = find(std::string(c.row) + " row");
+        EXPECT_EQ(bool(row), c.keptDimmed) << c.row;
+        if (row) {
+            EXPECT_FLOAT_EQ(row->alpha, 0.25f);
+            ASSERT_TRUE(tap(std::string(c.row) + " button"));
+            advance(2500);
+            EXPECT_EQ(app->progress->getCoins(), balance);
+        }
+        if (auto free = chooser()->coinShop()->freeCoins()) free->close();
+        advance(200);
+        chooser()->toggleCoinShop();
+        advance(200);
+    }
     EXPECT_TRUE(app->progress->alreadyEarnedCoinsForRating());
-    EXPECT_NE(engine().services().openedUrls().back().find("vek_rate_this.jsp"), std::string::npos);
-    advance(1700);
-    EXPECT_EQ(app->progress->getCoins(), 0);
-    advance(300);
-    EXPECT_EQ(app->progress->getCoins(), 40);
-    // Once earned, the row is gone.
-    ASSERT_TRUE(tap("Free Coins"));
-    advance(200);
-    EXPECT_FALSE(find("rating row"));
+    EXPECT_TRUE(app->progress->alreadyEarnedCoinsForFbLike());
 }
 
 TEST_F(CoinsTest, PacksAreReadFromTheSettingsWhenFirstLoaded) {
