@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bare_sdl.hpp"
 #include "engine/video.hpp"
 
 namespace {
@@ -156,18 +157,7 @@ struct BareScene {
     }
 };
 
-SDL_Texture* upload(SDL_Renderer* r, SDL_Surface* loaded) {
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!argb) return nullptr;
-    SDL_Texture* t =
-        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, argb->w, argb->h);
-    SDL_UpdateTexture(t, nullptr, argb->pixels, argb->pitch);
-    SDL_FreeSurface(argb);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    return t;
-}
+using bench_support::upload;
 
 SDL_Texture* picture(BareScene& b, const std::string& path) {
     auto it = b.textures.find(path);
@@ -268,43 +258,20 @@ Both& both() {
     return b;
 }
 
-struct Difference {
-    double pixels = 0;  // whose colour differs by more than 8 in a channel
-    double mean = 0;    // of every channel of every pixel, 0 to 255
-};
-
 // Between the frames as they settle: the engine's second frame draws the turned copies it keeps.
-Difference difference(Both& b) {
+bench_support::Difference difference(Both& b) {
     for (int i = 0; i < 2; ++i) b.engine.video->render(b.engine.stage);
     bareFrame(b.bare);
     std::vector<uint32_t> px;
     int w = 0, h = 0;
-    Difference d;
-    if (!b.engine.video->readPixels(px, &w, &h) || w != b.bare.target->w) return {-1, -1};
-    double total = 0;
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(
-            static_cast<const uint8_t*>(b.bare.target->pixels) + y * b.bare.target->pitch);
-        for (int x = 0; x < w; ++x) {
-            const uint32_t p = px[static_cast<size_t>(y) * w + x], q = row[x];
-            int most = 0;
-            for (int shift = 0; shift < 24; shift += 8) {
-                const int apart = std::abs(static_cast<int>(p >> shift & 255) -
-                                           static_cast<int>(q >> shift & 255));
-                total += apart;
-                most = std::max(most, apart);
-            }
-            if (most > 8) ++d.pixels;
-        }
-    }
-    d.mean = total / (3.0 * w * h);
-    return d;
+    if (!b.engine.video->readPixels(px, &w, &h)) return {-1, -1};
+    return bench_support::difference(px, w, h, b.bare.target);
 }
 
 void BM_EngineFrame(benchmark::State& state) {
     Both& b = both();
     if (!b.ok) return state.SkipWithError(b.error.c_str());
-    const Difference d = difference(b);
+    const bench_support::Difference d = difference(b);
     state.counters["pixels_apart"] = d.pixels;
     state.counters["mean_apart"] = d.mean;
     for (auto _ : state) engineFrame(b.engine);
@@ -317,27 +284,6 @@ void BM_BareSdlFrame(benchmark::State& state) {
     for (auto _ : state) bareFrame(b.bare);
 }
 BENCHMARK(BM_BareSdlFrame)->Unit(benchmark::kMicrosecond);
-
-// Prints the engine's time over the bare loop's after the usual table.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // A single run, or the median of repetitions.
-        for (const Run& run : runs)
-            if (run.aggregate_name.empty() || run.aggregate_name == "median")
-                cpu_[run.run_name.function_name] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double engine = cpu_["BM_EngineFrame"], bare = cpu_["BM_BareSdlFrame"];
-        if (engine > 0 && bare > 0)
-            std::printf("engine / bare SDL, CPU time per frame: %.3f\n", engine / bare);
-    }
-
-  private:
-    std::map<std::string, double> cpu_;
-};
 
 // Warm-up frames are drawn outside engineFrame and bareFrame, so that callgrind, counting inside
 // them only, sees the settled frames.
@@ -381,7 +327,11 @@ int main(int argc, char** argv) {
         return fixedFrames(variant, warmup, frames);
     }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    // The engine's time over the bare loop's after the usual table.
+    bench_support::RatioReporter reporter(
+        "BM_EngineFrame", "BM_BareSdlFrame", [](double e, double b) {
+            std::printf("engine / bare SDL, CPU time per frame: %.3f\n", e / b);
+        });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -58,6 +58,14 @@ eng::Json newScores() {
                      {kFlagRating, false},  {kTimeDaily, 0}};
 }
 
+// Rounded half up to 1 / steps; a whole result is written as a whole number, which keeps the
+// document small (it is saved every few seconds of play).
+eng::Json roundedNumber(double value, double steps) {
+    const double rounded = std::floor(value * steps + 0.5);
+    if (std::fmod(rounded, steps) == 0) return int64_t(rounded / steps);
+    return rounded / steps;
+}
+
 std::optional<SavedTile> parseTile(const eng::Json& t) {
     auto index = eng::getInt(t, "index", 1, kTilesOnBoard);
     auto letter = eng::getString(t, "letter");
@@ -420,10 +428,10 @@ void Progress::saveQuestionInPlay(const Level& pack, const Thing& thing,
     eng::Json marks = eng::Json::array();
     if (const auto* group = dynamic_cast<const eng::Group*>(cover)) {
         for (const auto& s : group->children()) {
-            marks.push_back({{"x", Utils::round(s->x, 1)},
-                             {"y", Utils::round(s->y, 1)},
-                             {"rotation", Utils::round(s->rotation)},
-                             {"alpha", Utils::round(s->alpha, 2)}});
+            marks.push_back({{"x", roundedNumber(s->x, 10)},
+                             {"y", roundedNumber(s->y, 10)},
+                             {"rotation", roundedNumber(s->rotation, 1)},
+                             {"alpha", roundedNumber(s->alpha, 100)}});
         }
     }
     questionsInPlaySavedData[pack.name] = {

@@ -230,7 +230,7 @@ TEST_F(QuestionTest, UncoveringThePictureLeavesOneCoinAndIsThenUnavailable) {
     EXPECT_EQ(app().progress->getCoins(), 151);
 }
 
-TEST_F(QuestionTest, AHintWithoutEnoughCoinsPaysNothing) {
+TEST_F(QuestionTest, AHintWithoutEnoughCoinsOpensTheShopAndPaysNothing) {
     skipTips();
     app().progress->setCoins(49);
     play(2);
@@ -241,6 +241,18 @@ TEST_F(QuestionTest, AHintWithoutEnoughCoinsPaysNothing) {
     EXPECT_EQ(state()["popup"], "coins") << "the hints popup gives way to the coin shop";
     EXPECT_EQ(app().progress->getCoins(), 49);
     for (const auto& t : stateTiles()) EXPECT_EQ(t["state"], game::TILE_STATE_UNUSED);
+    // Coins bought in the shop reach the screen's icon within a second.
+    tapNamed("coin pack 5");
+    g.engine().advance(1200);
+    EXPECT_EQ(state()["popup"], nullptr);
+    const int64_t coins = app().progress->getCoins();
+    EXPECT_GT(coins, 49);
+    EXPECT_EQ(dynamic_cast<game::CoinStackIcon&>(*one("coin icon")).getCoinAmountDisplayed(),
+              std::to_string(coins));
+    // The coin icon opens the shop too.
+    tapNamed("coin icon");
+    g.engine().advance(300);
+    EXPECT_EQ(state()["popup"], "coins");
 }
 
 TEST_F(QuestionTest, TouchesOnTheHintsPopupDoNotReachTheScreen) {

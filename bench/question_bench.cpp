@@ -1,0 +1,424 @@
+// The question screen played headless at 2 pixels a unit: a finger drawn across the whole cover,
+// one move event a frame, for 600 frames. Each frame is the game's whole work: the touch's
+// hit-testing and scratching, timers, transitions, the frame listener, and the draw. Beside it, a
+// bare loop of SDL calls draws the very same pictures each frame (the splotches the game has
+// removed by then left out), so the ratio is what the game and the engine add to the drawing.
+// Also the save of the puzzle in play with a full cover, durable write included.
+//
+//   question_bench                        both frames and the save, with the ratio
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app.hpp"
+#include "bare_sdl.hpp"
+#include "content/gamedata.hpp"
+#include "content/level.hpp"
+#include "engine/fake_http.hpp"
+#include "gameplay/gameplay_utils.hpp"
+#include "state/progress.hpp"
+#include "toolkit/utils_random.hpp"
+
+namespace {
+
+constexpr float kScale = 2;
+constexpr int kFrames = 600;
+const std::string kResources = GLIMMERLO_RESOURCE_DIR;
+
+// ---- The game.
+
+struct Game {
+    std::string dir;
+    std::unique_ptr<game::App> app;
+    std::vector<eng::TouchEvent> path;  // one move a frame, after the touch-down
+    std::string error;
+};
+
+std::string tempDir() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "glimmerlo-bench-XXXXXX").string();
+    return mkdtemp(pattern.data()) ? pattern : "";
+}
+
+// The finger: rows across the cover, down and back, 600 points in all.
+std::vector<eng::TouchEvent> fingerPath(const eng::Bounds& cover) {
+    std::vector<eng::TouchEvent> path;
+    const int rows = 10, perRow = kFrames / rows;
+    for (int r = 0; r < rows; ++r) {
+        const float y = cover.yMin + (float(r) + 0.5f) * cover.height() / float(rows);
+        for (int i = 0; i < perRow; ++i) {
+            float t = float(i) / float(perRow - 1);
+            if (r % 2) t = 1 - t;
+            eng::TouchEvent e;
+            e.phase = path.empty() ? eng::TouchPhase::Began : eng::TouchPhase::Moved;
+            e.x = cover.xMin + 2 + t * (cover.width() - 4);
+            e.y = y;
+            path.push_back(e);
+        }
+    }
+    return path;
+}
+
+eng::ObjectPtr find(const eng::ObjectPtr& obj, const std::string& name) {
+    if (obj->name == name) return obj;
+    if (auto group = std::dynamic_pointer_cast<eng::Group>(obj)) {
+        for (const auto& child : group->children())
+            if (auto found = find(child, name)) return found;
+    }
+    return nullptr;
+}
+
+eng::ObjectPtr stageRoot(game::App& app) {
+    return std::static_pointer_cast<eng::DisplayObject>(
+        app.engine().stage().root().shared_from_this());
+}
+
+bool startGame(Game& g) {
+    g.dir = tempDir();
+    game::AppOptions options;
+    options.engine.headless = true;
+    options.engine.headlessScale = kScale;
+    options.engine.resourceDir = kResources;
+    options.engine.documentsDir = g.dir + "/documents";
+    options.engine.temporaryDir = g.dir + "/temporary";
+    options.engine.http = [](const eng::Clock& clock) {
+        return std::make_unique<eng::FakeHttp>(clock);
+    };
+    g.app = game::App::create(options, &g.error);
+    if (!g.app) return false;
+    g.app->main();
+    g.app->engine().advance(3600);  // the unanswered settings call times out
+    // Some progress, so the first-play tips stay away.
+    auto other = g.app->GAMEDATA->levels.back();
+    g.app->progress->reportScore(*other, *other->things[0], 50, 1);
+    return true;
+}
+
+// A fresh puzzle of pack 2 on screen, its tiles grown in; the same puzzle, letters and cover
+// every time.
+bool showPuzzle(Game& g) {
+    auto rng = std::make_shared<std::mt19937_64>(2024);
+    g.app->utils_random = std::make_unique<game::UtilsRandom>(
+        [rng](int64_t n) { return std::uniform_int_distribution<int64_t>(1, n)(*rng); });
+    auto& scenes = g.app->engine().scenes();
+    scenes.gotoScene("scene_title");
+    g.app->engine().advance(100);
+    g.app->progress->clearQuestionInPlay(*g.app->GAMEDATA->levels[1]);
+    g.app->currentLevel = g.app->GAMEDATA->levels[1];
+    if (!scenes.gotoScene("scene_question")) return false;
+    g.app->engine().advance(1000);
+    auto cover = find(stageRoot(*g.app), "cover");
+    if (!cover) {
+        g.error = "no cover on the question screen";
+        return false;
+    }
+    g.path = fingerPath(cover->contentBounds());
+    return true;
+}
+
+// Where a frame's time goes: the game's step (input with hit-testing, timers, transitions, the
+// frame listener) and the draw.
+struct Split {
+    double stepNs = 0, drawNs = 0;
+};
+
+double nsSince(std::chrono::steady_clock::time_point start) {
+    return double(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                      std::chrono::steady_clock::now() - start)
+                      .count());
+}
+
+__attribute__((noinline)) void gameFrame(Game& g, const eng::TouchEvent& touch, Split& split) {
+    eng::InputEvent event;
+    event.type = eng::InputEvent::Type::Touch;
+    event.touch = touch;
+    auto& engine = g.app->engine();
+    auto start = std::chrono::steady_clock::now();
+    engine.inject(event);
+    engine.step();
+    split.stepNs += nsSince(start);
+    start = std::chrono::steady_clock::now();
+    // Headless frames are drawn only on request; a phone draws every one.
+    engine.video().render(engine.stage());
+    split.drawNs += nsSince(start);
+}
+
+// ---- The same pictures through bare SDL calls.
+
+struct BareSprite {
+    SDL_Texture* texture;
+    SDL_FRect dst;
+    double angle;
+    Uint8 alpha;
+    eng::WeakObject object;  // the game's object it stands for
+    int goneAtFrame;         // from this frame on the game no longer draws it
+    bool clipped;
+};
+
+struct Bare {
+    SDL_Surface* target = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::map<std::string, SDL_Texture*> pictures;
+    std::vector<SDL_Texture*> texts;
+    std::vector<BareSprite> sprites;
+    SDL_Rect clip{};
+    std::map<int, TTF_Font*> fonts;
+
+    ~Bare() {
+        for (auto& f : fonts) TTF_CloseFont(f.second);
+        for (auto& p : pictures) SDL_DestroyTexture(p.second);
+        for (auto* t : texts) SDL_DestroyTexture(t);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (target) SDL_FreeSurface(target);
+    }
+};
+
+using bench_support::upload;
+
+SDL_Texture* picture(Bare& b, const std::string& path) {
+    auto it = b.pictures.find(path);
+    if (it != b.pictures.end()) return it->second;
+    const size_t dot = path.rfind('.');
+    SDL_Surface* loaded =
+        IMG_Load((kResources + "/" + path.substr(0, dot) + "@2x" + path.substr(dot)).c_str());
+    if (!loaded) loaded = IMG_Load((kResources + "/" + path).c_str());
+    SDL_Texture* t = loaded ? upload(b.renderer, loaded) : nullptr;
+    b.pictures[path] = t;
+    return t;
+}
+
+SDL_Texture* textTexture(Bare& b, const eng::Text& text, float scale) {
+    const int px = int(std::lround(text.style().size * scale));
+    TTF_Font*& font = b.fonts[px * 1000 + int(std::hash<std::string>()(text.style().font) % 1000)];
+    if (!font) font = TTF_OpenFont((kResources + "/" + text.style().font).c_str(), px);
+    if (!font) return nullptr;
+    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, text.text().c_str(), {255, 255, 255, 255});
+    SDL_Texture* t = glyphs ? upload(b.renderer, glyphs) : nullptr;
+    if (t) {
+        SDL_SetTextureColorMod(t, Uint8(text.color.r * 255), Uint8(text.color.g * 255),
+                               Uint8(text.color.b * 255));
+        b.texts.push_back(t);
+    }
+    return t;
+}
+
+// Walks the visible tree as the painter does and notes each picture and text in device pixels.
+void collect(Bare& b, const eng::ObjectPtr& obj, float alpha, bool clipped) {
+    if (!obj->isVisible || obj->alpha <= 0) return;
+    alpha *= obj->alpha;
+    if (auto group = std::dynamic_pointer_cast<eng::Group>(obj)) {
+        if (group->clip) {
+            const eng::Bounds box = eng::mapBox(group->contentTransform(), group->clipBounds());
+            b.clip = {int(std::lround(box.xMin * kScale)), int(std::lround(box.yMin * kScale)),
+                      int(std::lround(box.width() * kScale)),
+                      int(std::lround(box.height() * kScale))};
+            clipped = true;
+        }
+        for (const auto& child : group->children()) collect(b, child, alpha, clipped);
+        return;
+    }
+    SDL_Texture* texture = nullptr;
+    if (auto image = std::dynamic_pointer_cast<eng::Image>(obj)) {
+        if (!image->texture()) return;
+        texture = picture(b, image->path());
+    } else if (auto text = std::dynamic_pointer_cast<eng::Text>(obj)) {
+        texture = textTexture(b, *text, kScale);
+    }
+    if (!texture) return;
+    // The object's size and turn on the canvas, around its centre.
+    const float w = obj->width(), h = obj->height();
+    const eng::Point centre =
+        obj->localToContent((0.5f - obj->anchorX) * w, (0.5f - obj->anchorY) * h);
+    float sx = obj->xScale, sy = obj->yScale, angle = obj->rotation;
+    for (auto* p = obj->parent(); p; p = p->parent()) {
+        sx *= p->xScale;
+        sy *= p->yScale;
+        angle += p->rotation;
+    }
+    // Whole pixels as the engine's painter places them: a turned picture about its rounded
+    // centre, an unturned one with its edges rounded.
+    const float pw = w * sx * kScale, ph = h * sy * kScale;
+    const float cx = centre.x * kScale, cy = centre.y * kScale;
+    SDL_FRect dst;
+    if (std::fabs(angle) < 0.01f) {
+        const float x0 = std::round(cx - pw / 2), y0 = std::round(cy - ph / 2);
+        dst = {x0, y0, std::round(cx - pw / 2 + pw) - x0, std::round(cy - ph / 2 + ph) - y0};
+    } else {
+        const float tw = std::round(pw), th = std::round(ph);
+        dst = {std::round(cx) - std::round(pw / 2), std::round(cy) - std::round(ph / 2), tw, th};
+    }
+    b.sprites.push_back(
+        {texture, dst, angle, Uint8(std::lround(alpha * 255)), obj, kFrames + 1, clipped});
+}
+
+bool buildBare(Bare& b, Game& g) {
+    b.target = SDL_CreateRGBSurfaceWithFormat(0, int(320 * kScale), int(480 * kScale), 32,
+                                              SDL_PIXELFORMAT_ARGB8888);
+    b.renderer = b.target ? SDL_CreateSoftwareRenderer(b.target) : nullptr;
+    if (!b.renderer || TTF_Init() != 0) return false;
+    collect(b, stageRoot(*g.app), 1, false);
+    return !b.sprites.empty();
+}
+
+__attribute__((noinline)) void bareFrame(Bare& b, int frame) {
+    SDL_SetRenderDrawColor(b.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(b.renderer);
+    bool clipping = false;
+    for (const BareSprite& s : b.sprites) {
+        if (frame >= s.goneAtFrame) continue;
+        if (s.clipped != clipping) {
+            SDL_RenderSetClipRect(b.renderer, s.clipped ? &b.clip : nullptr);
+            clipping = s.clipped;
+        }
+        SDL_SetTextureAlphaMod(s.texture, s.alpha);
+        if (s.angle == 0) {
+            SDL_RenderCopyF(b.renderer, s.texture, nullptr, &s.dst);
+        } else {
+            const SDL_FPoint centre{std::round(s.dst.w / 2), std::round(s.dst.h / 2)};
+            SDL_RenderCopyExF(b.renderer, s.texture, nullptr, &s.dst, s.angle, &centre,
+                              SDL_FLIP_NONE);
+        }
+    }
+    if (clipping) SDL_RenderSetClipRect(b.renderer, nullptr);
+    SDL_RenderPresent(b.renderer);
+}
+
+// ---- Both, built once.
+
+struct Both {
+    Game game;
+    Bare bare;
+    bool ok = false;
+    int scratched = 0;
+    double differing = -1;
+};
+
+// Pixels whose colour differs by more than 8 in a channel, the game's first frame against the
+// bare loop's.
+double differingPixels(Both& b) {
+    auto& video = b.game.app->engine().video();
+    video.render(b.game.app->engine().stage());
+    bareFrame(b.bare, 0);
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    if (!video.readPixels(px, &w, &h)) return -1;
+    return bench_support::difference(px, w, h, b.bare.target).pixels;
+}
+
+bool onStage(game::App& app, const eng::WeakObject& weak) {
+    auto obj = weak.lock();
+    return obj && app.engine().stage().contains(*obj);
+}
+
+// One run of the finger, noting the frame at which each picture leaves the game's screen, so
+// the bare loop draws what the game draws.
+void noteRemovals(Both& b) {
+    Split split;
+    for (size_t i = 0; i < b.game.path.size(); ++i) {
+        gameFrame(b.game, b.game.path[i], split);
+        for (BareSprite& s : b.bare.sprites) {
+            if (s.goneAtFrame > kFrames && !onStage(*b.game.app, s.object)) s.goneAtFrame = int(i);
+        }
+    }
+    b.scratched = b.game.app->state()["scratched"].get<int>();
+}
+
+Both& both() {
+    static Both b;
+    static const bool built = [] {
+        b.ok = startGame(b.game) && showPuzzle(b.game) && buildBare(b.bare, b.game);
+        if (b.ok) {
+            b.differing = differingPixels(b);
+            noteRemovals(b);
+        }
+        if (!b.ok && b.game.error.empty()) b.game.error = SDL_GetError();
+        return true;
+    }();
+    (void)built;
+    return b;
+}
+
+void BM_QuestionScratchFrame(benchmark::State& state) {
+    Both& b = both();
+    if (!b.ok) return state.SkipWithError(b.game.error.c_str());
+    Split split;
+    for (auto _ : state) {
+        state.PauseTiming();
+        showPuzzle(b.game);
+        state.ResumeTiming();
+        for (const eng::TouchEvent& touch : b.game.path) gameFrame(b.game, touch, split);
+    }
+    const double frames = double(kFrames) * double(state.iterations());
+    state.counters["frames"] = kFrames;
+    state.counters["scratched"] = b.scratched;
+    state.counters["step_us"] = split.stepNs / frames / 1000;
+    state.counters["draw_us"] = split.drawNs / frames / 1000;
+}
+BENCHMARK(BM_QuestionScratchFrame)->Unit(benchmark::kMillisecond);
+
+void BM_BareSdlSameFrames(benchmark::State& state) {
+    Both& b = both();
+    if (!b.ok) return state.SkipWithError(b.game.error.c_str());
+    for (auto _ : state) {
+        for (int frame = 0; frame < kFrames; ++frame) bareFrame(b.bare, frame);
+    }
+    state.counters["frames"] = kFrames;
+    state.counters["pixels_differing_from_game"] = b.differing;
+}
+BENCHMARK(BM_BareSdlSameFrames)->Unit(benchmark::kMillisecond);
+
+// One save of the puzzle in play with all 324 cover marks, synced to disk.
+void BM_SaveQuestionInPlayFullCover(benchmark::State& state) {
+    Both& b = both();
+    if (!b.ok) return state.SkipWithError(b.game.error.c_str());
+    game::App& app = *b.game.app;
+    auto cover = std::make_shared<eng::Group>();
+    for (int i = 0; i < 324; ++i) {
+        auto mark = std::make_shared<eng::Rect>(22, 22);
+        mark->x = 39.4f + float(i % 18) * 13.44f;
+        mark->y = 81.6f + float(i / 18) * 13.44f;
+        mark->rotation = float((i * 37) % 360);
+        mark->alpha = 1;
+        cover->insert(mark);
+    }
+    std::vector<game::SavedTile> tiles;
+    for (int i = 1; i <= 12; ++i) tiles.push_back({i, "Q", game::TILE_STATE_UNUSED, -1});
+    const auto& pack = *app.GAMEDATA->levels[2];
+    const auto& thing = *pack.things[0];
+    for (auto _ : state)
+        app.progress->saveQuestionInPlay(pack, thing, tiles, cover.get(), "______", false, 324, 1);
+}
+BENCHMARK(BM_SaveQuestionInPlayFullCover)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    // The game's frame over the bare loop's after the usual table.
+    bench_support::RatioReporter reporter(
+        "BM_QuestionScratchFrame", "BM_BareSdlSameFrames", [](double game, double bare) {
+            std::printf("per frame: question %.0f us, bare SDL %.0f us\n", game / kFrames * 1000,
+                        bare / kFrames * 1000);
+            std::printf("question scratch frame / bare SDL frame, CPU time: %.3f\n", game / bare);
+        });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::error_code ec;
+    if (!both().game.dir.empty()) {
+        both().game.app.reset();
+        std::filesystem::remove_all(both().game.dir, ec);
+    }
+    return 0;
+}
