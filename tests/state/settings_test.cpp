@@ -259,6 +259,36 @@ TEST_F(SettingsTest, AnalyticsStartOnlyWithTheirKeys) {
     EXPECT_EQ(engine().services().events(), std::vector<std::string>{"Startup"});
 }
 
+TEST_F(SettingsTest, TheAppTrailersNoticeGoesOutWhenSwitchedOn) {
+    const char* answer =
+        R"({"enableAppTrailersS2S":true,"appTrailersAppId":"77","appTrailersSSK":"k3y"})";
+    struct Case {
+        const char* platform;
+        std::string url;
+    } cases[] = {
+        {"Android",
+         "http://trailers.glimmerlo.example/redeem_android.php?uuid=0f8e3c2a-1b2d-4c5e-9f60-"
+         "7a8b9c0d1e2f&appid=77&ssk=k3y"},
+        {"iPhone OS",
+         "http://trailers.glimmerlo.example/redeem.php?mac_addr=0f8e3c2a-1b2d-4c5e-9f60-"
+         "7a8b9c0d1e2f&appid=77&ssk=k3y"},
+    };
+    for (const Case& c : cases) {
+        profile.platformName = c.platform;
+        launchWith(eng::FakeHttp::Answer{100, 200, answer});
+        EXPECT_TRUE(sentTo("redeem").empty());
+        advance(200);
+        auto sent = sentTo("redeem");
+        ASSERT_EQ(sent.size(), 1u) << c.platform;
+        EXPECT_EQ(sent[0].request.url, c.url);
+        EXPECT_EQ(sent[0].request.headers.at(0).second, "en-US");
+    }
+    // Switched off again by the server: the saved value holds until the next answer.
+    launchWith(eng::FakeHttp::Answer{100, 200, R"({"enableAppTrailersS2S":false})"});
+    advance(200);
+    EXPECT_TRUE(sentTo("redeem").empty());
+}
+
 TEST_F(SettingsTest, TypedReadersFallBackOnWrongTypesAndRanges) {
     launchWith(std::nullopt);
     game::Settings& s = *app->settings;
