@@ -29,6 +29,8 @@ void run(fuzzing::FuzzApp& fuzz) {
     game::App& app = fuzz.app();
     fuzz.reloadOnlineModules();
     fuzz.http().answer("Games_GetSettings2", {10, 200, "{}"});
+    // The two value reports of the run: at 2 s, and for the advert below.
+    for (int i = 0; i < 2; ++i) fuzz.http().answer("/es/s/CP", {0, 200, R"({"status":0})"});
     app.settings->callServer([] {});
     fuzz.advance(2100);  // past the 1 ms defaults and the value report
     (void)game::getParametersForServer(app);
