@@ -436,6 +436,16 @@ TEST_F(QuestionTest, TheFirstPuzzleEverStartsWithThreeTips) {
     EXPECT_EQ(app().currentThing->difficulty, 1);
 }
 
+TEST_F(QuestionTest, ATipDismissedWithTheBackKeyStartsPlay) {
+    play(1);
+    ASSERT_EQ(state()["popup"], "tip");
+    g.key("back");
+    g.engine().advance(100);
+    EXPECT_EQ(state()["popup"], nullptr);
+    EXPECT_EQ(state()["scene"], "scene_question");
+    EXPECT_TRUE(state()["inPlay"].get<bool>());
+}
+
 TEST_F(QuestionTest, TheScreenSavesEveryFiveSecondsAndRemindsEveryTen) {
     skipTips();
     play(2);

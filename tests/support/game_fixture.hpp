@@ -65,13 +65,16 @@ class GameFixture {
         touch(eng::TouchPhase::Began, x, y);
         touch(eng::TouchPhase::Ended, x, y);
     }
+    // A press and release of a key, a frame each.
     void key(const std::string& name) {
-        eng::InputEvent event;
-        event.type = eng::InputEvent::Type::Key;
-        event.key.name = name;
-        event.key.phase = eng::KeyEvent::Phase::Down;
-        engine().inject(event);
-        engine().step();
+        for (auto phase : {eng::KeyEvent::Phase::Down, eng::KeyEvent::Phase::Up}) {
+            eng::InputEvent event;
+            event.type = eng::InputEvent::Type::Key;
+            event.key.name = name;
+            event.key.phase = phase;
+            engine().inject(event);
+            engine().step();
+        }
     }
 
     TempDir dir;
