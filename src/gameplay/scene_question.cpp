@@ -145,7 +145,6 @@ void SceneQuestion::tearDown() {
     if (keyListener_) app_.engine().removeKeyListener(keyListener_);
     frameListener_ = keyListener_ = 0;
     if (tip_ && app_.popups) {
-        tip_->onPopped = nullptr;
         if (app_.popups->getTopPopup() == tip_) app_.popups->pop();
     }
     tip_.reset();

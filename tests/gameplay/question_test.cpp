@@ -446,6 +446,17 @@ TEST_F(QuestionTest, ATipDismissedWithTheBackKeyStartsPlay) {
     EXPECT_TRUE(state()["inPlay"].get<bool>());
 }
 
+TEST_F(QuestionTest, LeavingDuringATipTakesTheTipAndItsDimmingAway) {
+    play(1);
+    ASSERT_EQ(state()["popup"], "tip");
+    const size_t overlayBefore = g.engine().stage().overlay().numChildren();
+    ASSERT_GT(overlayBefore, 0u);
+    g.engine().scenes().gotoScene("scene_title");
+    g.engine().advance(1000);
+    EXPECT_EQ(app().popups->numPopupsShowing(), 0u);
+    EXPECT_EQ(g.engine().stage().overlay().numChildren(), 0u);
+}
+
 TEST_F(QuestionTest, TheScreenSavesEveryFiveSecondsAndRemindsEveryTen) {
     skipTips();
     play(2);
