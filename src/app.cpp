@@ -37,41 +37,13 @@
 
 namespace game {
 
-App::App(AppOptions options) : launchArgs(options.launch), options_(std::move(options)) {
+App::App(AppOptions options) : options_(std::move(options)), launchArgs(options_.launch) {
     hosts = defaultServerHosts();
     if (!launchArgs.server.empty()) hosts.gameServer = hostOfAddress(launchArgs.server);
     if (!launchArgs.site.empty()) hosts.site = hostOfAddress(launchArgs.site);
 }
 
-App::~App() {
-    // Modules go before the engine they hold listeners and timers in, last loaded first.
-    coins_popup.reset();
-    notification_utils.reset();
-    successOverlay.reset();
-    hintsPopup.reset();
-    gameplayUtils.reset();
-    progress.reset();
-    ltv.reset();
-    rating.reset();
-    settings.reset();
-    android_back_button.reset();
-    scroller.reset();
-    language.reset();
-    smartFileLoader.reset();
-    popups.reset();
-    pex.reset();
-    particles.reset();
-    utils_random.reset();
-    frame_rate.reset();
-    buttons.reset();
-    sounds.reset();
-    utils.reset();
-    toast.reset();
-    bsi.reset();
-    saver.reset();
-    fonts.reset();
-    log.reset();
-}
+App::~App() = default;
 
 std::unique_ptr<App> App::create(AppOptions options, std::string* error) {
     std::unique_ptr<App> app(new App(std::move(options)));
@@ -136,9 +108,13 @@ void App::main() {
     loadModules();
     skin = makeSkin();
     registerScenes();
+    callHook(hooks.startSponsorpay);
     GAMEDATA = std::make_unique<Gamedata>();
     settings->callServer([this] { onSettingsDone(); });
-    engine_->addAppListener([](eng::AppEvent) {});
+    if (config.platform.android || config.platform.ios) callHook(hooks.initGC);
+    engine_->addAppListener([this](eng::AppEvent event) {
+        if (event == eng::AppEvent::Start) callHook(hooks.initGC);
+    });
 }
 
 void App::onSettingsDone() {

@@ -57,10 +57,15 @@ struct AppOptions {
 };
 
 class App {
+    // Declared first, so the engine outlives every module below (members go last-declared first).
+    AppOptions options_;
+    std::unique_ptr<eng::Engine> engine_;
+    std::unique_ptr<eng::Alert> alert_;
+
   public:
     // Null, with a plain message, when the engine cannot start (no display, bad options).
     static std::unique_ptr<App> create(AppOptions options, std::string* error);
-    ~App();
+    ~App();  // the modules go before the engine they hold listeners and timers in
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
@@ -124,9 +129,6 @@ class App {
   private:
     explicit App(AppOptions options);
 
-    AppOptions options_;
-    std::unique_ptr<eng::Engine> engine_;
-    std::unique_ptr<eng::Alert> alert_;
     std::vector<std::function<void(eng::Json&)>> stateProviders_;
 
     bool startEngine(std::string* error);

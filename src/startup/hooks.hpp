@@ -44,6 +44,10 @@ struct Hooks {
     std::function<void()> doCommonTags;
     // The Facebook fields of a command, starting with "&".
     std::function<std::string()> generateFbParams;
+    // The offers service, started during the entry sequence.
+    std::function<void()> startSponsorpay;
+    // Sign-in to the phone's game network: at start and again on the application-start event.
+    std::function<void()> initGC;
     // The platform's advertising identifier, when its service gives one.
     std::function<std::optional<AdvertisingId>()> advertisingId;
 };
