@@ -80,6 +80,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     virtual Kind type() const = 0;
     // What automation calls it: "group", "image", "rect", "text", or a subclass's own name.
     virtual const char* kind() const;
+    // The words automation reports for it: a text's text, a button's label; empty for the rest.
+    virtual std::string describedText() const { return ""; }
 
     // Animated by transitions; (x, y) is the anchor point in the parent's coordinates.
     float x = 0, y = 0;
@@ -239,6 +241,7 @@ class Text : public DisplayObject {
     Kind type() const override { return Kind::Text; }
 
     const std::string& text() const { return text_; }
+    std::string describedText() const override { return text_; }
     void setText(const std::string& text);
     const TextStyle& style() const { return style_; }
     void setStyle(const TextStyle& style);

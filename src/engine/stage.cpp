@@ -53,7 +53,7 @@ void describe(const DisplayObject& obj, const Affine& parentToContent, float par
     ObjectInfo info;
     info.kind = obj.kind();
     info.name = obj.name;
-    if (const auto* text = dynamic_cast<const Text*>(&obj)) info.text = text->text();
+    info.text = obj.describedText();
     info.x = b.xMin;
     info.y = b.yMin;
     info.width = b.width();

@@ -14,7 +14,7 @@ namespace eng {
 struct ObjectInfo {
     std::string kind;
     std::string name;
-    std::string text;    // texts only
+    std::string text;    // texts and buttons
     float x = 0, y = 0;  // top-left of the content bounds
     float width = 0, height = 0;
     float alpha = 1;  // effective: multiplied down the tree

@@ -49,6 +49,7 @@ class Button : public eng::Group {
     enum class Kind { PlainText, Graphical };
 
     const char* kind() const override { return "button"; }
+    std::string describedText() const override { return labelText(); }
 
     // Redraws from the fields, keeping the position.
     void render();

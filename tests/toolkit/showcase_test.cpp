@@ -45,7 +45,8 @@ TEST_F(ShowcaseTest, EverySampleIsInTheTreeByName) {
     EXPECT_TRUE(find("popup", "sample"));
     EXPECT_TRUE(find("button", "Ok"));
     EXPECT_TRUE(find("button", "Cancel"));
-    EXPECT_TRUE(find("button", "Plain button"));
+    ASSERT_TRUE(find("button", "Plain button"));
+    EXPECT_EQ(find("button", "Plain button")->text, "Plain button");  // a button reports its label
     EXPECT_TRUE(find("button", "Send"));
     EXPECT_TRUE(find("group", "toast"));
     EXPECT_TRUE(find("emitter", "emitter"));
