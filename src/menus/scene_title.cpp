@@ -81,7 +81,7 @@ void SceneTitle::addButtons(eng::Group& view) {
     std::vector<std::shared_ptr<Button>> column;
     ButtonOptions o;
     o.fontSize = 28;
-    o.bgColor = colors::orange;
+    o.bgColor = colors::glimmerlo_orange;  // the brand orange of the title's two buttons
     o.group = &view;
     column.push_back(app_.buttons->newPlainText(
         "Play!", [this] { play(); }, o));
