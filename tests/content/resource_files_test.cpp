@@ -7,8 +7,11 @@
 #include "engine/audio.hpp"
 #include "engine/sdl/audio_sdl.hpp"
 #include "engine/video.hpp"
+#include "support/headless_video.hpp"
 
 namespace {
+
+using testing_support::headlessVideo;
 
 const char* kImages[] = {
     "images/back_button_198x157.png",
@@ -61,17 +64,6 @@ const char* kSounds[] = {
     "sounds/_button_click.wav",
 };
 
-std::unique_ptr<eng::Video> headlessAt(float scale) {
-    eng::VideoOptions options;
-    options.headless = true;
-    options.headlessScale = scale;
-    options.resourceDir = GLIMMERLO_RESOURCE_DIR;
-    std::string error;
-    auto video = eng::Video::create(options, &error);
-    EXPECT_TRUE(video) << error;
-    return video;
-}
-
 int pixelWidth(eng::Video& video, const std::string& path) {
     auto image = video.newImage(path, eng::Area::Resources);
     return image && image->texture() ? image->texture()->pixelWidth() : 0;
@@ -82,7 +74,7 @@ int pixelWidth(eng::Video& video, const std::string& path) {
 // A device of scale 2 or 4 draws the "@2x" or "@4x" file; a missing or broken one would fall back
 // to the base file and show at its width.
 TEST(ResourceFiles, EveryPictureDecodesInItsThreeSizes) {
-    auto base = headlessAt(1), twice = headlessAt(2), four = headlessAt(4);
+    auto base = headlessVideo(1), twice = headlessVideo(2), four = headlessVideo(4);
     ASSERT_TRUE(base && twice && four);
     for (const char* path : kImages) {
         int w = pixelWidth(*base, path);

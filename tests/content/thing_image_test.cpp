@@ -3,14 +3,11 @@
 #include "content/gamedata.hpp"
 #include "content/thing.hpp"
 #include "engine/video.hpp"
+#include "support/headless_video.hpp"
 
 TEST(ThingImage, DrawsThePictureAsASquareOfTheGivenHeight) {
-    eng::VideoOptions options;
-    options.headless = true;
-    options.resourceDir = GLIMMERLO_RESOURCE_DIR;
-    std::string error;
-    auto video = eng::Video::create(options, &error);
-    ASSERT_TRUE(video) << error;
+    auto video = testing_support::headlessVideo();
+    ASSERT_TRUE(video);
 
     game::Gamedata data;
     const game::Thing& first = *data.levels[0]->things[0];

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/video.hpp"
+#include "support/headless_video.hpp"
+#include "support/touch_catcher.hpp"
 
 namespace {
 
@@ -18,18 +20,10 @@ struct AlertTest : ::testing::Test {
     int underTouches = 0;
 
     void SetUp() override {
-        eng::VideoOptions options;
-        options.headless = true;
-        options.resourceDir = GLIMMERLO_RESOURCE_DIR;
-        std::string error;
-        video = eng::Video::create(options, &error);
-        ASSERT_TRUE(video) << error;
+        video = testing_support::headlessVideo();
+        ASSERT_TRUE(video);
         alert = std::make_unique<eng::Alert>(stage, *video);
-        auto under = std::make_shared<eng::Rect>(320, 480);
-        under->x = 160;
-        under->y = 240;
-        under->onTouch = [this](const eng::TouchEvent&) { return ++underTouches, true; };
-        stage.scenes().insert(under);
+        stage.scenes().insert(testing_support::touchCatcher(underTouches));
     }
 
     eng::Alert::Callback record(const std::string& who) {

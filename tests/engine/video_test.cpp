@@ -7,32 +7,19 @@
 #include <fstream>
 #include <optional>
 
+#include "support/headless_video.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
 
 using eng::Area;
+using testing_support::headlessVideo;
 
 const std::string kFont = "fonts/Roboto-Regular.ttf";
 
 struct Rgb {
     int r, g, b;
 };
-
-std::unique_ptr<eng::Video> headless(float scale, const std::string& resources,
-                                     const std::string& documents = "", int w = 0, int h = 0) {
-    eng::VideoOptions options;
-    options.headless = true;
-    options.headlessScale = scale;
-    options.headlessWidth = w;
-    options.headlessHeight = h;
-    options.resourceDir = resources;
-    options.documentsDir = documents;
-    std::string error;
-    auto video = eng::Video::create(options, &error);
-    EXPECT_TRUE(video) << error;
-    return video;
-}
 
 std::shared_ptr<eng::Rect> rect(float x, float y, float w, float h, eng::Color fill) {
     auto r = std::make_shared<eng::Rect>(w, h);
@@ -64,7 +51,7 @@ Frame draw(eng::Video& video, eng::Stage& stage) {
 // (the content is letterboxed into the picture).
 void writePng(const std::string& file, int w, int h,
               const std::vector<std::shared_ptr<eng::Rect>>& rects) {
-    auto video = headless(1, "", "", w, h);
+    auto video = headlessVideo(1, "", "", w, h);
     eng::Stage stage;
     for (const auto& r : rects) stage.scenes().insert(r);
     video->render(stage);
@@ -87,7 +74,7 @@ void writePng(const std::string& file, int w, int h, eng::Color color) {
 }  // namespace
 
 TEST(VideoTest, DrawsContentUnitsAsDevicePixels) {
-    auto video = headless(2, GLIMMERLO_RESOURCE_DIR);
+    auto video = headlessVideo(2, GLIMMERLO_RESOURCE_DIR);
     ASSERT_TRUE(video);
     eng::Stage stage;
     stage.scenes().insert(rect(100, 50, 10, 20, {1, 0, 0, 1}));
@@ -108,7 +95,7 @@ TEST(VideoTest, DrawsContentUnitsAsDevicePixels) {
 
 TEST(VideoTest, LetterboxesATallerScreenAndShowsTheMargins) {
     // A 640 x 1136 phone: 44 units of margin above and below the content.
-    auto video = headless(2, GLIMMERLO_RESOURCE_DIR, "", 640, 1136);
+    auto video = headlessVideo(2, GLIMMERLO_RESOURCE_DIR, "", 640, 1136);
     ASSERT_TRUE(video);
     const eng::ScreenMetrics m = video->metrics();
     EXPECT_EQ(m.scale, 2);
@@ -126,7 +113,7 @@ TEST(VideoTest, LetterboxesATallerScreenAndShowsTheMargins) {
 }
 
 TEST(VideoTest, TurnsClipsAndBlendsObjects) {
-    auto video = headless(2, GLIMMERLO_RESOURCE_DIR);
+    auto video = headlessVideo(2, GLIMMERLO_RESOURCE_DIR);
     ASSERT_TRUE(video);
     eng::Stage stage;
     // A 40-unit square turned 45 degrees about its centre (100, 100): its corners are cut away.
@@ -161,7 +148,7 @@ TEST(VideoTest, TurnsClipsAndBlendsObjects) {
 }
 
 TEST(VideoTest, RoundedRectsHaveRoundCornersAndStrokes) {
-    auto video = headless(2, GLIMMERLO_RESOURCE_DIR);
+    auto video = headlessVideo(2, GLIMMERLO_RESOURCE_DIR);
     ASSERT_TRUE(video);
     eng::Stage stage;
     auto panel = rect(10, 10, 100, 60, {1, 1, 1, 1});
@@ -192,7 +179,7 @@ TEST(VideoTest, PicksTheImageVariantForTheDeviceScale) {
     };
     for (const Case& c : {Case{1, {255, 0, 0}}, Case{2, {0, 255, 0}}, Case{4, {0, 255, 0}}}) {
         SCOPED_TRACE(c.scale);
-        auto video = headless(c.scale, res, docs);
+        auto video = headlessVideo(c.scale, res, docs);
         ASSERT_TRUE(video);
         EXPECT_EQ(video->imageSuffixScale(), c.scale);
         auto box = video->newImage("images/box.png", Area::Resources);
@@ -208,7 +195,7 @@ TEST(VideoTest, PicksTheImageVariantForTheDeviceScale) {
         EXPECT_RGB(f, static_cast<int>(4 * c.scale), inside, 0, 0, 0);
     }
 
-    auto video = headless(2, res, docs);
+    auto video = headlessVideo(2, res, docs);
     ASSERT_TRUE(video);
     auto sized = video->newImage("images/box.png", Area::Resources, 30, 10);
     ASSERT_TRUE(sized);
@@ -234,7 +221,7 @@ TEST(VideoTest, TintsMirrorsAndTurnsImages) {
         dir.sub("images/halves.png"), 20, 20,
         {rect(-1000, -1000, 1160, 3000, {1, 0, 0, 1}), rect(160, -1000, 1000, 3000, {0, 1, 0, 1}),
          rect(-1000, -1000, 3000, 1120, {0, 0, 1, 1})});
-    auto video = headless(2, dir.path());
+    auto video = headlessVideo(2, dir.path());
     ASSERT_TRUE(video);
 
     eng::Stage flat;
@@ -301,7 +288,7 @@ TEST(VideoTest, TintsMirrorsAndTurnsImages) {
 }
 
 TEST(VideoTest, MeasuresAndWrapsTexts) {
-    auto video = headless(2, GLIMMERLO_RESOURCE_DIR);
+    auto video = headlessVideo(2, GLIMMERLO_RESOURCE_DIR);
     ASSERT_TRUE(video);
     const eng::TextStyle line{kFont, 20};
     const eng::TextSize one = video->measureText(line, "Hello");
@@ -334,7 +321,7 @@ TEST(VideoTest, MeasuresAndWrapsTexts) {
 }
 
 TEST(VideoTest, AlignsWrappedTextInItsBox) {
-    auto video = headless(1, GLIMMERLO_RESOURCE_DIR);
+    auto video = headlessVideo(1, GLIMMERLO_RESOURCE_DIR);
     ASSERT_TRUE(video);
     // Columns of the frame that have any lit pixel, for a word in a 200-unit box at x 0.
     auto litRange = [&](eng::TextAlign align) {
@@ -371,7 +358,7 @@ TEST(VideoTest, AlignsWrappedTextInItsBox) {
 
 TEST(VideoTest, SavesScreenshotsAsPng) {
     testing_support::TempDir dir;
-    auto video = headless(2, GLIMMERLO_RESOURCE_DIR, dir.path());
+    auto video = headlessVideo(2, GLIMMERLO_RESOURCE_DIR, dir.path());
     ASSERT_TRUE(video);
     eng::Stage stage;
     stage.scenes().insert(rect(0, 0, 160, 480, {1, 0, 1, 1}));
@@ -391,14 +378,14 @@ TEST(VideoTest, PicturesOutliveTheirVideoHarmlessly) {
     testing_support::TempDir dir;
     std::filesystem::create_directories(dir.sub("images"));
     writePng(dir.sub("images/white.png"), 4, 4, {1, 1, 1, 1});
-    auto first = headless(1, dir.path());
+    auto first = headlessVideo(1, dir.path());
     ASSERT_TRUE(first);
     auto image = first->newImage("images/white.png", Area::Resources, 50, 50);
     ASSERT_TRUE(image);
     auto text = first->newText({std::string(GLIMMERLO_RESOURCE_DIR) + "/" + kFont, 20}, "kept");
     first.reset();
     // Drawn by another video, the orphans show nothing instead of crashing.
-    auto second = headless(1, dir.path());
+    auto second = headlessVideo(1, dir.path());
     ASSERT_TRUE(second);
     eng::Stage stage;
     image->anchorX = image->anchorY = 0;

@@ -1,33 +1,28 @@
-// A whole App on a headless engine with a scripted network, in a fresh documents folder that
-// survives restarts of the App within one test, on a pinned wall clock.
+// The game on an Android phone, started through its entry sequence on a pinned wall clock, with
+// the network's answers scripted before the first request; restarts keep the documents folder.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app.hpp"
-#include "engine/fake_http.hpp"
 #include "state/bsi.hpp"
 #include "state/language.hpp"
 #include "state/ltv.hpp"
 #include "state/saver.hpp"
 #include "state/settings.hpp"
 #include "state/smart_file_loader.hpp"
-#include "support/temp_dir.hpp"
+#include "support/headless_app.hpp"
 #include "toolkit/toast.hpp"
 
-class OnlineFixture : public ::testing::Test {
+class OnlineFixture : public ::testing::Test, public testing_support::HeadlessApp {
   protected:
     static constexpr double kStartWall = 1700000000;  // a Tuesday in November 2023
     static constexpr double kFrameMs = eng::Engine::kFrameMs;
 
-    testing_support::TempDir dir;
-    eng::FakeHttp* http = nullptr;
-    std::unique_ptr<game::App> app;
     eng::DeviceProfile profile = androidPhone();
     std::string resourceDir = GLIMMERLO_RESOURCE_DIR;
 
@@ -48,35 +43,17 @@ class OnlineFixture : public ::testing::Test {
     // there meet the first requests. The wall clock starts at wallSeconds.
     void launch(double wallSeconds = kStartWall,
                 const std::function<void(eng::FakeHttp&)>& script = {}) {
-        app.reset();
-        http = nullptr;
-        game::AppOptions options;
-        options.launch.headless = true;
-        eng::EngineOptions& o = options.engine;
-        o.headless = true;
-        o.headlessScale = 1;
-        o.resourceDir = resourceDir;
-        o.documentsDir = dir.sub("documents");
-        o.temporaryDir = dir.sub("tmp");
-        o.profile = profile;
-        o.launchApps = false;
-        o.http = [this](const eng::Clock& clock) {
-            auto fake = std::make_unique<eng::FakeHttp>(clock);
-            http = fake.get();
-            return fake;
-        };
-        std::string error;
-        app = game::App::create(std::move(options), &error);
-        ASSERT_TRUE(app) << error;
+        game::AppOptions o = options();
+        o.launch.headless = true;
+        o.engine.resourceDir = resourceDir;
+        o.engine.profile = profile;
+        o.engine.launchApps = false;
+        create(std::move(o));
+        if (!app) return;
         app->engine().clock().setWallSeconds(wallSeconds);
         if (script) script(*http);
         app->main();
     }
-
-    eng::Engine& engine() { return app->engine(); }
-    double now() { return engine().getTimer(); }
-    void advance(double ms) { engine().advance(ms); }
-    std::string scene() { return engine().scenes().getSceneName("current"); }
 
     // Advances frame by frame until pred holds; the time at which it first did, or -1.
     double advanceUntil(const std::function<bool()>& pred, double limitMs) {

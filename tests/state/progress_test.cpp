@@ -274,7 +274,7 @@ TEST_F(ProgressTest, ReportGoesToTheServerOnlyForLoggedInPlayersAboveTheMinimum)
     setting("min_coins_for_open_graph", 3);
     auto countReports = [&] {
         size_t n = 0;
-        for (const auto& sent : g.http().sent())
+        for (const auto& sent : g.http->sent())
             if (sent.request.body.find("Command=Games_ReportScore&") == 0) ++n;
         return n;
     };
@@ -288,8 +288,8 @@ TEST_F(ProgressTest, ReportGoesToTheServerOnlyForLoggedInPlayersAboveTheMinimum)
     EXPECT_EQ(countReports(), 0u) << "2 coins is below the minimum of 3";
     progress().reportScore(*pack, *pack->things[2], 72, 3);
     ASSERT_EQ(countReports(), 1u);
-    const auto& body = g.http().sent().back().request.body;
-    EXPECT_EQ(g.http().sent().back().request.method, "POST");
+    const auto& body = g.http->sent().back().request.body;
+    EXPECT_EQ(g.http->sent().back().request.method, "POST");
     for (const std::string& part : {std::string("&faid=123456789012345"), std::string("&fid=42"),
                                     "&name=" + pack->things[2]->name, std::string("&coins=3")})
         EXPECT_NE(body.find(part), std::string::npos) << part << " in " << body;
@@ -300,15 +300,15 @@ TEST_F(ProgressTest, AskingFirstSendsOnlyOnYes) {
     auto pack = g.pack(2);
     setting("askBeforeOpenGraph", true);
     progress().facebookIdentity = [] { return game::FacebookIdentity{true, "1", "2"}; };
-    const size_t before = g.http().sent().size();
+    const size_t before = g.http->sent().size();
     g.engine().advance(500);  // buttons refuse a press in their first moments
     auto question = progress().reportScore(*pack, *pack->things[0], 95, 5);
     ASSERT_TRUE(question);
-    EXPECT_EQ(g.http().sent().size(), before);
+    EXPECT_EQ(g.http->sent().size(), before);
     question->disobj_ok_btn->onTouch({eng::TouchPhase::Began, 0, 0});
     question->disobj_ok_btn->onTouch({eng::TouchPhase::Ended, 0, 0});
     g.engine().advance(500);
-    EXPECT_EQ(g.http().sent().size(), before + 1);
+    EXPECT_EQ(g.http->sent().size(), before + 1);
 }
 
 TEST_F(ProgressTest, ReportAnswersAreToastedWhenAsked) {
@@ -325,7 +325,7 @@ TEST_F(ProgressTest, ReportAnswersAreToastedWhenAsked) {
                           {"", "Posting story to Facebook..."}};
     size_t i = 0;
     for (const Case& c : cases) {
-        g.http().answer(game::getURL(g.game(), "POST"), {10, 200, c.body});
+        g.http->answer(game::getURL(g.game(), "POST"), {10, 200, c.body});
         progress().reportScore(*pack, *pack->things[i++], 95, 5);
         EXPECT_EQ(toastText(), "Posting story to Facebook...");
         g.engine().advance(50);

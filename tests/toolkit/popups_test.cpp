@@ -1,4 +1,5 @@
 #include "app_fixture.hpp"
+#include "support/touch_catcher.hpp"
 
 using eng::TouchPhase;
 using game::Popup;
@@ -128,11 +129,7 @@ TEST_F(PopupsTest, GenericLayoutTitleTextOkAndCancel) {
     EXPECT_FLOAT_EQ(ok->options().fontSize, 18);
     // Touches beneath go nowhere.
     int beneath = 0;
-    auto under = std::make_shared<eng::Rect>(320, 480);
-    under->x = 160;
-    under->y = 240;
-    under->onTouch = [&](const eng::TouchEvent&) { return ++beneath > 0; };
-    engine().stage().scenes().insert(under);
+    engine().stage().scenes().insert(testing_support::touchCatcher(beneath));
     EXPECT_TRUE(touch(TouchPhase::Began, 10, 10));
     EXPECT_EQ(beneath, 0);
 }

@@ -1,4 +1,5 @@
 #include "app_fixture.hpp"
+#include "support/touch_catcher.hpp"
 
 using eng::TouchPhase;
 using game::LogOptions;
@@ -202,11 +203,7 @@ TEST_F(LogTest, FadesAfterAFifthOfItsTimeAndTapsRemove) {
     EXPECT_FLOAT_EQ(stays->alpha, 1);
     // A tap removes it and nothing beneath gets the touch.
     int beneath = 0;
-    auto under = std::make_shared<eng::Rect>(320, 480);
-    under->x = 160;
-    under->y = 240;
-    under->onTouch = [&](const eng::TouchEvent&) { return ++beneath > 0; };
-    engine().stage().scenes().insert(under);
+    engine().stage().scenes().insert(testing_support::touchCatcher(beneath));
     float x = stays->x, y = stays->y;
     EXPECT_TRUE(touch(TouchPhase::Began, x, y));
     EXPECT_FALSE(engine().stage().contains(*stays));
