@@ -9,10 +9,6 @@
 
 namespace {
 
-std::vector<std::string> gameArgs(const std::string& dataDir) {
-    return {"--data-dir", dataDir, "--server", "127.0.0.1:9", "--site", "127.0.0.1:9"};
-}
-
 void typeLetter(Session& game, char c) {
     std::string name(1, char(std::tolower(static_cast<unsigned char>(c))));
     game.send({{"cmd", "key"}, {"name", name}, {"phase", "down"}});
@@ -25,7 +21,7 @@ TEST(FullGame, FivePuzzlesSolvedAndAllOfItKeptAcrossARestart) {
     std::string data = dir.sub("data");
     std::string unfinished;
     {
-        Session game(gameArgs(data));
+        Session game(offlineArgs(data));
         ASSERT_TRUE(game.running());
         game.advance(4000);
         ASSERT_EQ(game.state()["scene"], "scene_title");
@@ -66,7 +62,7 @@ TEST(FullGame, FivePuzzlesSolvedAndAllOfItKeptAcrossARestart) {
         EXPECT_TRUE(game.showsText("Solved 5 of 50 pics"));
         EXPECT_EQ(game.quit(), 0);
     }
-    Session again(gameArgs(data));
+    Session again(offlineArgs(data));
     again.advance(4000);
     EXPECT_EQ(again.state()["coins"], 25);
     ASSERT_TRUE(again.tap("Play!"));

@@ -8,16 +8,11 @@
 
 namespace {
 
-std::vector<std::string> gameArgs(const std::string& dataDir) {
-    // Nothing answers on the discard port: the settings call fails and start-up goes on.
-    return {"--data-dir", dataDir, "--server", "127.0.0.1:9", "--site", "127.0.0.1:9"};
-}
-
 TEST(MenusPlay, TitleChooserShopAndBackThroughAutomation) {
     testing_support::TempDir dir;
     std::string data = dir.sub("data");
     {
-        Session game(gameArgs(data));
+        Session game(offlineArgs(data));
         ASSERT_TRUE(game.running());
         game.advance(4000);
         EXPECT_EQ(game.state()["scene"], "scene_title");
@@ -47,7 +42,7 @@ TEST(MenusPlay, TitleChooserShopAndBackThroughAutomation) {
         EXPECT_EQ(game.send({{"cmd", "state"}}), nullptr);
         EXPECT_EQ(game.waitForExit(), 0);
     }
-    Session again(gameArgs(data));
+    Session again(offlineArgs(data));
     again.advance(4000);
     EXPECT_EQ(again.state()["coins"], 2000);
     // Two showings of the title before, one now.

@@ -11,9 +11,9 @@
 namespace {
 
 std::vector<std::string> gameArgs(const std::string& dataDir, const std::string& pack) {
-    // Nothing answers on the discard port: the settings call fails and start-up goes on.
-    return {"--data-dir", dataDir,       "--server", "127.0.0.1:9",
-            "--site",     "127.0.0.1:9", "--pack",   pack};
+    std::vector<std::string> args = offlineArgs(dataDir);
+    args.insert(args.end(), {"--pack", pack});
+    return args;
 }
 
 TEST(QuestionPlay, FirstPuzzleFromTheCommandLineToContinue) {

@@ -138,3 +138,9 @@ class Session {
     FILE* fromGame_ = nullptr;
     bool ended_ = false;
 };
+
+// A game on dataDir whose servers are the discard port, where nothing answers: the settings call
+// fails and start-up goes on.
+inline std::vector<std::string> offlineArgs(const std::string& dataDir) {
+    return {"--data-dir", dataDir, "--server", "127.0.0.1:9", "--site", "127.0.0.1:9"};
+}

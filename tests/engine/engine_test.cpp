@@ -1,51 +1,23 @@
 #include "engine/engine.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "engine/fake_http.hpp"
-#include "engine/recording_audio.hpp"
-
-namespace fs = std::filesystem;
+#include "support/engine_doubles.hpp"
 
 namespace {
 
 using Log = std::vector<std::string>;
 
-struct EngineFixture : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() /
-                   ("glimmerlo_engine_" + std::to_string(::getpid()) + "_" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    eng::FakeHttp* http = nullptr;
-    eng::RecordingAudio* audio = nullptr;
+struct EngineFixture : ::testing::Test, testing_support::EngineDoubles {
     Log log;
 
-    void SetUp() override { fs::remove_all(dir); }
-    void TearDown() override { fs::remove_all(dir); }
-
     eng::EngineOptions options(const std::string& device = "") {
-        eng::EngineOptions o;
-        o.headless = true;
-        o.headlessScale = 1;
-        o.resourceDir = GLIMMERLO_RESOURCE_DIR;
-        o.documentsDir = (dir / "documents").string();
-        o.temporaryDir = (dir / "tmp").string();
+        eng::EngineOptions o = engineOptions();
         o.device = device;
-        o.http = [this](const eng::Clock& clock) {
-            auto fake = std::make_unique<eng::FakeHttp>(clock);
-            http = fake.get();
-            return fake;
-        };
-        o.audio = [this](const eng::Clock& clock) {
-            auto rec = std::make_unique<eng::RecordingAudio>(clock);
-            audio = rec.get();
-            return rec;
-        };
         return o;
     }
 
@@ -197,7 +169,7 @@ TEST_F(EngineFixture, DeviceIdentifierIsKeptAcrossRunsAndPresetsApply) {
     again.reset();
 
     // A damaged file gets a new identifier; a bad preset is a plain error, not a crash.
-    std::ofstream(dir / "documents" / "device_id.txt") << "garbage";
+    std::ofstream(dir.sub("documents/device_id.txt")) << "garbage";
     auto fresh = make();
     ASSERT_TRUE(fresh);
     EXPECT_NE(fresh->device().uuid, first);

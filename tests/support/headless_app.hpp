@@ -8,39 +8,17 @@
 #include <string>
 
 #include "app.hpp"
-#include "engine/fake_http.hpp"
-#include "engine/recording_audio.hpp"
-#include "support/temp_dir.hpp"
+#include "support/engine_doubles.hpp"
 
 namespace testing_support {
 
-class HeadlessApp {
+class HeadlessApp : public EngineDoubles {
   public:
-    TempDir dir;
     std::unique_ptr<game::App> app;
-    // The doubles of the App made last.
-    eng::FakeHttp* http = nullptr;
-    eng::RecordingAudio* audio = nullptr;
 
-    // Headless at one pixel a unit, on this folder, with the doubles above.
     game::AppOptions options() {
         game::AppOptions options;
-        eng::EngineOptions& o = options.engine;
-        o.headless = true;
-        o.headlessScale = 1;
-        o.resourceDir = GLIMMERLO_RESOURCE_DIR;
-        o.documentsDir = dir.sub("documents");
-        o.temporaryDir = dir.sub("tmp");
-        o.http = [this](const eng::Clock& clock) {
-            auto fake = std::make_unique<eng::FakeHttp>(clock);
-            http = fake.get();
-            return fake;
-        };
-        o.audio = [this](const eng::Clock& clock) {
-            auto recording = std::make_unique<eng::RecordingAudio>(clock);
-            audio = recording.get();
-            return recording;
-        };
+        options.engine = engineOptions();
         return options;
     }
 

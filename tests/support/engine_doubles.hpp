@@ -1,0 +1,43 @@
+// A fresh folder and the doubles an engine on it is made with: the scripted network and a
+// recording audio sink.
+#pragma once
+
+#include <memory>
+
+#include "engine/engine.hpp"
+#include "engine/fake_http.hpp"
+#include "engine/recording_audio.hpp"
+#include "support/temp_dir.hpp"
+
+namespace testing_support {
+
+class EngineDoubles {
+  public:
+    TempDir dir;
+    // The doubles of the engine made last.
+    eng::FakeHttp* http = nullptr;
+    eng::RecordingAudio* audio = nullptr;
+
+    // Headless at one pixel a unit, the documents in this folder, with the doubles above.
+    eng::EngineOptions engineOptions() {
+        eng::EngineOptions o;
+        o.headless = true;
+        o.headlessScale = 1;
+        o.resourceDir = GLIMMERLO_RESOURCE_DIR;
+        o.documentsDir = dir.sub("documents");
+        o.temporaryDir = dir.sub("tmp");
+        o.http = [this](const eng::Clock& clock) {
+            auto fake = std::make_unique<eng::FakeHttp>(clock);
+            http = fake.get();
+            return fake;
+        };
+        o.audio = [this](const eng::Clock& clock) {
+            auto recording = std::make_unique<eng::RecordingAudio>(clock);
+            audio = recording.get();
+            return recording;
+        };
+        return o;
+    }
+};
+
+}  // namespace testing_support
