@@ -1,34 +1,21 @@
 #include <gtest/gtest.h>
 
-#include "app.hpp"
-#include "engine/fake_http.hpp"
-#include "engine/recording_audio.hpp"
-#include "support/temp_dir.hpp"
+#include "support/headless_app.hpp"
 
 namespace {
 
 // The entry sequence's calls into the game network: at start on a phone, and on every
 // application-start event.
 int initGcCalls(const std::string& device) {
-    testing_support::TempDir dir;
-    game::AppOptions options;
-    eng::EngineOptions& o = options.engine;
-    o.headless = true;
-    o.headlessScale = 1;
-    o.resourceDir = GLIMMERLO_RESOURCE_DIR;
-    o.documentsDir = dir.sub("documents");
-    o.temporaryDir = dir.sub("tmp");
-    o.device = device;
-    o.audio = [](const eng::Clock& c) { return std::make_unique<eng::RecordingAudio>(c); };
-    o.http = [](const eng::Clock& c) { return std::make_unique<eng::FakeHttp>(c); };
-    std::string error;
-    auto app = game::App::create(options, &error);
-    EXPECT_TRUE(app) << error;
-    if (!app) return -1;
+    testing_support::HeadlessApp run;
+    game::AppOptions options = run.options();
+    options.engine.device = device;
+    run.create(std::move(options));
+    if (!run.app) return -1;
     int calls = 0;
-    app->hooks.initGC = [&] { ++calls; };
-    app->main();
-    app->engine().advance(100);
+    run.app->hooks.initGC = [&] { ++calls; };
+    run.app->main();
+    run.advance(100);
     return calls;
 }
 
