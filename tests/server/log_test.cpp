@@ -80,17 +80,21 @@ TEST(RequestLog, RequestsTheLibraryRefusesAndBytesThatAreNotUtf8AreStillLogged) 
     // Half a request, then the connection closes: the server shrugs it off.
     rawExchange(port, "GET /es/s/Ct", false);
 
+    // Refused requests are logged as the library finishes with them, so their order may vary.
     const auto lines = srvtest::waitForLines(server.logPath, 3);
     ASSERT_EQ(lines.size(), 3u);
-    const json binary = json::parse(lines[0], nullptr, false);
-    ASSERT_TRUE(binary.is_object()) << lines[0];
-    EXPECT_EQ(binary["not_utf8"], true);
+    auto logged = [&](const char* key, const json& value) {
+        for (const auto& line : lines) {
+            const json entry = json::parse(line, nullptr, false);
+            if (entry.is_object() && entry.value(key, json()) == value) return entry;
+        }
+        return json();
+    };
+    const json binary = logged("not_utf8", true);
+    ASSERT_TRUE(binary.is_object());
     EXPECT_EQ(binary["body"], "Command=\xEF\xBF\xBD\xEF\xBF\xBD");
-    const json unknown = json::parse(lines[1], nullptr, false);
-    EXPECT_EQ(unknown["method"], "FETCH");
-    EXPECT_EQ(unknown["path"], "/es/s/CP");
-    const json twoMarks = json::parse(lines[2], nullptr, false);
-    EXPECT_EQ(twoMarks["query"], "a=1?b=2");
+    EXPECT_EQ(logged("method", "FETCH")["path"], "/es/s/CP");
+    EXPECT_TRUE(logged("query", "a=1?b=2").is_object());
 
     auto res = server.client->Get("/vek/language.jsp");
     ASSERT_TRUE(res);
