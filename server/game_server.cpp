@@ -92,7 +92,8 @@ void GameServer::route() {
     // reach a handler; its bare error answers have no body, unlike every answer of ours.
     http_.set_error_handler(httplib::Server::HandlerWithResponse(
         [this](const httplib::Request& req, const httplib::Response& res) {
-            if (res.body.empty()) logRequest(req);
+            // A connection that closed before its request line ended has nothing to log.
+            if (res.body.empty() && !req.method.empty()) logRequest(req);
             return httplib::Server::HandlerResponse::Unhandled;
         }));
     const auto wrongMethod = [](const httplib::Request&, httplib::Response& res) {

@@ -77,12 +77,16 @@ TEST(RequestLog, RequestsTheLibraryRefusesAndBytesThatAreNotUtf8AreStillLogged) 
     EXPECT_NE(rawExchange(port, "FETCH /es/s/CP HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n"),
               "");
     EXPECT_NE(rawExchange(port, get("/es/s/Ctrl?a=1?b=2")), "");
-    // Half a request, then the connection closes: the server shrugs it off.
+    // Half a request, then the connection closes: the server shrugs it off and logs nothing.
     rawExchange(port, "GET /es/s/Ct", false);
+    // One more ordinary request: four lines in all, none for the half request.
+    auto res = server.client->Get("/vek/language.jsp");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
 
     // Refused requests are logged as the library finishes with them, so their order may vary.
-    const auto lines = srvtest::waitForLines(server.logPath, 3);
-    ASSERT_EQ(lines.size(), 3u);
+    const auto lines = srvtest::waitForLines(server.logPath, 4);
+    ASSERT_EQ(lines.size(), 4u);
     auto logged = [&](const char* key, const json& value) {
         for (const auto& line : lines) {
             const json entry = json::parse(line, nullptr, false);
@@ -95,10 +99,7 @@ TEST(RequestLog, RequestsTheLibraryRefusesAndBytesThatAreNotUtf8AreStillLogged) 
     EXPECT_EQ(binary["body"], "Command=\xEF\xBF\xBD\xEF\xBF\xBD");
     EXPECT_EQ(logged("method", "FETCH")["path"], "/es/s/CP");
     EXPECT_TRUE(logged("query", "a=1?b=2").is_object());
-
-    auto res = server.client->Get("/vek/language.jsp");
-    ASSERT_TRUE(res);
-    EXPECT_EQ(res->status, 200);
+    EXPECT_TRUE(logged("path", "/vek/language.jsp").is_object());
 }
 
 TEST(RequestLog, LinesAreAppendedToAnExistingLog) {
