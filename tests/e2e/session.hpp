@@ -2,71 +2,25 @@
 // written to its standard input and its one-line answer read back.
 #pragma once
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/json.hpp"
-
-extern char** environ;
+#include "support/piped_child.hpp"
 
 class Session {
   public:
     // args: after --headless --automation.
-    explicit Session(const std::vector<std::string>& args) {
-        // A game that has ended must not take the test down with it.
-        signal(SIGPIPE, SIG_IGN);
-        int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, in[1]);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<std::string> all = {GLIMMERLO_BINARY, "--headless", "--automation"};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, GLIMMERLO_BINARY, &actions, nullptr, argv.data(), environ) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(in[0]);
-        close(out[1]);
-        toGame_ = fdopen(in[1], "w");
-        fromGame_ = fdopen(out[0], "r");
-    }
-    ~Session() {
-        if (toGame_) fclose(toGame_);
-        if (fromGame_) fclose(fromGame_);
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
+    explicit Session(const std::vector<std::string>& args) : game_(argv(args)) {}
 
-    bool running() const { return pid_ > 0 && toGame_ && fromGame_ && !ended_; }
+    bool running() const { return game_.started() && !game_.ended(); }
 
     // The answer to one command, or null when the game has gone.
     eng::Json send(const eng::Json& command) {
         if (!running()) return nullptr;
-        std::string line = eng::dumpJson(command) + "\n";
-        fputs(line.c_str(), toGame_);
-        fflush(toGame_);
-        std::string answer;
-        int c;
-        while ((c = fgetc(fromGame_)) != EOF && c != '\n') answer.push_back(char(c));
-        if (c == EOF) ended_ = true;
-        auto parsed = eng::parseJson(answer);
+        game_.writeLine(eng::dumpJson(command));
+        auto parsed = eng::parseJson(game_.readLine());
         return parsed ? *parsed : eng::Json(nullptr);
     }
 
@@ -75,15 +29,7 @@ class Session {
         send({{"cmd", "quit"}});
         return waitForExit();
     }
-    int waitForExit() {
-        if (pid_ <= 0) return -1;
-        if (toGame_) fclose(toGame_);
-        toGame_ = nullptr;
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    int waitForExit() { return game_.wait(); }
 
     eng::Json state() { return send({{"cmd", "state"}}); }
     void advance(double ms) { send({{"cmd", "advance"}, {"ms", ms}}); }
@@ -133,10 +79,13 @@ class Session {
     }
 
   private:
-    pid_t pid_ = -1;
-    FILE* toGame_ = nullptr;
-    FILE* fromGame_ = nullptr;
-    bool ended_ = false;
+    testing_support::PipedChild game_;
+
+    static std::vector<std::string> argv(const std::vector<std::string>& args) {
+        std::vector<std::string> all = {GLIMMERLO_BINARY, "--headless", "--automation"};
+        all.insert(all.end(), args.begin(), args.end());
+        return all;
+    }
 };
 
 // A game on dataDir whose servers are the discard port, where nothing answers: the settings call

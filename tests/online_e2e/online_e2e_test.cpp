@@ -2,97 +2,33 @@
 // sends is read back from the server's request log.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/json.hpp"
+#include "support/piped_child.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
 
 using eng::Json;
 
-// A child process with its standard input and output on pipes; killed when it goes.
-class Child {
+// The server or the game.
+class Child : public testing_support::PipedChild {
   public:
-    explicit Child(const std::vector<std::string>& argv) {
-        int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            // A test runner may block or ignore signals; the child starts with the defaults.
-            sigset_t none;
-            sigemptyset(&none);
-            sigprocmask(SIG_SETMASK, &none, nullptr);
-            signal(SIGTERM, SIG_DFL);
-            signal(SIGPIPE, SIG_DFL);
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            close(in[1]);
-            close(out[0]);
-            std::vector<char*> args;
-            for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-            args.push_back(nullptr);
-            execv(args[0], args.data());
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        to_ = fdopen(in[1], "w");
-        from_ = fdopen(out[0], "r");
-    }
-    ~Child() {
-        if (to_) fclose(to_);
-        if (pid_ > 0) stop();
-        if (from_) fclose(from_);
-    }
-    bool started() const { return pid_ > 0 && to_ && from_; }
+    using PipedChild::PipedChild;
 
-    std::string readLine() {
-        std::string line;
-        for (int c; (c = fgetc(from_)) != EOF && c != '\n';) line += char(c);
-        return line;
-    }
     // One automation command and its answer.
     Json command(const Json& cmd) {
-        fputs((cmd.dump() + "\n").c_str(), to_);
-        fflush(to_);
+        writeLine(cmd.dump());
         std::optional<Json> answer = eng::parseJson(readLine());
         return answer ? *answer : Json();
     }
-    int wait() {
-        if (to_) fclose(to_);
-        to_ = nullptr;
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-  private:
-    pid_t pid_ = -1;
-
-    // Asks it to stop, and makes it after a grace period.
-    void stop() {
-        kill(pid_, SIGTERM);
-        for (int i = 0; i < 100; ++i) {
-            if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
-    FILE* to_ = nullptr;
-    FILE* from_ = nullptr;
 };
 
 std::vector<Json> logLines(const std::string& path) {
