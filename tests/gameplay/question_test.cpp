@@ -76,6 +76,14 @@ class QuestionTest : public ::testing::Test {
         eng::Point p = centreOf(name);
         g.tap(p.x, p.y);
     }
+    // A puzzle of the second pack, that many coins, and the hints popup open.
+    void openHints(int64_t coins) {
+        skipTips();
+        app().progress->setCoins(coins);
+        play(2);
+        tapNamed("hint button");
+        g.engine().advance(300);
+    }
 
     // Scratches splotches one at a time, as a finger landing on each alone would.
     void scratch(int count) {
@@ -198,11 +206,7 @@ TEST_F(QuestionTest, AFingerDrawnAcrossTheCoverScratchesWhatItPasses) {
 }
 
 TEST_F(QuestionTest, UncoveringThePictureLeavesOneCoinAndIsThenUnavailable) {
-    skipTips();
-    app().progress->setCoins(200);
-    play(2);
-    tapNamed("hint button");
-    g.engine().advance(300);
+    openHints(200);
     ASSERT_EQ(state()["popup"], "hints");
     tapNamed("Uncover picture");
     g.engine().advance(400);
@@ -231,11 +235,7 @@ TEST_F(QuestionTest, UncoveringThePictureLeavesOneCoinAndIsThenUnavailable) {
 }
 
 TEST_F(QuestionTest, AHintWithoutEnoughCoinsOpensTheShopAndPaysNothing) {
-    skipTips();
-    app().progress->setCoins(49);
-    play(2);
-    tapNamed("hint button");
-    g.engine().advance(300);
+    openHints(49);
     tapNamed("Reveal a Letter");
     g.engine().advance(400);
     EXPECT_EQ(state()["popup"], "coins") << "the hints popup gives way to the coin shop";
@@ -256,11 +256,7 @@ TEST_F(QuestionTest, AHintWithoutEnoughCoinsOpensTheShopAndPaysNothing) {
 }
 
 TEST_F(QuestionTest, TouchesOnTheHintsPopupDoNotReachTheScreen) {
-    skipTips();
-    app().progress->setCoins(100);
-    play(2);
-    tapNamed("hint button");
-    g.engine().advance(300);
+    openHints(100);
     eng::Point tile = centreOf("tile 1");
     g.tap(tile.x, tile.y);
     eng::Bounds cover = one("cover")->contentBounds();
@@ -273,11 +269,7 @@ TEST_F(QuestionTest, TouchesOnTheHintsPopupDoNotReachTheScreen) {
 }
 
 TEST_F(QuestionTest, RemoveLettersStaysUsedAfterLeavingAndComingBack) {
-    skipTips();
-    app().progress->setCoins(100);
-    play(2);
-    tapNamed("hint button");
-    g.engine().advance(300);
+    openHints(100);
     tapNamed("Remove Letters");
     g.engine().advance(400);
     EXPECT_EQ(app().progress->getCoins(), 25);
