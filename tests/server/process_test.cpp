@@ -54,7 +54,7 @@ bool canConnect(const std::string& address, int port) {
 TEST(ServerProcess, PrintsTheFreePortItPickedAndServesOnIt) {
     TempDir dir;
     const std::string settings = dir.write("settings.json", "{\"coins_from_friends\": 70}");
-    ServerProcess process(srvtest::serverArgs(settings, dir.path("log")));
+    ServerProcess process(srvtest::serverArgs(settings, dir.sub("log")));
     ASSERT_GT(process.port(), 0) << process.errorText();
     httplib::Client client("127.0.0.1", process.port());
     auto res = client.Get("/es/s/Ctrl?Command=Games_GetSettings2&game=vek");
@@ -63,7 +63,7 @@ TEST(ServerProcess, PrintsTheFreePortItPickedAndServesOnIt) {
 
     // A taken port is a clear failure, not a silent move elsewhere.
     ServerProcess second({"--port", std::to_string(process.port()), "--settings", settings, "--log",
-                          dir.path("log2")});
+                          dir.sub("log2")});
     EXPECT_EQ(second.port(), -1);
     EXPECT_EQ(second.waitForExit(), 1);
     EXPECT_NE(second.errorText().find("cannot listen"), std::string::npos) << second.errorText();
@@ -85,8 +85,8 @@ TEST(ServerProcess, BadSettingsFilesStopTheStartWithExitCode2) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = c.text ? dir.write(c.name, c.text) : dir.path(c.name);
-        ServerProcess process(srvtest::serverArgs(path, dir.path("log")));
+        const std::string path = c.text ? dir.write(c.name, c.text) : dir.sub(c.name);
+        ServerProcess process(srvtest::serverArgs(path, dir.sub("log")));
         EXPECT_EQ(process.port(), -1);
         EXPECT_EQ(process.waitForExit(), kBadInput);
         const std::string errors = process.errorText();
@@ -99,7 +99,7 @@ TEST(ServerProcess, BadSettingsFilesStopTheStartWithExitCode2) {
 TEST(ServerProcess, BadCommandLinesAreRefusedWithExitCode2) {
     TempDir dir;
     const std::string settings = dir.write("settings.json", "{}");
-    const std::string log = dir.path("log");
+    const std::string log = dir.sub("log");
     const std::string badSocial = dir.write("social.json", "{\"friends\": [{\"id\": 5}]}");
     const struct {
         std::vector<std::string> args;
@@ -119,9 +119,9 @@ TEST(ServerProcess, BadCommandLinesAreRefusedWithExitCode2) {
          "NAME=MS"},
         {{"--port", "0", "--settings", settings, "--log", log, "--status", "Games_NewUser=x"},
          "COMMAND=N"},
-        {{"--port", "0", "--settings", settings, "--log", log, "--files", dir.path("none")},
+        {{"--port", "0", "--settings", settings, "--log", log, "--files", dir.sub("none")},
          "not a folder"},
-        {{"--port", "0", "--settings", settings, "--log", dir.path("none/log")}, "cannot write"},
+        {{"--port", "0", "--settings", settings, "--log", dir.sub("none/log")}, "cannot write"},
         {{"--port", "0", "--settings", settings, "--log", log, "--social", badSocial},
          "a friend needs"},
     };
@@ -138,14 +138,14 @@ TEST(ServerProcess, ListensOnLoopbackOnly) {
     const std::string outside = outsideAddress();
     if (outside.empty()) GTEST_SKIP() << "this machine has no address besides loopback";
     TempDir dir;
-    ServerProcess process(srvtest::serverArgs(dir.write("settings.json", "{}"), dir.path("log")));
+    ServerProcess process(srvtest::serverArgs(dir.write("settings.json", "{}"), dir.sub("log")));
     ASSERT_GT(process.port(), 0) << process.errorText();
     EXPECT_TRUE(canConnect("127.0.0.1", process.port()));
     EXPECT_FALSE(canConnect(outside, process.port())) << outside;
 
     // Asking for localhost is still loopback.
     ServerProcess named({"--port", "0", "--host", "localhost", "--settings",
-                         dir.path("settings.json"), "--log", dir.path("log")});
+                         dir.sub("settings.json"), "--log", dir.sub("log")});
     ASSERT_GT(named.port(), 0) << named.errorText();
     EXPECT_FALSE(canConnect(outside, named.port()));
 }
@@ -155,7 +155,7 @@ TEST(ServerProcess, StopsCleanlyOnTermAndInterrupt) {
     const std::string settings = dir.write("settings.json", "{}");
     for (int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);
-        ServerProcess process(srvtest::serverArgs(settings, dir.path("log")));
+        ServerProcess process(srvtest::serverArgs(settings, dir.sub("log")));
         ASSERT_GT(process.port(), 0) << process.errorText();
         // An idle kept-alive connection must not hold the stop up.
         httplib::Client client("127.0.0.1", process.port());
@@ -167,7 +167,7 @@ TEST(ServerProcess, StopsCleanlyOnTermAndInterrupt) {
 
 TEST(ServerProcess, StopCutsADelayedAnswerShort) {
     TempDir dir;
-    auto args = srvtest::serverArgs(dir.write("settings.json", "{}"), dir.path("log"));
+    auto args = srvtest::serverArgs(dir.write("settings.json", "{}"), dir.sub("log"));
     args.insert(args.end(), {"--delay-ms", "600000"});
     ServerProcess process(args);
     ASSERT_GT(process.port(), 0) << process.errorText();
@@ -180,7 +180,7 @@ TEST(ServerProcess, StopCutsADelayedAnswerShort) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     bool arrived = false;
     while (!arrived && std::chrono::steady_clock::now() < deadline) {
-        arrived = !srvtest::readLines(dir.path("log")).empty();
+        arrived = !srvtest::readLines(dir.sub("log")).empty();
         std::this_thread::yield();
     }
     EXPECT_TRUE(arrived);

@@ -12,7 +12,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -49,22 +48,6 @@ int exitCodeOf(int status) {
 }
 
 }  // namespace
-
-TempDir::TempDir() {
-    std::string pattern = std::filesystem::temp_directory_path().string() + "/glimmerlo-srv-XXXXXX";
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    root_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-}
-
-std::string TempDir::write(const std::string& name, const std::string& text) const {
-    std::ofstream(path(name), std::ios::binary | std::ios::trunc) << text;
-    return path(name);
-}
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -203,7 +186,7 @@ const char* const kCommonParams =
 RunningServer::RunningServer(const std::vector<std::string>& extraArgs) {
     const std::string serverDir = GLIMMERLO_SERVER_DIR;
     settingsPath = dir.write("settings.json", readFile(serverDir + "/settings.sample.json"));
-    logPath = dir.path("requests.log");
+    logPath = dir.sub("requests.log");
     std::vector<std::string> args = serverArgs(settingsPath, logPath);
     args.insert(args.end(), {"--social", serverDir + "/social.sample.json"});
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());

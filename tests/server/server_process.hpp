@@ -4,23 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.hpp"
+
 namespace srvtest {
 
-// A scratch folder removed with its contents at the end of the test.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    std::string path(const std::string& name) const { return root_ + "/" + name; }
-    // Writes `text` to the file `name` and returns its path.
-    std::string write(const std::string& name, const std::string& text) const;
-
-  private:
-    std::string root_;
-};
+using testing_support::TempDir;
 
 std::string readFile(const std::string& path);
 std::vector<std::string> readLines(const std::string& path);

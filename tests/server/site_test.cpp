@@ -55,11 +55,11 @@ TEST(Site, OnlyFilesInsideTheSiteFolderAreServed) {
 
 TEST(Site, AnotherFolderCanStandInForTheSite) {
     srvtest::TempDir dir;
-    const std::string site = dir.path("site");
+    const std::string site = dir.sub("site");
     ASSERT_EQ(mkdir(site.c_str(), 0755), 0);
     ASSERT_EQ(mkdir((site + "/vek").c_str(), 0755), 0);
     dir.write("site/vek/language.jsp", "{broken");
-    auto args = srvtest::serverArgs(dir.write("settings.json", "{}"), dir.path("log"));
+    auto args = srvtest::serverArgs(dir.write("settings.json", "{}"), dir.sub("log"));
     args.insert(args.end(), {"--files", site});
     srvtest::ServerProcess process(args);
     ASSERT_GT(process.port(), 0) << process.errorText();
@@ -90,7 +90,7 @@ TEST(Settings, FileIsReadAgainForEveryRequest) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.text);
         scratch.write("next", step.text);
-        ASSERT_EQ(rename(scratch.path("next").c_str(), server.settingsPath.c_str()), 0);
+        ASSERT_EQ(rename(scratch.sub("next").c_str(), server.settingsPath.c_str()), 0);
         auto res = server.settings(query);
         ASSERT_TRUE(res);
         EXPECT_EQ(res->status, step.http);

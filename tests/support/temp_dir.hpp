@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace testing_support {
@@ -25,6 +26,11 @@ class TempDir {
 
     const std::string& path() const { return path_; }
     std::string sub(const std::string& name) const { return path_ + "/" + name; }
+    // Writes text to the file name and returns its path.
+    std::string write(const std::string& name, const std::string& text) const {
+        std::ofstream(sub(name), std::ios::binary | std::ios::trunc) << text;
+        return sub(name);
+    }
 
   private:
     std::string path_;
