@@ -815,8 +815,9 @@ void SceneQuestion::finish() {
 
     app_.progress->clearQuestionInPlay(*pack_);
     app_.engine().services().logEvent("Finished question coins = " + std::to_string(coins));
-    // An interstitial would take this turn; there is no ad network in this build.
-    app_.rating->checkforRatingPopup();
+    // At most one of an advert and the rating question.
+    if (!(app_.hooks.possiblyShowInterstitial && app_.hooks.possiblyShowInterstitial()))
+        app_.rating->checkforRatingPopup();
 }
 
 void SceneQuestion::onContinue() {

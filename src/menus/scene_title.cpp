@@ -142,8 +142,9 @@ void SceneTitle::show(eng::Phase phase) {
         animate();
         return;
     }
-    // An interstitial would take this turn; there is no ad network in this build.
-    app_.rating->checkforRatingPopup();
+    // At most one of an advert and the rating question.
+    if (!(app_.hooks.possiblyShowInterstitial && app_.hooks.possiblyShowInterstitial()))
+        app_.rating->checkforRatingPopup();
     queuedGotoScene_ = false;
     app_.engine().scenes().removeHidden();
     app_.currentLevel = nullptr;

@@ -46,6 +46,7 @@ bool AndroidBackButton::onKey(const eng::KeyEvent& key) {
             app_.popups->pop(true);
             return true;
         case BackAction::ExitDialog:
+            callHook(app_.hooks.possiblyShowExitAd);
             exitDialogShow();
             return true;
     }

@@ -38,6 +38,9 @@ struct Hooks {
     std::function<void(const std::string& event)> gameAnalyticsDesignEvent;
     std::function<void()> initAdProviders;
     std::function<void()> possiblyShowStartupAd;
+    // True when an advert was shown (the rating question then waits for another turn).
+    std::function<bool()> possiblyShowInterstitial;
+    std::function<void()> possiblyShowExitAd;
     std::function<void()> initKiip;
     std::function<void()> initAppsFlyer;
     std::function<void(const std::string& event, const std::string& value)> appsFlyerEvent;

@@ -91,4 +91,16 @@ TEST_F(TitleTest, EveryTwelfthShowingAsksWhetherThePlayerEnjoysTheGame) {
     EXPECT_EQ(app->alert().current()->title, "Are you enjoying Glimmerlo?");
 }
 
+TEST_F(TitleTest, AnAdvertShownTakesTheRatingQuestionsTurn) {
+    int adverts = 0;
+    app->hooks.possiblyShowInterstitial = [&] { return ++adverts % 2 == 0; };
+    const auto checks = [&] { return app->state()["rating"]["numberOfChecks"].get<int>(); };
+    const int before = checks();
+    backToTitle();  // no advert: the rating check counts
+    EXPECT_EQ(checks(), before + 1);
+    backToTitle();  // an advert: no check
+    EXPECT_EQ(checks(), before + 1);
+    EXPECT_EQ(adverts, 2);
+}
+
 }  // namespace
