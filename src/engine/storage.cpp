@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace eng {
 
@@ -115,9 +116,9 @@ bool Storage::write(Area area, const std::string& name, const std::string& data)
     return true;
 }
 
-bool Storage::writeSynced(Area area, const std::string& name, const std::string& data) {
+int Storage::openForWrite(Area area, const std::string& name) {
     std::string full = writablePath(area, name);
-    if (full.empty()) return false;
+    if (full.empty()) return -1;
     const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
     int fd = ::open(full.c_str(), flags, 0644);
     if (fd < 0 && errno == ENOENT) {
@@ -126,19 +127,36 @@ bool Storage::writeSynced(Area area, const std::string& name, const std::string&
         fs::create_directories(parentOf(full), ec);
         fd = ::open(full.c_str(), flags, 0644);
     }
-    if (fd < 0) return fail("open", name);
-    if (!writeAll(fd, data)) {
-        fail("write", name);
-        ::close(fd);
-        return false;
+    if (fd < 0) fail("open", name);
+    return fd;
+}
+
+bool Storage::writeSynced(Area area, const std::string& name, const std::string& data) {
+    return writeSynced(area, {{name, data}});
+}
+
+bool Storage::writeSynced(Area area, std::initializer_list<FileText> files) {
+    std::vector<std::pair<int, const std::string*>> opened;
+    bool ok = true;
+    for (const auto& [name, data] : files) {
+        int fd = openForWrite(area, name);
+        if (fd < 0) {
+            ok = false;
+            break;
+        }
+        opened.emplace_back(fd, &name);
+        if (!writeAll(fd, data)) {
+            ok = fail("write", name);
+            break;
+        }
     }
-    if (::fsync(fd) != 0) {
-        fail("fsync", name);
-        ::close(fd);
-        return false;
+    for (auto [fd, name] : opened) {
+        if (ok && ::fsync(fd) != 0) ok = fail("fsync", *name);
     }
-    if (::close(fd) != 0) return fail("close", name);
-    return true;
+    for (auto [fd, name] : opened) {
+        if (::close(fd) != 0 && ok) ok = fail("close", *name);
+    }
+    return ok;
 }
 
 bool Storage::rename(Area area, const std::string& from, const std::string& to) {

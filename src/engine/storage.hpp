@@ -2,8 +2,10 @@
 // Names are paths relative to an area; a name that could reach outside its area is refused.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace eng {
 
@@ -29,6 +31,10 @@ class Storage {
     // removal and a sync of the directory that holds a name. Each returns false on failure and
     // leaves the reason in lastError(). writeSynced, like write, makes missing parent folders.
     bool writeSynced(Area area, const std::string& name, const std::string& data);
+    // Several files (name, data): all are written before the first is synced, since a file
+    // created right after a sync waits for the disk's journal.
+    using FileText = std::pair<const std::string&, const std::string&>;
+    bool writeSynced(Area area, std::initializer_list<FileText> files);
     bool rename(Area area, const std::string& from, const std::string& to);
     bool link(Area area, const std::string& from, const std::string& to);
     // Removing a name that does not exist succeeds.
@@ -43,6 +49,8 @@ class Storage {
 
     // path() for a writable area, else "" with the reason in lastError_.
     std::string writablePath(Area area, const std::string& name);
+    // A descriptor of the file opened for writing from its start, or -1 with the reason.
+    int openForWrite(Area area, const std::string& name);
     bool fail(const std::string& what, const std::string& name);
 };
 

@@ -48,12 +48,7 @@ std::optional<Saver::Names> Saver::namesFor(const std::string& name, const char*
         return std::nullopt;
     }
     std::string sum = companionName(name);
-    return Names{name,
-                 sum,
-                 withPrefix(name, kNew),
-                 withPrefix(sum, kNew),
-                 withPrefix(name, kOld),
-                 withPrefix(sum, kOld)};
+    return Names{name, sum, withPrefix(name, kNew), withPrefix(sum, kNew), withPrefix(name, kOld)};
 }
 
 bool Saver::Save(const eng::Json& record, const std::string& name, bool skipDigest,
@@ -81,28 +76,24 @@ bool Saver::saveDocumentOnly(const std::string& text, const Names& n, eng::Area 
 bool Saver::savePair(const std::string& text, const Names& n, eng::Area area) {
     std::string digest = digestOf(text);
     if (digest.empty()) return failSave(n, area, "no digest", {});
-    if (!storage_.writeSynced(area, n[NewDoc], text) ||
-        !storage_.writeSynced(area, n[NewSum], digest) || !storage_.syncDirectoryOf(area, n[Doc]))
+    if (!storage_.writeSynced(area, {{n[NewDoc], text}, {n[NewSum], digest}}))
         return failSave(n, area, storage_.lastError(), {NewDoc, NewSum});
-    // Hard links to the current pair let a failed second rename put the old document back.
-    if (!keep(area, n[Doc], n[OldDoc]) || !keep(area, n[Sum], n[OldSum]) ||
-        !storage_.rename(area, n[NewDoc], n[Doc]))
-        return failSave(n, area, storage_.lastError(), {NewDoc, NewSum, OldDoc, OldSum});
+    // A hard link to the current document lets a failed second rename put it back.
+    if (!keep(area, n[Doc], n[OldDoc]) || !storage_.rename(area, n[NewDoc], n[Doc]))
+        return failSave(n, area, storage_.lastError(), {NewDoc, NewSum, OldDoc});
     if (!storage_.rename(area, n[NewSum], n[Sum])) {
         std::string why = storage_.lastError();
         if (storage_.exists(area, n[OldDoc]) && storage_.rename(area, n[OldDoc], n[Doc]))
-            return failSave(n, area, why, {NewSum, OldSum});
+            return failSave(n, area, why, {NewSum});
         // Nothing to go back to: the new pair stays pending and the next Load completes it.
         log_("saver: " + n[Doc] + " is saved but its digest is still pending (" + why + ")");
         return false;
     }
-    bool synced = storage_.syncDirectoryOf(area, n[Doc]);
-    std::string why = storage_.lastError();
-    for (File f : {OldDoc, OldSum}) {
-        if (!storage_.remove(area, n[f])) log_("saver: " + storage_.lastError());
-    }
-    if (!synced) {
-        log_("saver: saved " + n[Doc] + " but it may not survive a power loss (" + why + ")");
+    // Removed before the directory's sync, so that one sync makes the whole change durable.
+    if (!storage_.remove(area, n[OldDoc])) log_("saver: " + storage_.lastError());
+    if (!storage_.syncDirectoryOf(area, n[Doc])) {
+        log_("saver: saved " + n[Doc] + " but it may not survive a power loss (" +
+             storage_.lastError() + ")");
         return false;
     }
     return true;
@@ -139,9 +130,9 @@ std::optional<eng::Json> Saver::Load(const std::string& name, bool skipDigest, e
         present[f] = files[f].has_value();
     }
     // Newest first: a save that was cut short before its renames, then one cut short between
-    // them, then the current pair, then a pair kept while a save renamed.
+    // them, then the current pair.
     static constexpr std::pair<File, File> kCandidates[] = {
-        {NewDoc, NewSum}, {Doc, NewSum}, {Doc, Sum}, {OldDoc, OldSum}};
+        {NewDoc, NewSum}, {Doc, NewSum}, {Doc, Sum}};
     for (auto [doc, sum] : kCandidates) {
         if (!files[doc] || !files[sum] || digestOf(*files[doc]) != *files[sum]) continue;
         auto value = decode(*files[doc], n[Doc]);
@@ -170,7 +161,7 @@ void Saver::finish(const Names& n, eng::Area area, File doc, File sum,
     if (moved && ok && !storage_.syncDirectoryOf(area, n[Doc]))
         log_("saver: " + storage_.lastError());
     if (!ok) return;
-    for (File f : {NewDoc, NewSum, OldDoc, OldSum}) {
+    for (File f : {NewDoc, NewSum, OldDoc}) {
         if (f == doc || f == sum || !present[f]) continue;
         if (!storage_.remove(area, n[f])) log_("saver: " + storage_.lastError());
     }

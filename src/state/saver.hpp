@@ -2,9 +2,15 @@
 // "__" + name holding the MD5 digest of a salted copy of the exact text. A document whose digest
 // does not match is not trusted.
 //
-// A save never leaves a pair that fails to load: both new files are written under temporary
-// names and synced, then renamed over the document and the companion. A crash at any point leaves
-// either the old pair or a complete new one, and the next Load finds it and finishes the renames.
+// A save never leaves a pair that fails to load. Both new files are written under temporary
+// names, and only then synced, one after the other (a file created right after a sync waits for
+// the disk's journal). A hard link keeps the current document; the new document and then the new
+// companion are renamed over the pair; the kept link is removed; one sync of the directory makes
+// it all durable. The directory is not synced before the renames: the file system keeps one
+// directory's changes in order (ext4's journal), so a rename that survives a power loss brings
+// the temporary names it came after. A kill or a power loss at any point leaves the old pair or
+// a complete new one, and the next Load finds it, finishes the renames and removes the rest.
+// A failed call leaves the old pair, put back from the kept link if the second rename fails.
 #pragma once
 
 #include <array>
@@ -42,8 +48,8 @@ class Saver {
 
   private:
     // The files of one document: the pair on disk, the new pair of a save in progress and the
-    // pair kept while it renames.
-    enum File { Doc, Sum, NewDoc, NewSum, OldDoc, OldSum, FileCount };
+    // document kept while it renames.
+    enum File { Doc, Sum, NewDoc, NewSum, OldDoc, FileCount };
     using Names = std::array<std::string, FileCount>;
 
     eng::Storage& storage_;

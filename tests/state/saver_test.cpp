@@ -141,11 +141,18 @@ TEST_F(SaverTest, FailedSaveKeepsTheOldPairAndSaysSo) {
     EXPECT_NE(logLines[0].find("could not save scores.txt"), std::string::npos);
     EXPECT_EQ(saver.Load("scores.txt"), scores);
 
-    // A directory where the new document should be written makes its write fail.
-    std::filesystem::create_directory(docs + "/____new_scores.txt");
-    EXPECT_FALSE(saver.Save({{"coins", 1}}, "scores.txt"));
-    EXPECT_NE(logLines[1].find("could not save scores.txt"), std::string::npos);
-    EXPECT_EQ(saver.Load("scores.txt"), scores);
+    // A directory where the new document or companion should be written makes its write fail.
+    for (const char* blocked : {"____new_scores.txt", "____new___scores.txt"}) {
+        SCOPED_TRACE(blocked);
+        std::filesystem::create_directory(docs + "/" + blocked);
+        logLines.clear();
+        EXPECT_FALSE(saver.Save({{"coins", 1}}, "scores.txt"));
+        ASSERT_FALSE(logLines.empty());
+        EXPECT_NE(logLines[0].find("could not save scores.txt"), std::string::npos);
+        std::filesystem::remove(docs + "/" + blocked);
+        EXPECT_EQ(listing(docs), (std::set<std::string>{"scores.txt", "__scores.txt"}));
+        EXPECT_EQ(saver.Load("scores.txt"), scores);
+    }
 }
 
 // What a crash can leave on disk, and what the next Load must make of it. "old" and "new" are
@@ -165,17 +172,14 @@ TEST_F(SaverTest, LoadFinishesOrUndoesAnInterruptedSave) {
         std::optional<Json> want;
     };
     const std::string D = "scores.txt", S = "__scores.txt", ND = "____new_scores.txt",
-                      NS = "____new___scores.txt", OD = "____old_scores.txt",
-                      OS = "____old___scores.txt";
+                      NS = "____new___scores.txt", OD = "____old_scores.txt";
     std::vector<Case> cases = {
         {{{D, "old"}, {S, "old#"}, {ND, "cut"}}, oldRecord},
         {{{D, "old"}, {S, "old#"}, {ND, "new"}, {NS, "cut#"}}, oldRecord},
         {{{D, "old"}, {S, "old#"}, {ND, "new"}, {NS, "new#"}}, newRecord},
-        {{{D, "old"}, {S, "old#"}, {ND, "new"}, {NS, "new#"}, {OD, "old"}, {OS, "old#"}},
-         newRecord},
-        {{{D, "new"}, {S, "old#"}, {NS, "new#"}, {OD, "old"}, {OS, "old#"}}, newRecord},
-        {{{D, "new"}, {S, "new#"}, {OD, "old"}, {OS, "old#"}}, newRecord},
-        {{{S, "old#"}, {OD, "old"}, {OS, "old#"}}, oldRecord},
+        {{{D, "old"}, {S, "old#"}, {ND, "new"}, {NS, "new#"}, {OD, "old"}}, newRecord},
+        {{{D, "new"}, {S, "old#"}, {NS, "new#"}, {OD, "old"}}, newRecord},
+        {{{D, "new"}, {S, "new#"}, {OD, "old"}}, newRecord},
         {{{D, "cut"}, {S, "old#"}, {ND, "cut"}}, std::nullopt},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
