@@ -83,8 +83,9 @@ class App {
     // Named timers and transitions; a screen cancels them all when it hides.
     std::map<std::string, eng::TimerHandle> timerStash;
     std::map<std::string, eng::TransitionHandle> transitionStash;
-    ServerHosts hosts;  // where requests go; fixed for the run
-    Hooks hooks;        // services that modules of later stages provide
+    bool fbConnectOfferShown = false;  // the title's offer comes once a run
+    ServerHosts hosts;                 // where requests go; fixed for the run
+    Hooks hooks;                       // services that modules of later stages provide
 
     // The shared modules, in load order.
     std::unique_ptr<Log> log;

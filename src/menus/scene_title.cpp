@@ -14,6 +14,7 @@
 #include "toolkit/buttons.hpp"
 #include "toolkit/colors.hpp"
 #include "toolkit/fonts.hpp"
+#include "toolkit/popups.hpp"
 #include "toolkit/sounds.hpp"
 #include "toolkit/utils.hpp"
 
@@ -149,7 +150,66 @@ void SceneTitle::show(eng::Phase phase) {
     app_.engine().scenes().removeHidden();
     app_.currentLevel = nullptr;
     app_.currentThing = nullptr;
+    offerFacebookConnect();
+    showFriendsRequests();
     app_.progress->populateAllLevelScoreVariables();
+}
+
+void SceneTitle::offerFacebookConnect() {
+    const auto& settings = *app_.settings;
+    if (!settings.getBool("allow_coin_earning_via_fb", false) ||
+        settings.getInt("coins_from_friends", 0) <= 0 || app_.fbConnectOfferShown ||
+        app_.progress->facebookIdentity().loggedIn)
+        return;
+    app_.fbConnectOfferShown = true;
+    PopupOptions o;
+    o.type = "fb connect offer";
+    o.text =
+        "Get FREE COINS! Connect to Facebook now to earn free coins, and allow friends to send "
+        "you gifts!";
+    o.textColor = colors::yellow;
+    o.okText = "Connect Now!";
+    o.okCallBackFn = [this] { connectForCoins(); };
+    o.cancelText = "I don't want coins.";
+    o.cancelCallBackFn = [this] {
+        app_.engine().services().logEvent("Clicked No Thanks for FB Connect at Startup");
+    };
+    app_.popups->newPopup(o);
+}
+
+void SceneTitle::connectForCoins() {
+    if (app_.progress->alreadyEarnedCoinsForFbLogin()) return;
+    app_.engine().services().logEvent("Clicked FB Login for Coins");
+    if (!app_.hooks.facebookLogin) return;
+    App& app = app_;  // the screen may be gone when the log-in answers
+    app.hooks.facebookLogin([&app](bool loggedIn) {
+        if (!loggedIn || app.progress->alreadyEarnedCoinsForFbLogin()) return;
+        app.progress->markAsEarnedCoinsForFbLogin();
+        app.progress->addPurchasedCoins(app.settings->getInt("coins_earned_for_fb_login", 0), true);
+        app.engine().services().logEvent("Earned powerups for FB Login at Startup");
+    });
+}
+
+void SceneTitle::showFriendsRequests() {
+    app_.skin.rowColors[0] = colors::orange;
+    app_.skin.rowColors[1] = colors::white;
+    app_.skin.rowColors[2] = colors::gray;
+    app_.skin.rowColors[3] = colors::lightgray;
+    const FacebookIdentity who = app_.progress->facebookIdentity();
+    if (!who.loggedIn || who.userId.empty() || !app_.hooks.getAppRequests) return;
+    if (app_.hooks.appRequestsPopupOpen && app_.hooks.appRequestsPopupOpen()) return;
+    AppRequestsOptions o;
+    o.sendButtonImage = "images/mirel_button_send_311x140.png";
+    o.sendButtonWidth = 77.75f;
+    o.sendButtonHeight = 35;
+    o.acceptButtonImage = "images/mirel_button_accept_350x140.png";
+    o.acceptButtonWidth = 87.5f;
+    o.acceptButtonHeight = 35;
+    App& app = app_;
+    o.acceptCoins = [&app] {
+        app.progress->addPurchasedCoins(app.settings->getInt("coins_from_friends", 0), true);
+    };
+    app_.hooks.getAppRequests(o);
 }
 
 void SceneTitle::hide(eng::Phase phase) {

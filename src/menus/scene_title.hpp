@@ -38,6 +38,9 @@ class SceneTitle : public eng::Scene {
     void addBackground(eng::Group& view);
     void addLogo(eng::Group& view);
     void addButtons(eng::Group& view);
+    void offerFacebookConnect();
+    void connectForCoins();
+    void showFriendsRequests();
     void addFaintLabels(eng::Group& view);
     void animate();
 };

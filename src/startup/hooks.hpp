@@ -28,6 +28,15 @@ struct GameAnalyticsOptions {
     bool debug = false;
 };
 
+// How the friends' requests popup draws its buttons and what accepting coins does.
+struct AppRequestsOptions {
+    std::string sendButtonImage;
+    float sendButtonWidth = 0, sendButtonHeight = 0;
+    std::string acceptButtonImage;
+    float acceptButtonWidth = 0, acceptButtonHeight = 0;
+    std::function<void()> acceptCoins;
+};
+
 struct Hooks {
     // The analytics client with its key; its events then go through the engine's services.
     std::function<void(const std::string& key)> startAnalytics;
@@ -45,6 +54,11 @@ struct Hooks {
     std::function<void()> initAppsFlyer;
     std::function<void(const std::string& event, const std::string& value)> appsFlyerEvent;
     std::function<void()> doCommonTags;
+    // Logs in to Facebook; the callback says whether it worked.
+    std::function<void(std::function<void(bool loggedIn)>)> facebookLogin;
+    // Whether the friends' requests popup is showing; fetching and showing the pending requests.
+    std::function<bool()> appRequestsPopupOpen;
+    std::function<void(const AppRequestsOptions&)> getAppRequests;
     // The Facebook fields of a command, starting with "&".
     std::function<std::string()> generateFbParams;
     // The offers service, started during the entry sequence.

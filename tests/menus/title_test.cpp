@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "content/gamedata.hpp"
 #include "menus/scene_title.hpp"
+#include "state/progress.hpp"
 #include "state/settings.hpp"
 #include "support/menu_fixture.hpp"
 
@@ -89,6 +93,66 @@ TEST_F(TitleTest, EveryTwelfthShowingAsksWhetherThePlayerEnjoysTheGame) {
     }
     ASSERT_TRUE(app->alert().current());
     EXPECT_EQ(app->alert().current()->title, "Are you enjoying Glimmerlo?");
+}
+
+TEST_F(TitleTest, FacebookConnectOfferComesOnceARunWhenTheSettingsAllow) {
+    backToTitle();
+    EXPECT_FALSE(find("fb connect offer")) << "off by default";
+
+    app->settings->t["allow_coin_earning_via_fb"] = true;
+    std::function<void(bool)> answer;
+    app->hooks.facebookLogin = [&](std::function<void(bool)> done) { answer = std::move(done); };
+    const int64_t coins = app->progress->getCoins();
+    backToTitle();
+    ASSERT_TRUE(find("fb connect offer"));
+    EXPECT_TRUE(
+        showsText("Get FREE COINS! Connect to Facebook now to earn free coins, and allow "
+                  "friends to send you gifts!"));
+    ASSERT_TRUE(tap("Connect Now!"));
+    ASSERT_TRUE(answer);
+    answer(true);
+    answer(true);  // a second answer earns nothing more
+    EXPECT_EQ(app->progress->getCoins(), coins + 150);
+    EXPECT_TRUE(app->progress->alreadyEarnedCoinsForFbLogin());
+
+    backToTitle();
+    EXPECT_FALSE(find("fb connect offer")) << "once a run";
+    const auto& events = engine().services().events();
+    EXPECT_NE(std::find(events.begin(), events.end(), "Earned powerups for FB Login at Startup"),
+              events.end());
+}
+
+TEST_F(TitleTest, RefusingTheConnectOfferIsLogged) {
+    app->settings->t["allow_coin_earning_via_fb"] = true;
+    backToTitle();
+    ASSERT_TRUE(tap("I don't want coins."));
+    EXPECT_FALSE(find("fb connect offer"));
+    const auto& events = engine().services().events();
+    EXPECT_NE(
+        std::find(events.begin(), events.end(), "Clicked No Thanks for FB Connect at Startup"),
+        events.end());
+}
+
+TEST_F(TitleTest, FriendsRequestsAreFetchedOnlyForALoggedInPlayer) {
+    int fetched = 0;
+    game::AppRequestsOptions seen;
+    app->hooks.getAppRequests = [&](const game::AppRequestsOptions& o) {
+        ++fetched;
+        seen = o;
+    };
+    backToTitle();
+    EXPECT_EQ(fetched, 0);
+    app->progress->facebookIdentity = [] { return game::FacebookIdentity{true, "app", "42"}; };
+    backToTitle();
+    ASSERT_EQ(fetched, 1);
+    EXPECT_EQ(seen.acceptButtonImage, "images/mirel_button_accept_350x140.png");
+    EXPECT_FLOAT_EQ(seen.sendButtonWidth, 77.75f);
+    const int64_t coins = app->progress->getCoins();
+    seen.acceptCoins();
+    EXPECT_EQ(app->progress->getCoins(), coins + 50);
+    app->hooks.appRequestsPopupOpen = [] { return true; };
+    backToTitle();
+    EXPECT_EQ(fetched, 1) << "not while the popup is open";
 }
 
 TEST_F(TitleTest, AnAdvertShownTakesTheRatingQuestionsTurn) {
