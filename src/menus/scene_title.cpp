@@ -168,6 +168,12 @@ void SceneTitle::offerFacebookConnect() {
         "Get FREE COINS! Connect to Facebook now to earn free coins, and allow friends to send "
         "you gifts!";
     o.textColor = colors::yellow;
+    // Yellow reads on the dark panel of the coin popups, and the two long labels need room.
+    o.bgColor = colors::black;
+    o.bgStrokeColor = colors::lightgray;
+    o.buttonFontSize = 15;
+    o.okXOffset = 12;
+    o.cancelXOffset = -12;
     o.okText = "Connect Now!";
     o.okCallBackFn = [this] { connectForCoins(); };
     o.cancelText = "I don't want coins.";
@@ -183,10 +189,9 @@ void SceneTitle::connectForCoins() {
     if (!app_.hooks.facebookLogin) return;
     App& app = app_;  // the screen may be gone when the log-in answers
     app.hooks.facebookLogin([&app](bool loggedIn) {
-        if (!loggedIn || app.progress->alreadyEarnedCoinsForFbLogin()) return;
-        app.progress->markAsEarnedCoinsForFbLogin();
-        app.progress->addPurchasedCoins(app.settings->getInt("coins_earned_for_fb_login", 0), true);
-        app.engine().services().logEvent("Earned powerups for FB Login at Startup");
+        if (loggedIn && app.progress->earnCoinsForFbLogin(
+                            app.settings->getInt64("coins_earned_for_fb_login", 0)))
+            app.engine().services().logEvent("Earned powerups for FB Login at Startup");
     });
 }
 

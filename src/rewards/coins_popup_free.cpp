@@ -70,6 +70,12 @@ void FreeCoinsPopup::build() {
         plan.push_back({"fan page",
                         std::to_string(settings.getInt64("coins_earned_for_fb_like", 100)),
                         "Like us on FB", [this] { takeFanPage(); }});
+    if (viaFb)
+        plan.push_back({"fb login",
+                        std::to_string(settings.getInt64("coins_earned_for_fb_login", 150)),
+                        "Connect to FB", [this] { takeFbLogin(); }});
+    if (viaFb && settings.getInt64("coins_from_friends", 50) > 0)
+        plan.push_back({"ask friends", "50 +", "Ask FB friends", [this] { askFriends(); }});
     if (daily > 0)
         plan.push_back(
             {"daily gift", std::to_string(daily), "Free Daily Coins", [this] { takeDailyGift(); }});
@@ -84,6 +90,9 @@ void FreeCoinsPopup::build() {
         row.group->y = top + kFreeTitleRoom + kFreeRowHeight * (static_cast<float>(i) + 0.5f);
     }
     if (Row* fan = findRow("fan page")) setUsable(*fan, !progress.alreadyEarnedCoinsForFbLike());
+    if (Row* login = findRow("fb login"))
+        setUsable(*login, !progress.alreadyEarnedCoinsForFbLogin());
+    if (Row* ask = findRow("ask friends")) setUsable(*ask, progress.facebookIdentity().loggedIn);
     if (Row* gift = findRow("daily gift"))
         setUsable(*gift, progress.secondsUntilNextDailyCoins() <= 0);
 }
@@ -156,6 +165,27 @@ void FreeCoinsPopup::takeFanPage() {
     app_.engine().services().openURL(siteURL(app_, APP_ID + "_fb_fan_page.jsp"));
     app_.progress->markAsEarnedCoinsForFbLike();
     creditLater(app_.settings->getInt64("coins_earned_for_fb_like", 100));
+}
+
+void FreeCoinsPopup::takeFbLogin() {
+    if (closing() || app_.progress->alreadyEarnedCoinsForFbLogin()) return;
+    close();
+    App& app = app_;  // the popup is gone when the log-in answers
+    app.engine().services().logEvent("Clicked FB Login for Coins");
+    callHook(app.hooks.facebookLogin, [&app](bool loggedIn) {
+        if (loggedIn && app.progress->earnCoinsForFbLogin(
+                            app.settings->getInt64("coins_earned_for_fb_login", 150)))
+            app.engine().services().logEvent("Earned coins for FB Login");
+    });
+}
+
+// The popup stays open; the row only looks unusable while the player is not logged in.
+void FreeCoinsPopup::askFriends() {
+    app_.engine().services().logEvent("Clicked Ask FB Friends");
+    const std::string n = std::to_string(app_.settings->getInt64("coins_from_friends", 50));
+    callHook(app_.hooks.requestsDialog,
+             "Can you please send me " + n + " free coins? I'll be sure to return the favor!",
+             "Request " + n + " free coins", "request.coins." + n);
 }
 
 void FreeCoinsPopup::takeDailyGift() {

@@ -34,7 +34,7 @@ class FreeCoinsPopup : public GrowingPopup {
     void updateCountdown();
 
     struct Row {
-        std::string id;  // "rating", "fan page", "daily gift"
+        std::string id;  // "rating", "fan page", "fb login", "ask friends", "daily gift"
         std::shared_ptr<eng::Group> group;
         std::shared_ptr<CoinStackIcon> icon;
         std::shared_ptr<Button> button;
@@ -54,6 +54,8 @@ class FreeCoinsPopup : public GrowingPopup {
 
     void takeRating();
     void takeFanPage();
+    void takeFbLogin();
+    void askFriends();
     void takeDailyGift();
     // Credits the coins with the toast a moment later, even after the popup is gone.
     void creditLater(int64_t coins);

@@ -56,6 +56,10 @@ struct Hooks {
     std::function<void()> doCommonTags;
     // Logs in to Facebook; the callback says whether it worked.
     std::function<void(std::function<void(bool loggedIn)>)> facebookLogin;
+    // Facebook's dialog for sending a request to friends.
+    std::function<void(const std::string& message, const std::string& title,
+                       const std::string& data)>
+        requestsDialog;
     // Whether the friends' requests popup is showing; fetching and showing the pending requests.
     std::function<bool()> appRequestsPopupOpen;
     std::function<void(const AppRequestsOptions&)> getAppRequests;

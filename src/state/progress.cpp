@@ -202,6 +202,12 @@ bool Progress::alreadyEarnedCoinsForFbLogin() const {
 void Progress::markAsEarnedCoinsForFbLogin() {
     setFlag(kFlagFbLogin);
 }
+bool Progress::earnCoinsForFbLogin(int64_t coins) {
+    if (alreadyEarnedCoinsForFbLogin()) return false;
+    markAsEarnedCoinsForFbLogin();
+    addPurchasedCoins(coins, true);
+    return true;
+}
 bool Progress::alreadyEarnedFreeCoinGiveAway() const {
     return flag(kFlagGiveAway);
 }

@@ -84,6 +84,9 @@ class Progress {
     void markAsEarnedCoinsForFbLike();
     bool alreadyEarnedCoinsForFbLogin() const;
     void markAsEarnedCoinsForFbLogin();
+    // After a successful Facebook log-in: pays the log-in reward with the coins toast unless it
+    // was paid before; true when it paid.
+    bool earnCoinsForFbLogin(int64_t coins);
     bool alreadyEarnedFreeCoinGiveAway() const;
     void markAsEarnedFreeCoinGiveAway();
     bool alreadyEarnedCoinsForRating() const;

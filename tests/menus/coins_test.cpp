@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "menus/scene_choose_level.hpp"
 #include "rewards/coins_popup.hpp"
 #include "rewards/coins_popup_free.hpp"
@@ -179,6 +184,51 @@ TEST_F(CoinsTest, RatingAndFanPageRowsPayTwoSecondsAfterThePageOpens) {
     }
     EXPECT_TRUE(app->progress->alreadyEarnedCoinsForRating());
     EXPECT_TRUE(app->progress->alreadyEarnedCoinsForFbLike());
+}
+
+TEST_F(CoinsTest, FacebookRowsPayTheLogInRewardOnceAndAskFriends) {
+    app->settings->t["allow_coin_earning_via_fb"] = true;
+    app->settings->t["coins_from_friends"] = 70;
+    std::vector<std::function<void(bool)>> logins;
+    app->hooks.facebookLogin = [&](std::function<void(bool)> done) { logins.push_back(done); };
+    std::vector<std::string> requests;
+    app->hooks.requestsDialog = [&](const std::string& message, const std::string& title,
+                                    const std::string& data) {
+        requests = {message, title, data};
+    };
+    auto openFree = [&] {
+        openShop();
+        ASSERT_TRUE(tap("Free Coins"));
+        advance(200);
+    };
+    openFree();
+    ASSERT_TRUE(find("ask friends row"));
+    EXPECT_FLOAT_EQ(find("ask friends row")->alpha, 0.25f) << "not logged in";
+    EXPECT_TRUE(showsText("50 +"));
+    ASSERT_TRUE(tap("ask friends button"));  // still opens the dialog
+    EXPECT_EQ(requests,
+              (std::vector<std::string>{
+                  "Can you please send me 70 free coins? I'll be sure to return the favor!",
+                  "Request 70 free coins", "request.coins.70"}));
+    EXPECT_TRUE(chooser()->coinShop()->freeCoins()) << "asking keeps the popup open";
+
+    ASSERT_TRUE(tap("fb login button"));
+    ASSERT_EQ(logins.size(), 1u);
+    logins[0](false);  // a cancelled log-in leaves the reward
+    EXPECT_EQ(app->progress->getCoins(), 0);
+    EXPECT_FALSE(app->progress->alreadyEarnedCoinsForFbLogin());
+    advance(200);
+    chooser()->toggleCoinShop();
+    advance(200);
+    openFree();
+    ASSERT_TRUE(tap("fb login button"));
+    ASSERT_EQ(logins.size(), 2u);
+    logins[1](true);
+    logins[1](true);
+    EXPECT_EQ(app->progress->getCoins(), 150);
+    const auto& events = engine().services().events();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Earned coins for FB Login"), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Clicked FB Login for Coins"), 2);
 }
 
 TEST_F(CoinsTest, PacksAreReadFromTheSettingsWhenFirstLoaded) {
