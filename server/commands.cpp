@@ -100,7 +100,7 @@ json ok(json fields = json::object()) {
     return fields;
 }
 
-struct CommandSpec {
+struct CommandRoute {
     const char* name;
     bool get;
     Answer (Commands::*run)(const Form&, const std::string&);
@@ -120,7 +120,7 @@ Commands::Commands(std::string settingsPath, Social social)
 
 Answer Commands::handle(const std::string& command, bool sentWithGet, const Form& fields,
                         const std::string& siteBase) {
-    static const CommandSpec specs[] = {
+    static const CommandRoute routes[] = {
         {"Games_GetSettings2", true, &Commands::getSettings},
         {"Games_ReportScore", false, &Commands::reportScore},
         {"Games_ReportLTV", false, &Commands::reportLtv},
@@ -128,15 +128,15 @@ Answer Commands::handle(const std::string& command, bool sentWithGet, const Form
         {"Games_GetFriends", false, &Commands::getFriends},
         {"Games_GetAppRequests", false, &Commands::getAppRequests},
     };
-    for (const CommandSpec& spec : specs) {
-        if (command != spec.name) continue;
-        if (spec.get != sentWithGet) {
-            const std::string how = spec.get ? "GET to /es/s/Ctrl" : "POST to /es/s/CP";
+    for (const CommandRoute& route : routes) {
+        if (command != route.name) continue;
+        if (route.get != sentWithGet) {
+            const std::string how = route.get ? "GET to /es/s/Ctrl" : "POST to /es/s/CP";
             return jsonAnswer(
                 405, {{"status", kStatusBadRequest}, {"error", command + " is sent with " + how}});
         }
         state_.countCommand(command);
-        return (this->*spec.run)(fields, siteBase);
+        return (this->*route.run)(fields, siteBase);
     }
     const std::string why = command.empty() ? "missing Command" : "unknown command " + command;
     return jsonAnswer(command.empty() ? 400 : 404, {{"status", kStatusBadRequest}, {"error", why}});

@@ -140,11 +140,11 @@ DeviceProfile desktopProfile(const std::string& deviceId) {
     return p;
 }
 
-std::optional<DeviceProfile> presetProfile(const std::string& spec, const std::string& deviceId,
-                                           std::string* error) {
+std::optional<DeviceProfile> presetProfile(const std::string& description,
+                                           const std::string& deviceId, std::string* error) {
     std::string ignored;
     if (!error) error = &ignored;
-    std::vector<std::string> parts = split(spec, ',');
+    std::vector<std::string> parts = split(description, ',');
     std::string preset = parts.empty() ? "" : parts[0];
     DeviceProfile p;
     if (preset == "desktop") {

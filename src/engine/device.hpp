@@ -37,7 +37,7 @@ DeviceProfile desktopProfile(const std::string& deviceId);
 // locale, uuid, ifa, ifv, ifate (true, false or none), width and height (inches). For example
 // "android,model=SM-G900F,version=4.4.2,locale=en_US". Null, with the reason, for an unknown
 // preset, key or value.
-std::optional<DeviceProfile> presetProfile(const std::string& spec, const std::string& deviceId,
-                                           std::string* error);
+std::optional<DeviceProfile> presetProfile(const std::string& description,
+                                           const std::string& deviceId, std::string* error);
 
 }  // namespace eng

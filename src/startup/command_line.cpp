@@ -16,8 +16,8 @@ bool parseNumber(const std::string& text, double min, double max, double& out) {
     return true;
 }
 
-bool validDevice(const std::string& spec) {
-    std::string kind = spec.substr(0, spec.find(','));
+bool validDevice(const std::string& preset) {
+    std::string kind = preset.substr(0, preset.find(','));
     return kind == "android" || kind == "ios" || kind == "desktop";
 }
 
