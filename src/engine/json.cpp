@@ -1,5 +1,6 @@
 #include "engine/json.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
@@ -27,6 +28,17 @@ int jsonNestingDepth(std::string_view text) {
         }
     }
     return deepest;
+}
+
+int jsonDepth(const Json& value, int limit) {
+    if (!value.is_structured()) return 0;
+    if (limit <= 0) return 1;
+    int deepest = 0;
+    for (const Json& child : value) {
+        if (child.is_structured()) deepest = std::max(deepest, jsonDepth(child, limit - 1));
+        if (deepest >= limit) break;
+    }
+    return deepest + 1;
 }
 
 std::optional<Json> parseJson(std::string_view text, size_t maxBytes, int maxDepth) {

@@ -20,6 +20,9 @@ constexpr size_t kJsonMaxBytes = 8 * 1024 * 1024;
 
 // The deepest nesting of arrays and objects in the text, brackets inside strings not counted.
 int jsonNestingDepth(std::string_view text);
+// The same count for a value, as its dumped text would give it; past limit it stops counting and
+// returns limit + 1, so a deep value costs no more than a shallow one.
+int jsonDepth(const Json& value, int limit = kJsonMaxDepth);
 
 // The parsed value, or nullopt for invalid JSON, text over maxBytes or nesting over maxDepth.
 std::optional<Json> parseJson(std::string_view text, size_t maxBytes = kJsonMaxBytes,

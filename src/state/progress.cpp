@@ -59,11 +59,24 @@ eng::Json newScores() {
 }
 
 // Rounded half up to 1 / steps; a whole result is written as a whole number, which keeps the
-// document small (it is saved every few seconds of play).
-eng::Json roundedNumber(double value, double steps) {
+// document small (it is saved every few seconds of play). The test is done in integers, exact
+// below 2^53, far beyond any screen position.
+eng::Json roundedNumber(double value, int steps) {
     const double rounded = std::floor(value * steps + 0.5);
-    if (std::fmod(rounded, steps) == 0) return int64_t(rounded / steps);
+    if (std::abs(rounded) < 0x1p53 && int64_t(rounded) % steps == 0)
+        return int64_t(rounded) / steps;
     return rounded / steps;
+}
+
+// Filled in place: an initializer list would build each field as a two-element array first.
+eng::Json splotchRecord(const eng::DisplayObject& s) {
+    eng::Json record = eng::Json::object();
+    auto& fields = record.get_ref<eng::Json::object_t&>();
+    fields.emplace("x", roundedNumber(s.x, 10));
+    fields.emplace("y", roundedNumber(s.y, 10));
+    fields.emplace("rotation", roundedNumber(s.rotation, 1));
+    fields.emplace("alpha", roundedNumber(s.alpha, 100));
+    return record;
 }
 
 std::optional<SavedTile> parseTile(const eng::Json& t) {
@@ -433,12 +446,8 @@ void Progress::saveQuestionInPlay(const Level& pack, const Thing& thing,
     }
     eng::Json marks = eng::Json::array();
     if (const auto* group = dynamic_cast<const eng::Group*>(cover)) {
-        for (const auto& s : group->children()) {
-            marks.push_back({{"x", roundedNumber(s->x, 10)},
-                             {"y", roundedNumber(s->y, 10)},
-                             {"rotation", roundedNumber(s->rotation, 1)},
-                             {"alpha", roundedNumber(s->alpha, 100)}});
-        }
+        marks.get_ref<eng::Json::array_t&>().reserve(group->children().size());
+        for (const auto& s : group->children()) marks.push_back(splotchRecord(*s));
     }
     questionsInPlaySavedData[pack.name] = {
         {"thingName", thing.name},

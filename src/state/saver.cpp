@@ -55,10 +55,12 @@ bool Saver::Save(const eng::Json& record, const std::string& name, bool skipDige
                  eng::Area area) {
     auto names = namesFor(name, "save");
     if (!names) return false;
+    // A record that Load would refuse is not written: it would reset its owner next start. The
+    // depth is counted on the record, which is cheaper than on its text and gives the same count.
+    if (eng::jsonDepth(record) > eng::kJsonMaxDepth)
+        return failSave(*names, area, "too deeply nested", {});
     std::string text = eng::dumpJson(record);
-    // A record that Load would refuse is not written: it would reset its owner next start.
-    if (text.size() > eng::kJsonMaxBytes || eng::jsonNestingDepth(text) > eng::kJsonMaxDepth)
-        return failSave(*names, area, "too large or too deeply nested", {});
+    if (text.size() > eng::kJsonMaxBytes) return failSave(*names, area, "too large", {});
     return skipDigest ? saveDocumentOnly(text, *names, area) : savePair(text, *names, area);
 }
 

@@ -34,6 +34,21 @@ TEST(Json, RefusesDeepNestingBeforeParsing) {
     EXPECT_FALSE(eng::parseJson(text, eng::kJsonMaxBytes, 2));
 }
 
+TEST(Json, DepthOfAValueMatchesItsTextAndStopsPastTheLimit) {
+    for (std::string text :
+         std::vector<std::string>{"7", "\"[[{\"", "[]", "{}", R"({"a":[1,{"b":[[]]}],"c":{}})",
+                                  R"([[],[[[]]],{"x":"]]]"}])", nested(64), nested(65)}) {
+        SCOPED_TRACE(text);
+        Json value = *eng::parseJson(text, eng::kJsonMaxBytes, 100);
+        EXPECT_EQ(eng::jsonDepth(value, 100), eng::jsonNestingDepth(eng::dumpJson(value)));
+    }
+    Json deep = Json::array();
+    for (int i = 0; i < 1000; ++i) deep = Json::array({Json::object(), deep});
+    EXPECT_EQ(eng::jsonDepth(deep), eng::kJsonMaxDepth + 1);
+    EXPECT_EQ(eng::jsonDepth(deep, 3), 4);
+    EXPECT_EQ(eng::jsonDepth(*eng::parseJson(nested(64))), 64);
+}
+
 TEST(Json, IntegerGetterChecksTypeAndRange) {
     Json doc = *eng::parseJson(
         R"({"big":4294967296,"neg":-5,"f":3.0,"frac":2.5,"s":"7","huge":18446744073709551615,
