@@ -68,15 +68,17 @@ eng::Json roundedNumber(double value, int steps) {
     return rounded / steps;
 }
 
-// Filled in place: an initializer list would build each field as a two-element array first.
-eng::Json splotchRecord(const eng::DisplayObject& s) {
-    eng::Json record = eng::Json::object();
-    auto& fields = record.get_ref<eng::Json::object_t&>();
-    fields.emplace("x", roundedNumber(s.x, 10));
-    fields.emplace("y", roundedNumber(s.y, 10));
-    fields.emplace("rotation", roundedNumber(s.rotation, 1));
-    fields.emplace("alpha", roundedNumber(s.alpha, 100));
-    return record;
+// A mark of an earlier save is reused when it has exactly the four fields; anything else is
+// built afresh (an initializer list would build each field as a two-element array first).
+void setSplotch(eng::Json& mark, const eng::DisplayObject& s) {
+    static const char* const kFields[] = {"x", "y", "rotation", "alpha"};
+    bool reusable = mark.is_object() && mark.size() == std::size(kFields);
+    for (const char* field : kFields) reusable = reusable && mark.contains(field);
+    if (!reusable) mark = eng::Json::object();
+    mark["x"] = roundedNumber(s.x, 10);
+    mark["y"] = roundedNumber(s.y, 10);
+    mark["rotation"] = roundedNumber(s.rotation, 1);
+    mark["alpha"] = roundedNumber(s.alpha, 100);
 }
 
 std::optional<SavedTile> parseTile(const eng::Json& t) {
@@ -444,19 +446,23 @@ void Progress::saveQuestionInPlay(const Level& pack, const Thing& thing,
                             {"state", t.state},
                             {"whereUsed", t.whereUsed}});
     }
+    eng::Json& record = questionsInPlaySavedData[pack.name];
+    // The marks of the last save are updated in place: building all 324 anew every few seconds
+    // was most of the work of a save.
     eng::Json marks = eng::Json::array();
-    if (const auto* group = dynamic_cast<const eng::Group*>(cover)) {
-        marks.get_ref<eng::Json::array_t&>().reserve(group->children().size());
-        for (const auto& s : group->children()) marks.push_back(splotchRecord(*s));
-    }
-    questionsInPlaySavedData[pack.name] = {
-        {"thingName", thing.name},
-        {"currentUserAnswer", currentUserAnswer},
-        {"userUsedRemoveHint", userUsedRemoveHint},
-        {"numTotalSplotchesIncludingLayers", numTotalSplotchesIncludingLayers},
-        {"numScratchLayers", numScratchLayers},
-        {"tiles", std::move(tileList)},
-        {"splotches", std::move(marks)}};
+    if (const eng::Json* last = eng::getField(record, "splotches"); last && last->is_array())
+        marks = std::move(record["splotches"]);
+    auto& markList = marks.get_ref<eng::Json::array_t&>();
+    const auto* group = dynamic_cast<const eng::Group*>(cover);
+    markList.resize(group ? group->children().size() : 0);
+    for (size_t i = 0; i < markList.size(); ++i) setSplotch(markList[i], *group->children()[i]);
+    record = {{"thingName", thing.name},
+              {"currentUserAnswer", currentUserAnswer},
+              {"userUsedRemoveHint", userUsedRemoveHint},
+              {"numTotalSplotchesIncludingLayers", numTotalSplotchesIncludingLayers},
+              {"numScratchLayers", numScratchLayers},
+              {"tiles", std::move(tileList)},
+              {"splotches", std::move(marks)}};
     saveQuestionsInPlay();
 }
 

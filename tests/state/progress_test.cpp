@@ -424,4 +424,41 @@ TEST_F(QuestionInPlayTest, BadCoverMarksAreLeftOut) {
     EXPECT_EQ(progress().getQuestionInPlay(*pack)->splotches.size(), 324u);
 }
 
+TEST_F(QuestionInPlayTest, SaveOverEarlierMarksWritesWhatAFreshSaveWrites) {
+    auto pack = g.pack(1);
+    auto cover = std::make_shared<eng::Group>();
+    for (int i = 0; i < 3; ++i) {
+        auto mark = std::make_shared<eng::Rect>(22, 22);
+        mark->x = 10.5f * float(i);
+        mark->y = 7;
+        mark->rotation = 30.25f;
+        mark->alpha = 0.5f;
+        cover->insert(mark);
+    }
+    auto save = [&] {
+        progress().saveQuestionInPlay(*pack, *pack->things[3], tiles(), cover.get(), "_C__", false,
+                                      324, 1);
+        return progress().questionsInPlaySavedData[pack->name];
+    };
+    progress().clearQuestionInPlay(*pack);
+    const eng::Json fresh = save();
+    ASSERT_EQ(fresh["splotches"].size(), 3u);
+    const std::vector<eng::Json> earlier = {
+        eng::Json::array(),
+        eng::Json::array({{{"x", 1}, {"y", 2}, {"rotation", 3}, {"alpha", 1}}}),
+        eng::Json::array({{{"x", 1}, {"y", 2}, {"rotation", 3}, {"alpha", 1}, {"old", true}},
+                          {{"x", 1}, {"y", 2}, {"turn", 3}, {"alpha", 1}},
+                          "a splotch",
+                          5,
+                          eng::Json::array()}),
+        "no list",
+    };
+    for (const eng::Json& marks : earlier) {
+        SCOPED_TRACE(marks.dump());
+        progress().questionsInPlaySavedData[pack->name]["splotches"] = marks;
+        EXPECT_EQ(save(), fresh);
+    }
+    EXPECT_EQ(save(), fresh);
+}
+
 }  // namespace
