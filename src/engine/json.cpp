@@ -34,9 +34,17 @@ int jsonDepth(const Json& value, int limit) {
     if (!value.is_structured()) return 0;
     if (limit <= 0) return 1;
     int deepest = 0;
-    for (const Json& child : value) {
+    // The containers themselves: nlohmann's own iterator costs more than the walk.
+    auto visit = [&](const Json& child) {
         if (child.is_structured()) deepest = std::max(deepest, jsonDepth(child, limit - 1));
-        if (deepest >= limit) break;
+        return deepest < limit;
+    };
+    if (value.is_object()) {
+        for (const auto& field : value.get_ref<const Json::object_t&>())
+            if (!visit(field.second)) break;
+    } else {
+        for (const Json& item : value.get_ref<const Json::array_t&>())
+            if (!visit(item)) break;
     }
     return deepest + 1;
 }
