@@ -44,10 +44,6 @@ void addAppSpecificSettings(nlohmann::json& t) {
     t["coins_earned_for_vungle_video"] = 0;
 }
 
-}  // namespace game
-
-namespace game {
-
 void makeAppSpecificSounds(Sounds& sounds) {
     static const struct {
         const char* name;
