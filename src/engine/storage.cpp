@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -119,7 +120,7 @@ bool Storage::write(Area area, const std::string& name, const std::string& data)
 int Storage::openForWrite(Area area, const std::string& name) {
     std::string full = writablePath(area, name);
     if (full.empty()) return -1;
-    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC;
     int fd = ::open(full.c_str(), flags, 0644);
     if (fd < 0 && errno == ENOENT) {
         // The folder is missing (a cleaned temporary area, a new subfolder): make it once.
@@ -149,9 +150,20 @@ bool Storage::writeSynced(Area area, std::initializer_list<FileText> files) {
             ok = fail("write", name);
             break;
         }
+        if (::ftruncate(fd, static_cast<off_t>(data.size())) != 0) {
+            ok = fail("truncate", name);
+            break;
+        }
     }
+#ifdef SYNC_FILE_RANGE_WRITE
+    // Only a hint that starts the writeback; the sync below checks the outcome.
+    for (const auto& file : opened) {
+        if (ok) ::sync_file_range(file.first, 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+#endif
+    // The data and what reading it needs (size, blocks); the file's times may wait.
     for (auto [fd, name] : opened) {
-        if (ok && ::fsync(fd) != 0) ok = fail("fsync", *name);
+        if (ok && ::fdatasync(fd) != 0) ok = fail("fdatasync", *name);
     }
     for (auto [fd, name] : opened) {
         if (::close(fd) != 0 && ok) ok = fail("close", *name);
@@ -166,11 +178,15 @@ bool Storage::rename(Area area, const std::string& from, const std::string& to) 
     return true;
 }
 
-bool Storage::link(Area area, const std::string& from, const std::string& to) {
-    std::string a = writablePath(area, from), b = writablePath(area, to);
-    if (a.empty() || b.empty()) return false;
-    if (::link(a.c_str(), b.c_str()) != 0) return fail("link", from + " -> " + to);
-    return true;
+bool Storage::exchange(Area area, const std::string& a, const std::string& b) {
+    std::string x = writablePath(area, a), y = writablePath(area, b);
+    if (x.empty() || y.empty()) return false;
+#ifdef RENAME_EXCHANGE
+    if (::renameat2(AT_FDCWD, x.c_str(), AT_FDCWD, y.c_str(), RENAME_EXCHANGE) == 0) return true;
+#else
+    errno = ENOSYS;
+#endif
+    return fail("exchange", a + " <-> " + b);
 }
 
 bool Storage::remove(Area area, const std::string& name) {

@@ -27,16 +27,19 @@ class Storage {
     // Replaces the whole file; creates missing parent directories. Resources are read-only.
     bool write(Area area, const std::string& name, const std::string& data);
 
-    // The durable primitives: a synced write, an atomic rename within one area, a hard link, a
+    // The durable primitives: a synced write, an atomic rename or exchange within one area, a
     // removal and a sync of the directory that holds a name. Each returns false on failure and
     // leaves the reason in lastError(). writeSynced, like write, makes missing parent folders.
     bool writeSynced(Area area, const std::string& name, const std::string& data);
-    // Several files (name, data): all are written before the first is synced, since a file
-    // created right after a sync waits for the disk's journal.
+    // Several files (name, data). Each is written over from its start (created when missing) and
+    // cut to its length: a file rewritten in place keeps its blocks, and freeing a file and
+    // allocating a new one costs the disk more than the sync itself. All are written and their
+    // writeback started before the first is synced, so one journal commit can carry them all.
     using FileText = std::pair<const std::string&, const std::string&>;
     bool writeSynced(Area area, std::initializer_list<FileText> files);
     bool rename(Area area, const std::string& from, const std::string& to);
-    bool link(Area area, const std::string& from, const std::string& to);
+    // Swaps the files two existing names point to, atomically. False where the file system cannot.
+    bool exchange(Area area, const std::string& a, const std::string& b);
     // Removing a name that does not exist succeeds.
     bool remove(Area area, const std::string& name);
     bool syncDirectoryOf(Area area, const std::string& name);

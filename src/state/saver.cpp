@@ -11,11 +11,11 @@ namespace {
 constexpr const char* kDigestPrefix = "gL7";
 constexpr const char* kDigestSuffix = "m0!";
 
-// The store's own files start with "__"; the new and kept pairs start with "____", which no
-// companion of a document can (a document's name never starts with "__").
+// The store's own files start with "__"; the spare pair and the new document start with "____",
+// which no companion of a document can (a document's name never starts with "__").
 constexpr const char* kCompanion = "__";
+constexpr const char* kSpare = "____prev_";
 constexpr const char* kNew = "____new_";
-constexpr const char* kOld = "____old_";
 
 std::string withPrefix(const std::string& name, const std::string& prefix) {
     size_t slash = name.rfind('/');
@@ -48,7 +48,8 @@ std::optional<Saver::Names> Saver::namesFor(const std::string& name, const char*
         return std::nullopt;
     }
     std::string sum = companionName(name);
-    return Names{name, sum, withPrefix(name, kNew), withPrefix(sum, kNew), withPrefix(name, kOld)};
+    return Names{name, sum, withPrefix(name, kSpare), withPrefix(sum, kSpare),
+                 withPrefix(name, kNew)};
 }
 
 bool Saver::Save(const eng::Json& record, const std::string& name, bool skipDigest,
@@ -78,21 +79,19 @@ bool Saver::saveDocumentOnly(const std::string& text, const Names& n, eng::Area 
 bool Saver::savePair(const std::string& text, const Names& n, eng::Area area) {
     std::string digest = digestOf(text);
     if (digest.empty()) return failSave(n, area, "no digest", {});
-    if (!storage_.writeSynced(area, {{n[NewDoc], text}, {n[NewSum], digest}}))
-        return failSave(n, area, storage_.lastError(), {NewDoc, NewSum});
-    // A hard link to the current document lets a failed second rename put it back.
-    if (!keep(area, n[Doc], n[OldDoc]) || !storage_.rename(area, n[NewDoc], n[Doc]))
-        return failSave(n, area, storage_.lastError(), {NewDoc, NewSum, OldDoc});
-    if (!storage_.rename(area, n[NewSum], n[Sum])) {
+    if (!storage_.writeSynced(area, {{n[SpareDoc], text}, {n[SpareSum], digest}}))
+        return failSave(n, area, storage_.lastError(), {SpareDoc, SpareSum});
+    bool docExchanged = false, sumExchanged = false;
+    if (!putInPlace(area, n[SpareDoc], n[Doc], docExchanged))
+        return failSave(n, area, storage_.lastError(), {SpareDoc, SpareSum});
+    if (!putInPlace(area, n[SpareSum], n[Sum], sumExchanged)) {
         std::string why = storage_.lastError();
-        if (storage_.exists(area, n[OldDoc]) && storage_.rename(area, n[OldDoc], n[Doc]))
-            return failSave(n, area, why, {NewSum});
-        // Nothing to go back to: the new pair stays pending and the next Load completes it.
+        if (docExchanged && storage_.exchange(area, n[SpareDoc], n[Doc]))
+            return failSave(n, area, why, {});
+        // The old document is gone: the new pair stays split and the next Load completes it.
         log_("saver: " + n[Doc] + " is saved but its digest is still pending (" + why + ")");
         return false;
     }
-    // Removed before the directory's sync, so that one sync makes the whole change durable.
-    if (!storage_.remove(area, n[OldDoc])) log_("saver: " + storage_.lastError());
     if (!storage_.syncDirectoryOf(area, n[Doc])) {
         log_("saver: saved " + n[Doc] + " but it may not survive a power loss (" +
              storage_.lastError() + ")");
@@ -101,11 +100,10 @@ bool Saver::savePair(const std::string& text, const Names& n, eng::Area area) {
     return true;
 }
 
-bool Saver::keep(eng::Area area, const std::string& from, const std::string& to) {
-    // A kept file left by a crash is in the way, or would be taken for the old pair.
-    if (!storage_.exists(area, from)) return storage_.remove(area, to);
-    if (storage_.link(area, from, to)) return true;
-    return storage_.remove(area, to) && storage_.link(area, from, to);
+bool Saver::putInPlace(eng::Area area, const std::string& from, const std::string& to,
+                       bool& exchanged) {
+    exchanged = storage_.exchange(area, from, to);
+    return exchanged || storage_.rename(area, from, to);
 }
 
 bool Saver::failSave(const Names& n, eng::Area area, const std::string& why,
@@ -126,19 +124,14 @@ std::optional<eng::Json> Saver::Load(const std::string& name, bool skipDigest, e
         return text ? decode(*text, n[Doc]) : std::nullopt;
     }
     std::array<std::optional<std::string>, FileCount> files;
-    std::array<bool, FileCount> present{};
-    for (int f = 0; f < FileCount; ++f) {
-        files[f] = storage_.read(area, n[f]);
-        present[f] = files[f].has_value();
-    }
-    // Newest first: a save that was cut short before its renames, then one cut short between
-    // them, then the current pair.
+    for (File f : {Doc, Sum, SpareDoc, SpareSum}) files[f] = storage_.read(area, n[f]);
+    // The current pair, then the pairs a save cut short between its two exchanges can leave.
     static constexpr std::pair<File, File> kCandidates[] = {
-        {NewDoc, NewSum}, {Doc, NewSum}, {Doc, Sum}};
+        {Doc, Sum}, {Doc, SpareSum}, {SpareDoc, Sum}};
     for (auto [doc, sum] : kCandidates) {
         if (!files[doc] || !files[sum] || digestOf(*files[doc]) != *files[sum]) continue;
         auto value = decode(*files[doc], n[Doc]);
-        if (value) finish(n, area, doc, sum, present);
+        if (value) finish(n, area, doc, sum);
         return value;
     }
     if (files[Doc]) log_("saver: " + n[Doc] + " does not match its digest; not loaded");
@@ -151,22 +144,16 @@ std::optional<eng::Json> Saver::decode(const std::string& text, const std::strin
     return value;
 }
 
-void Saver::finish(const Names& n, eng::Area area, File doc, File sum,
-                   const std::array<bool, FileCount>& present) {
-    bool moved = false, ok = true;
-    for (auto [from, to] : {std::pair{doc, Doc}, std::pair{sum, Sum}}) {
-        if (from == to || !ok) continue;
-        ok = storage_.rename(area, n[from], n[to]);
-        moved = true;
-        if (!ok) log_("saver: could not finish saving " + n[Doc] + ": " + storage_.lastError());
-    }
-    if (moved && ok && !storage_.syncDirectoryOf(area, n[Doc]))
+void Saver::finish(const Names& n, eng::Area area, File doc, File sum) {
+    // A candidate has at most one of its files under the spare name.
+    auto [from, to] = doc != Doc ? std::pair{doc, Doc} : std::pair{sum, Sum};
+    bool exchanged = false;
+    if (from != to && !putInPlace(area, n[from], n[to], exchanged))
+        log_("saver: could not finish saving " + n[Doc] + ": " + storage_.lastError());
+    else if (from != to && !storage_.syncDirectoryOf(area, n[Doc]))
         log_("saver: " + storage_.lastError());
-    if (!ok) return;
-    for (File f : {NewDoc, NewSum, OldDoc}) {
-        if (f == doc || f == sum || !present[f]) continue;
-        if (!storage_.remove(area, n[f])) log_("saver: " + storage_.lastError());
-    }
+    // A save without a digest cut short before its rename.
+    if (!storage_.remove(area, n[NewDoc])) log_("saver: " + storage_.lastError());
 }
 
 }  // namespace game

@@ -2,15 +2,15 @@
 // "__" + name holding the MD5 digest of a salted copy of the exact text. A document whose digest
 // does not match is not trusted.
 //
-// A save never leaves a pair that fails to load. Both new files are written under temporary
-// names, and only then synced, one after the other (a file created right after a sync waits for
-// the disk's journal). A hard link keeps the current document; the new document and then the new
-// companion are renamed over the pair; the kept link is removed; one sync of the directory makes
-// it all durable. The directory is not synced before the renames: the file system keeps one
-// directory's changes in order (ext4's journal), so a rename that survives a power loss brings
-// the temporary names it came after. A kill or a power loss at any point leaves the old pair or
-// a complete new one, and the next Load finds it, finishes the renames and removes the rest.
-// A failed call leaves the old pair, put back from the kept link if the second rename fails.
+// A save never leaves a pair that fails to load. Each document has a spare pair beside it, the
+// pair of the save before. A save writes the new text and digest over the spare pair and syncs
+// them; then it exchanges the spare document with the current one, the spare companion with the
+// current one, and syncs the directory. So no file is created or freed in steady play: on the
+// disk that costs more than the syncs. A kill or a power loss at any point leaves the old pair, or
+// the new document beside the new companion under its spare name (between the two exchanges),
+// and the next Load takes the newest pair whose digest matches and puts it in place. Where the
+// file system cannot exchange names, a rename puts the new file in place and the next save makes
+// a new spare. A failed call leaves the old pair, swapped back if the second exchange fails.
 #pragma once
 
 #include <array>
@@ -47,9 +47,9 @@ class Saver {
     static std::string digestOf(const std::string& text);
 
   private:
-    // The files of one document: the pair on disk, the new pair of a save in progress and the
-    // document kept while it renames.
-    enum File { Doc, Sum, NewDoc, NewSum, OldDoc, FileCount };
+    // The files of one document: the pair, the spare pair and the new document of a save without
+    // a digest while it renames.
+    enum File { Doc, Sum, SpareDoc, SpareSum, NewDoc, FileCount };
     using Names = std::array<std::string, FileCount>;
 
     eng::Storage& storage_;
@@ -59,13 +59,15 @@ class Saver {
     std::optional<Names> namesFor(const std::string& name, const char* action);
     bool saveDocumentOnly(const std::string& text, const Names& names, eng::Area area);
     bool savePair(const std::string& text, const Names& names, eng::Area area);
-    bool keep(eng::Area area, const std::string& from, const std::string& to);
+    // Puts the file `from` in place of `to`: an exchange keeps the old file as the spare, a rename
+    // where the file system cannot exchange. exchanged says which it was.
+    bool putInPlace(eng::Area area, const std::string& from, const std::string& to,
+                    bool& exchanged);
     bool failSave(const Names& names, eng::Area area, const std::string& why,
                   std::initializer_list<File> leftovers);
     std::optional<eng::Json> decode(const std::string& text, const std::string& name);
-    // Makes the chosen pair the current one and removes the other files of the document.
-    void finish(const Names& names, eng::Area area, File doc, File sum,
-                const std::array<bool, FileCount>& present);
+    // Makes the chosen pair the current one and removes a leftover new document.
+    void finish(const Names& names, eng::Area area, File doc, File sum);
 };
 
 }  // namespace game

@@ -56,13 +56,17 @@ TEST_F(StorageTest, ResourcesAreReadOnly) {
 
 TEST_F(StorageTest, DurablePrimitives) {
     ASSERT_TRUE(storage.writeSynced(Area::Documents, "new.txt", "fresh"));
-    ASSERT_TRUE(storage.writeSynced(Area::Documents, "cur.txt", "old"));
-    ASSERT_TRUE(storage.link(Area::Documents, "cur.txt", "prev.txt"));
-    ASSERT_TRUE(storage.rename(Area::Documents, "new.txt", "cur.txt"));
+    ASSERT_TRUE(storage.writeSynced(Area::Documents, "cur.txt", "a longer text"));
+    ASSERT_TRUE(storage.writeSynced(Area::Documents, "cur.txt", "old"));  // rewritten, cut short
+    EXPECT_EQ(*storage.read(Area::Documents, "cur.txt"), "old");
+    ASSERT_TRUE(storage.exchange(Area::Documents, "new.txt", "cur.txt"));
+    ASSERT_TRUE(storage.rename(Area::Documents, "new.txt", "prev.txt"));
     ASSERT_TRUE(storage.syncDirectoryOf(Area::Documents, "cur.txt"));
     EXPECT_EQ(*storage.read(Area::Documents, "cur.txt"), "fresh");
     EXPECT_EQ(*storage.read(Area::Documents, "prev.txt"), "old");
     EXPECT_FALSE(storage.exists(Area::Documents, "new.txt"));
+    EXPECT_FALSE(storage.exchange(Area::Documents, "new.txt", "cur.txt"));
+    EXPECT_NE(storage.lastError().find("new.txt"), std::string::npos);
     EXPECT_TRUE(storage.remove(Area::Documents, "prev.txt"));
     EXPECT_TRUE(storage.remove(Area::Documents, "prev.txt"));  // already gone is fine
     EXPECT_FALSE(storage.exists(Area::Documents, "prev.txt"));

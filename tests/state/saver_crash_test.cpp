@@ -77,7 +77,7 @@ bool straceWorks() {
 struct Call {
     std::string name;
     int ordinal;       // among the calls of this name since the child started, from 1
-    bool pairInPlace;  // after the rename that puts the new companion in place
+    bool pairInPlace;  // after the exchange that puts the new companion in place
 };
 
 // The system calls between the markers of a strace log.
@@ -98,7 +98,7 @@ std::vector<Call> savesCalls(const std::string& logPath) {
             break;
         } else if (inside) {
             calls.push_back({name, ordinal, pairInPlace});
-            if (name == "rename" && line.find("/__scores.txt\")") != std::string::npos)
+            if (name.rfind("rename", 0) == 0 && line.find("/__scores.txt\"") != std::string::npos)
                 pairInPlace = true;
         }
     }
@@ -109,16 +109,19 @@ struct SaverCrashTest : ::testing::Test {
     testing_support::TempDir dir;
     const Json oldRecord = record(1), newRecord = record(2);
 
-    // A documents folder that holds the old record.
+    // A documents folder that holds the old record, saved twice so that the save under test
+    // writes over a spare pair as saves in play do.
     std::string freshDocuments(const std::string& name) {
         std::string docs = dir.sub(name + "/docs");
         eng::Storage storage = storageIn(docs);
-        EXPECT_TRUE(game::Saver(storage).Save(oldRecord, "scores.txt"));
+        game::Saver saver(storage);
+        EXPECT_TRUE(saver.Save(record(0), "scores.txt"));
+        EXPECT_TRUE(saver.Save(oldRecord, "scores.txt"));
         return docs;
     }
 
     // Loads twice: the first load may finish the save, the second must see the same. Afterwards
-    // only the document and its companion are left.
+    // only the pair and the spare pair are left.
     std::optional<Json> loadAfter(const std::string& docs) {
         eng::Storage storage = storageIn(docs);
         std::vector<std::string> lines;
@@ -128,6 +131,8 @@ struct SaverCrashTest : ::testing::Test {
         std::set<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(docs))
             names.insert(entry.path().filename().string());
+        names.erase("____prev_scores.txt");
+        names.erase("____prev___scores.txt");
         EXPECT_EQ(names, (std::set<std::string>{"scores.txt", "__scores.txt"}));
         return first;
     }
@@ -166,7 +171,7 @@ TEST_F(SaverCrashTest, KillAtEveryCallLeavesOldOrNew) {
         ASSERT_TRUE(loaded);
         EXPECT_TRUE(*loaded == oldRecord || *loaded == newRecord);
     }
-    for (const char* call : {"openat", "write", "fsync", "link", "rename"})
+    for (const char* call : {"openat", "write", "ftruncate", "fdatasync", "renameat2", "fsync"})
         EXPECT_TRUE(names.count(call)) << call << " not among the save's calls";
 }
 

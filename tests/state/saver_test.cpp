@@ -1,6 +1,7 @@
 #include "state/saver.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -50,6 +51,27 @@ TEST_F(SaverTest, SavesThePairAndLoadsItBack) {
     // The digest is salted: a plain MD5 of the text, as a hand edit would write, is not it.
     EXPECT_NE(digest, eng::md5Hex(text));
     EXPECT_EQ(listing(docs), (std::set<std::string>{"scores.txt", "__scores.txt"}));
+
+    // From the second save on, the pair before stays as the spare pair, and later saves write
+    // over the spare files and exchange them with the pair: no file is created or removed.
+    Json changed = scores;
+    changed["coins"] = 451;
+    ASSERT_TRUE(saver.Save(changed, "scores.txt"));
+    EXPECT_EQ(listing(docs),
+              (std::set<std::string>{"scores.txt", "__scores.txt", "____prev_scores.txt",
+                                     "____prev___scores.txt"}));
+    EXPECT_EQ(docText("____prev_scores.txt"), text);
+    EXPECT_EQ(docText("____prev___scores.txt"), digest);
+    auto inode = [&](const std::string& name) {
+        struct stat info {};
+        return ::stat((docs + "/" + name).c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+    auto docInode = inode("scores.txt"), spareInode = inode("____prev_scores.txt");
+    ASSERT_TRUE(saver.Save(scores, "scores.txt"));
+    EXPECT_EQ(inode("scores.txt"), spareInode);
+    EXPECT_EQ(inode("____prev_scores.txt"), docInode);
+    EXPECT_EQ(saver.Load("scores.txt"), scores);
+    EXPECT_EQ(docText("____prev_scores.txt"), eng::dumpJson(changed));
 
     ASSERT_TRUE(saver.Save(Json::object(), "empty.txt"));
     EXPECT_EQ(saver.Load("empty.txt"), Json::object());
@@ -120,8 +142,8 @@ TEST_F(SaverTest, OtherAreasAndDirectories) {
 
 TEST_F(SaverTest, StoreNamesAndBadNamesAreRefused) {
     ASSERT_TRUE(saver.Save(scores, "scores.txt"));
-    for (std::string name : {"__scores.txt", "____new_scores.txt", "sub/__x.txt", "../scores.txt",
-                             "/tmp/scores.txt", ""}) {
+    for (std::string name : {"__scores.txt", "____new_scores.txt", "____prev_scores.txt",
+                             "sub/__x.txt", "../scores.txt", "/tmp/scores.txt", ""}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(saver.Load(name));
         EXPECT_FALSE(saver.Load(name, true));
@@ -142,7 +164,7 @@ TEST_F(SaverTest, FailedSaveKeepsTheOldPairAndSaysSo) {
     EXPECT_EQ(saver.Load("scores.txt"), scores);
 
     // A directory where the new document or companion should be written makes its write fail.
-    for (const char* blocked : {"____new_scores.txt", "____new___scores.txt"}) {
+    for (const char* blocked : {"____prev_scores.txt", "____prev___scores.txt"}) {
         SCOPED_TRACE(blocked);
         std::filesystem::create_directory(docs + "/" + blocked);
         logLines.clear();
@@ -168,28 +190,39 @@ TEST_F(SaverTest, LoadFinishesOrUndoesAnInterruptedSave) {
         {"new#", game::Saver::digestOf(newText)},
         {"cut#", game::Saver::digestOf(newText).substr(0, 7)}};
     struct Case {
+        const char* what;
         std::vector<std::pair<std::string, std::string>> files;
         std::optional<Json> want;
     };
-    const std::string D = "scores.txt", S = "__scores.txt", ND = "____new_scores.txt",
-                      NS = "____new___scores.txt", OD = "____old_scores.txt";
+    const std::string D = "scores.txt", S = "__scores.txt", PD = "____prev_scores.txt",
+                      PS = "____prev___scores.txt", ND = "____new_scores.txt";
     std::vector<Case> cases = {
-        {{{D, "old"}, {S, "old#"}, {ND, "cut"}}, oldRecord},
-        {{{D, "old"}, {S, "old#"}, {ND, "new"}, {NS, "cut#"}}, oldRecord},
-        {{{D, "old"}, {S, "old#"}, {ND, "new"}, {NS, "new#"}}, newRecord},
-        {{{D, "old"}, {S, "old#"}, {ND, "new"}, {NS, "new#"}, {OD, "old"}}, newRecord},
-        {{{D, "new"}, {S, "old#"}, {NS, "new#"}, {OD, "old"}}, newRecord},
-        {{{D, "new"}, {S, "new#"}, {OD, "old"}}, newRecord},
-        {{{D, "cut"}, {S, "old#"}, {ND, "cut"}}, std::nullopt},
+        {"cut writing the spare pair",
+         {{D, "old"}, {S, "old#"}, {PD, "new"}, {PS, "cut#"}},
+         oldRecord},
+        {"spare pair written, not exchanged",
+         {{D, "old"}, {S, "old#"}, {PD, "new"}, {PS, "new#"}},
+         oldRecord},
+        {"between the exchanges", {{D, "new"}, {S, "old#"}, {PD, "old"}, {PS, "new#"}}, newRecord},
+        {"between renames, no exchange", {{D, "new"}, {S, "old#"}, {PS, "new#"}}, newRecord},
+        {"only the second exchange on disk",
+         {{D, "old"}, {S, "new#"}, {PD, "new"}, {PS, "old#"}},
+         oldRecord},
+        {"save without digest cut short", {{D, "new"}, {S, "new#"}, {ND, "cut"}}, newRecord},
+        {"damaged document, older spare",
+         {{D, "cut"}, {S, "new#"}, {PD, "old"}, {PS, "old#"}},
+         std::nullopt},
     };
-    for (size_t i = 0; i < cases.size(); ++i) {
-        SCOPED_TRACE("case " + std::to_string(i));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         std::filesystem::remove_all(docs);
         std::filesystem::create_directory(docs);
-        for (auto& [name, content] : cases[i].files) put(name, texts[content]);
-        EXPECT_EQ(saver.Load(D), cases[i].want);
-        if (!cases[i].want) continue;
-        EXPECT_EQ(listing(docs), (std::set<std::string>{D, S}));
-        EXPECT_EQ(saver.Load(D), cases[i].want);
+        for (auto& [name, content] : c.files) put(name, texts[content]);
+        EXPECT_EQ(saver.Load(D), c.want);
+        if (!c.want) continue;
+        // The loaded pair is now the current one, and nothing but the two pairs is left.
+        EXPECT_EQ(docText(S), game::Saver::digestOf(docText(D)));
+        EXPECT_FALSE(storage.exists(Area::Documents, ND));
+        EXPECT_EQ(saver.Load(D), c.want);
     }
 }
