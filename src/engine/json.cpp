@@ -1,6 +1,7 @@
 #include "engine/json.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace eng {
@@ -56,8 +57,123 @@ std::optional<Json> parseJson(std::string_view text, size_t maxBytes, int maxDep
     return value;
 }
 
+namespace {
+
+// A string that needs no escaping is copied as it is; any other goes through nlohmann, which
+// escapes it and replaces invalid UTF-8.
+void appendString(std::string& out, const std::string& text) {
+    bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        auto u = static_cast<unsigned char>(c);
+        return u >= 0x20 && u < 0x80 && c != '"' && c != '\\';
+    });
+    if (!plain) {
+        out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+        return;
+    }
+    out += '"';
+    out += text;
+    out += '"';
+}
+
+template <typename Number>
+void appendChars(std::string& out, Number n) {
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, n);
+    out.append(buffer, result.ptr);
+}
+
+// Most saved numbers have a few decimals (positions to a tenth, opacities to a hundredth). Such a
+// number is written from its whole multiple m of 10^-k, far cheaper than the general shortest
+// form: m and 10^k are exact doubles, so reading the text back rounds m / 10^k just as the
+// division checked here does.
+bool appendFewDecimals(std::string& out, double d) {
+    static constexpr double kScale[] = {1, 10, 100, 1000};
+    for (int k = 0; k < 4; ++k) {
+        double m = d * kScale[k];
+        if (!(std::fabs(m) < 1e15) || m != std::nearbyint(m) || m / kScale[k] != d) continue;
+        char digits[24];
+        char* end = std::to_chars(digits, digits + sizeof digits, uint64_t(std::fabs(m))).ptr;
+        int length = int(end - digits);
+        if (std::signbit(d)) out += '-';
+        if (length <= k) {
+            out += "0.";
+            out.append(size_t(k - length), '0');
+            out.append(digits, end);
+        } else {
+            out.append(digits, end - k);
+            out += '.';
+            out.append(k == 0 ? "0" : end - k, k == 0 ? 1 : size_t(k));
+        }
+        return true;
+    }
+    return false;
+}
+
+// Otherwise the shortest text that reads back as the same double; a whole number keeps its ".0"
+// so that it reads back as a double. JSON has no infinities or NaN: they are written as null, as
+// nlohmann does.
+void appendDouble(std::string& out, double d) {
+    if (!std::isfinite(d)) {
+        out += "null";
+        return;
+    }
+    if (appendFewDecimals(out, d)) return;
+    size_t start = out.size();
+    appendChars(out, d);
+    if (out.find_first_of(".e", start) == std::string::npos) out += ".0";
+}
+
+void append(std::string& out, const Json& value) {
+    switch (value.type()) {
+        case Json::value_t::object: {
+            out += '{';
+            const char* separator = "";
+            for (const auto& [key, field] : value.get_ref<const Json::object_t&>()) {
+                out += separator;
+                appendString(out, key);
+                out += ':';
+                append(out, field);
+                separator = ",";
+            }
+            out += '}';
+            return;
+        }
+        case Json::value_t::array: {
+            out += '[';
+            const char* separator = "";
+            for (const Json& item : value.get_ref<const Json::array_t&>()) {
+                out += separator;
+                append(out, item);
+                separator = ",";
+            }
+            out += ']';
+            return;
+        }
+        case Json::value_t::string:
+            return appendString(out, value.get_ref<const std::string&>());
+        case Json::value_t::boolean:
+            out += value.get<bool>() ? "true" : "false";
+            return;
+        case Json::value_t::number_integer:
+            return appendChars(out, value.get<int64_t>());
+        case Json::value_t::number_unsigned:
+            return appendChars(out, value.get<uint64_t>());
+        case Json::value_t::number_float:
+            return appendDouble(out, value.get<double>());
+        default:  // null, and what only a binary format can hold
+            out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+            return;
+    }
+}
+
+}  // namespace
+
+// Written here rather than by nlohmann's serializer, which costs about three times as much: the
+// puzzle in play is saved every few seconds.
 std::string dumpJson(const Json& value) {
-    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::string out;
+    append(out, value);
+    return out;
 }
 
 std::optional<int64_t> asInt(const Json& value, int64_t min, int64_t max) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using eng::Json;
 
 namespace {
@@ -98,4 +100,32 @@ TEST(Json, DumpReplacesInvalidUtf8) {
     EXPECT_EQ(eng::dumpJson(Json{{"k", "\xC3\xA9"}}), "{\"k\":\"\xC3\xA9\"}");
     // Invalid UTF-8 in parsed text is refused by the parser rather than passed on.
     EXPECT_FALSE(eng::parseJson("\"a\xff\""));
+}
+
+TEST(Json, DumpReadsBackAsTheSameValuesAndTypes) {
+    const double big = 1.7976931348623157e308, tiny = 5e-324;
+    Json doc = {{"plain", "BUTTERFLY"},
+                {"escaped", "a\"b\\c\nd\te\x01"},
+                {"utf8 \xC3\xA9", "\xE2\x82\xAC"},
+                {"ints", {0, -1, INT64_MIN, INT64_MAX, UINT64_MAX}},
+                {"doubles", {0.0, -0.0, 0.1, 39.4, -3.0, 100000.0, 1e-7, 1e21, big, tiny, 1.0 / 3}},
+                {"other", {true, false, nullptr, Json::object(), Json::array()}}};
+    std::string text = eng::dumpJson(doc);
+    Json back = *eng::parseJson(text);
+    EXPECT_EQ(back, doc) << text;
+    for (size_t i = 0; i < doc["doubles"].size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(back["doubles"][i].is_number_float());
+        EXPECT_EQ(std::signbit(back["doubles"][i].get<double>()),
+                  std::signbit(doc["doubles"][i].get<double>()));
+    }
+    EXPECT_TRUE(back["ints"][4].is_number_unsigned());
+    EXPECT_EQ(eng::dumpJson(Json::array({std::nan(""), INFINITY})), "[null,null]");
+    // A saved puzzle reads the same as nlohmann's own text, key order and separators included.
+    Json mark = {{"x", 39.4}, {"y", 81.6}, {"rotation", 37.0}, {"alpha", 1.0}};
+    Json record = {{"thingName", "OWL"},
+                   {"tiles", {{{"index", 1}, {"letter", "Q"}}}},
+                   {"userUsedRemoveHint", false},
+                   {"splotches", {mark, mark}}};
+    EXPECT_EQ(eng::dumpJson(record), record.dump());
 }
