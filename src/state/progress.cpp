@@ -1,6 +1,8 @@
 #include "state/progress.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -68,17 +70,25 @@ eng::Json roundedNumber(double value, int steps) {
     return rounded / steps;
 }
 
-// A mark of an earlier save is reused when it has exactly the four fields; anything else is
-// built afresh (an initializer list would build each field as a two-element array first).
+// A mark of an earlier save is updated in one pass over its fields when it has exactly these
+// four, in the object's (alphabetical) order; anything else is built afresh.
 void setSplotch(eng::Json& mark, const eng::DisplayObject& s) {
-    static const char* const kFields[] = {"x", "y", "rotation", "alpha"};
-    bool reusable = mark.is_object() && mark.size() == std::size(kFields);
-    for (const char* field : kFields) reusable = reusable && mark.contains(field);
-    if (!reusable) mark = eng::Json::object();
-    mark["x"] = roundedNumber(s.x, 10);
-    mark["y"] = roundedNumber(s.y, 10);
-    mark["rotation"] = roundedNumber(s.rotation, 1);
-    mark["alpha"] = roundedNumber(s.alpha, 100);
+    static const std::string kFields[] = {"alpha", "rotation", "x", "y"};
+    eng::Json values[] = {roundedNumber(s.alpha, 100), roundedNumber(s.rotation, 1),
+                          roundedNumber(s.x, 10), roundedNumber(s.y, 10)};
+    auto* fields = mark.is_object() ? &mark.get_ref<eng::Json::object_t&>() : nullptr;
+    bool reusable =
+        fields && fields->size() == std::size(kFields) &&
+        std::equal(fields->begin(), fields->end(), std::begin(kFields),
+                   [](const auto& field, const std::string& name) { return field.first == name; });
+    if (!reusable) {
+        mark = eng::Json::object();
+        fields = &mark.get_ref<eng::Json::object_t&>();
+        for (size_t i = 0; i < std::size(kFields); ++i) fields->emplace(kFields[i], values[i]);
+        return;
+    }
+    auto value = std::begin(values);
+    for (auto& field : *fields) field.second = std::move(*value++);
 }
 
 std::optional<SavedTile> parseTile(const eng::Json& t) {
