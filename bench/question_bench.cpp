@@ -379,7 +379,8 @@ void BM_BareSdlSameFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_BareSdlSameFrames)->Unit(benchmark::kMillisecond);
 
-// One save of the puzzle in play with all 324 cover marks, synced to disk.
+// One save of the puzzle in play with all 324 cover marks, synced to disk, with the argument's
+// number of packs holding such a puzzle (the document holds them all).
 void BM_SaveQuestionInPlayFullCover(benchmark::State& state) {
     Both& b = both();
     if (!b.ok) return state.SkipWithError(b.game.error.c_str());
@@ -395,12 +396,20 @@ void BM_SaveQuestionInPlayFullCover(benchmark::State& state) {
     }
     std::vector<game::SavedTile> tiles;
     for (int i = 1; i <= 12; ++i) tiles.push_back({i, "Q", game::TILE_STATE_UNUSED, -1});
-    const auto& pack = *app.GAMEDATA->levels[2];
+    const auto& levels = app.GAMEDATA->levels;
+    app.progress->questionsInPlaySavedData = eng::Json::object();
+    for (int64_t other = 1; other < state.range(0); ++other) {
+        const auto& pack = *levels[size_t(other) % levels.size()];
+        app.progress->saveQuestionInPlay(pack, *pack.things[0], tiles, cover.get(), "______", false,
+                                         324, 1);
+    }
+    const auto& pack = *levels[0];
     const auto& thing = *pack.things[0];
     for (auto _ : state)
         app.progress->saveQuestionInPlay(pack, thing, tiles, cover.get(), "______", false, 324, 1);
+    state.counters["packs_in_play"] = double(app.progress->questionsInPlaySavedData.size());
 }
-BENCHMARK(BM_SaveQuestionInPlayFullCover)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveQuestionInPlayFullCover)->Arg(1)->Arg(11)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
