@@ -95,14 +95,17 @@ bool appendFewDecimals(std::string& out, double d) {
         char* end = std::to_chars(digits, digits + sizeof digits, uint64_t(std::fabs(m))).ptr;
         int length = int(end - digits);
         if (std::signbit(d)) out += '-';
-        if (length <= k) {
+        if (k == 0) {
+            out.append(digits, end);
+            out += ".0";
+        } else if (length <= k) {
             out += "0.";
             out.append(size_t(k - length), '0');
             out.append(digits, end);
         } else {
             out.append(digits, end - k);
             out += '.';
-            out.append(k == 0 ? "0" : end - k, k == 0 ? 1 : size_t(k));
+            out.append(end - k, end);
         }
         return true;
     }
