@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds a fuzz target with clang and libFuzzer (address and undefined-behaviour checks on) and runs
-# it: bash scripts/fuzz.sh [settings_answer|saved_documents] [seconds, default 600] [jobs, default 1].
+# it: bash scripts/fuzz.sh [settings_answer|saved_documents|json_text] [seconds, default 600] [jobs, default 1].
 # New inputs go to build-fuzz/corpus/TARGET; the saved corpus in fuzz/corpus/TARGET is read too.
 # Leak checks are off: one App serves the whole run, and its scripted network keeps every request.
 set -euo pipefail
