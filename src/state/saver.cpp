@@ -81,12 +81,11 @@ bool Saver::savePair(const std::string& text, const Names& n, eng::Area area) {
     if (digest.empty()) return failSave(n, area, "no digest", {});
     if (!storage_.writeSynced(area, {{n[SpareDoc], text}, {n[SpareSum], digest}}))
         return failSave(n, area, storage_.lastError(), {SpareDoc, SpareSum});
-    bool docExchanged = false, sumExchanged = false;
-    if (!putInPlace(area, n[SpareDoc], n[Doc], docExchanged))
-        return failSave(n, area, storage_.lastError(), {SpareDoc, SpareSum});
-    if (!putInPlace(area, n[SpareSum], n[Sum], sumExchanged)) {
+    Placed doc = putInPlace(area, n[SpareDoc], n[Doc]);
+    if (doc == Placed::No) return failSave(n, area, storage_.lastError(), {SpareDoc, SpareSum});
+    if (putInPlace(area, n[SpareSum], n[Sum]) == Placed::No) {
         std::string why = storage_.lastError();
-        if (docExchanged && storage_.exchange(area, n[SpareDoc], n[Doc]))
+        if (doc == Placed::Exchanged && storage_.exchange(area, n[SpareDoc], n[Doc]))
             return failSave(n, area, why, {});
         // The old document is gone: the new pair stays split and the next Load completes it.
         log_("saver: " + n[Doc] + " is saved but its digest is still pending (" + why + ")");
@@ -100,10 +99,9 @@ bool Saver::savePair(const std::string& text, const Names& n, eng::Area area) {
     return true;
 }
 
-bool Saver::putInPlace(eng::Area area, const std::string& from, const std::string& to,
-                       bool& exchanged) {
-    exchanged = storage_.exchange(area, from, to);
-    return exchanged || storage_.rename(area, from, to);
+Saver::Placed Saver::putInPlace(eng::Area area, const std::string& from, const std::string& to) {
+    if (storage_.exchange(area, from, to)) return Placed::Exchanged;
+    return storage_.rename(area, from, to) ? Placed::Renamed : Placed::No;
 }
 
 bool Saver::failSave(const Names& n, eng::Area area, const std::string& why,
@@ -123,18 +121,24 @@ std::optional<eng::Json> Saver::Load(const std::string& name, bool skipDigest, e
         auto text = storage_.read(area, n[Doc]);
         return text ? decode(*text, n[Doc]) : std::nullopt;
     }
+    // Each file is read when a candidate first needs it: the spare pair only after a cut save.
     std::array<std::optional<std::string>, FileCount> files;
-    for (File f : {Doc, Sum, SpareDoc, SpareSum}) files[f] = storage_.read(area, n[f]);
+    std::array<bool, FileCount> read{};
+    auto file = [&](File f) -> const std::optional<std::string>& {
+        if (!read[f]) files[f] = storage_.read(area, n[f]);
+        read[f] = true;
+        return files[f];
+    };
     // The current pair, then the pairs a save cut short between its two exchanges can leave.
     static constexpr std::pair<File, File> kCandidates[] = {
         {Doc, Sum}, {Doc, SpareSum}, {SpareDoc, Sum}};
     for (auto [doc, sum] : kCandidates) {
-        if (!files[doc] || !files[sum] || digestOf(*files[doc]) != *files[sum]) continue;
-        auto value = decode(*files[doc], n[Doc]);
+        if (!file(doc) || !file(sum) || digestOf(*file(doc)) != *file(sum)) continue;
+        auto value = decode(*file(doc), n[Doc]);
         if (value) finish(n, area, doc, sum);
         return value;
     }
-    if (files[Doc]) log_("saver: " + n[Doc] + " does not match its digest; not loaded");
+    if (file(Doc)) log_("saver: " + n[Doc] + " does not match its digest; not loaded");
     return std::nullopt;
 }
 
@@ -147,8 +151,7 @@ std::optional<eng::Json> Saver::decode(const std::string& text, const std::strin
 void Saver::finish(const Names& n, eng::Area area, File doc, File sum) {
     // A candidate has at most one of its files under the spare name.
     auto [from, to] = doc != Doc ? std::pair{doc, Doc} : std::pair{sum, Sum};
-    bool exchanged = false;
-    if (from != to && !putInPlace(area, n[from], n[to], exchanged))
+    if (from != to && putInPlace(area, n[from], n[to]) == Placed::No)
         log_("saver: could not finish saving " + n[Doc] + ": " + storage_.lastError());
     else if (from != to && !storage_.syncDirectoryOf(area, n[Doc]))
         log_("saver: " + storage_.lastError());

@@ -60,9 +60,9 @@ class Saver {
     bool saveDocumentOnly(const std::string& text, const Names& names, eng::Area area);
     bool savePair(const std::string& text, const Names& names, eng::Area area);
     // Puts the file `from` in place of `to`: an exchange keeps the old file as the spare, a rename
-    // where the file system cannot exchange. exchanged says which it was.
-    bool putInPlace(eng::Area area, const std::string& from, const std::string& to,
-                    bool& exchanged);
+    // stands in where the file system cannot exchange.
+    enum class Placed { No, Exchanged, Renamed };
+    Placed putInPlace(eng::Area area, const std::string& from, const std::string& to);
     bool failSave(const Names& names, eng::Area area, const std::string& why,
                   std::initializer_list<File> leftovers);
     std::optional<eng::Json> decode(const std::string& text, const std::string& name);
