@@ -8,9 +8,10 @@
 // current one, and syncs the directory. So no file is created or freed in steady play: on the
 // disk that costs more than the syncs. A kill or a power loss at any point leaves the old pair, or
 // the new document beside the new companion under its spare name (between the two exchanges),
-// and the next Load takes the newest pair whose digest matches and puts it in place. Where the
-// file system cannot exchange names, a rename puts the new file in place and the next save makes
-// a new spare. A failed call leaves the old pair, swapped back if the second exchange fails.
+// and the next Load takes the current pair, or else a document and companion split across the
+// two pairs, whichever digest matches first, and puts it in place. Where the file system cannot
+// exchange names, a rename puts the new file in place and the next save makes a new spare. A
+// failed call leaves the old pair, swapped back if the second exchange fails.
 #pragma once
 
 #include <array>
