@@ -1,8 +1,12 @@
 #include "state/settings.hpp"
 
+#include <algorithm>
 #include <limits>
+#include <string_view>
+#include <utility>
 
 #include "app.hpp"
+#include "engine/console.hpp"
 #include "engine/json.hpp"
 #include "startup/globals.hpp"
 #include "state/ltv.hpp"
@@ -18,6 +22,52 @@ constexpr const char* kDocument = "settings.txt";
 constexpr int64_t kMaxWhole = (int64_t{1} << 53) - 1;
 const char* const kCounters[] = {"numServerCalls", "numServerResponses", "lastTimeOfGoodResponse",
                                  "lastTimeShowedDialog", "noDialogStreak"};
+
+// The keys that move coins and the whole numbers each may hold. The server's answer and the saved
+// document are checked against this table as their values enter t, and the readers check it again,
+// so a value written into t any other way cannot pay out of range either.
+struct CoinKey {
+    const char* pattern;  // one '*' stands for any run of characters
+    int64_t min, max;
+};
+constexpr int64_t kMaxCoins = 1000000;
+const CoinKey kCoinKeys[] = {
+    {"coins_earned_for_*", 0, kMaxCoins},
+    {"coins_from_friends", 0, kMaxCoins},
+    {"coins_to_give_away_free", 0, kMaxCoins},
+    {"iap_coin_pack_*_coins", 1, kMaxCoins},
+    {"cost_for_*", 0, kMaxCoins},
+};
+
+bool matches(std::string_view pattern, std::string_view key) {
+    size_t star = pattern.find('*');
+    if (star == std::string_view::npos) return pattern == key;
+    std::string_view head = pattern.substr(0, star), tail = pattern.substr(star + 1);
+    return key.size() >= head.size() + tail.size() && key.substr(0, head.size()) == head &&
+           key.substr(key.size() - tail.size()) == tail;
+}
+
+const CoinKey* coinKey(std::string_view key) {
+    for (const CoinKey& coin : kCoinKeys)
+        if (matches(coin.pattern, key)) return &coin;
+    return nullptr;
+}
+
+// [min, max] narrowed to the key's coin range, if it has one.
+std::pair<int64_t, int64_t> rangeOf(std::string_view key, int64_t min, int64_t max) {
+    const CoinKey* coin = coinKey(key);
+    if (!coin) return {min, max};
+    return {std::max(min, coin->min), std::min(max, coin->max)};
+}
+
+// False, with a console line, for a coin key whose value is not a whole number in its range.
+bool acceptable(const std::string& key, const nlohmann::json& value) {
+    const CoinKey* coin = coinKey(key);
+    if (!coin || eng::asInt(value, coin->min, coin->max)) return true;
+    eng::consoleLine("_settings: ignored " + key + ": it takes a whole number from " +
+                     std::to_string(coin->min) + " to " + std::to_string(coin->max));
+    return false;
+}
 
 // The dialog's buttons open pages in the browser, never anything else the platform could open.
 bool isWebAddress(const std::string& url) {
@@ -71,6 +121,10 @@ Settings::Settings(App& app) : t(builtInDefaults()), app_(app) {
     for (const char* field : kCounters)
         if (!eng::getInt(savedData, field, 0, kMaxWhole)) savedData[field] = 0;
     if (!savedData["t"].is_object()) savedData["t"] = nlohmann::json::object();
+    // A bad stored value is dropped here, so it neither reaches t nor goes back into the file.
+    nlohmann::json& saved = savedData["t"];
+    for (auto it = saved.begin(); it != saved.end();)
+        it = acceptable(it.key(), it.value()) ? std::next(it) : saved.erase(it);
 
     appDefaultsTimer_ =
         app.engine().timers().performWithDelay(1, [this](int) { applyAppDefaults(); });
@@ -101,16 +155,21 @@ void Settings::overrideDefaultsWithSaved() {
 
 // Reading t: the server's values arrive unchecked, so every reader checks type and range.
 int Settings::getInt(const std::string& key, int fallback) const {
-    return static_cast<int>(
-        eng::getInt(t, key, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())
-            .value_or(fallback));
+    auto [min, max] =
+        rangeOf(key, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    return static_cast<int>(eng::getInt(t, key, min, max).value_or(fallback));
 }
 
 int64_t Settings::getInt64(const std::string& key, int64_t fallback) const {
-    return eng::getInt(t, key, -kMaxWhole, kMaxWhole).value_or(fallback);
+    auto [min, max] = rangeOf(key, -kMaxWhole, kMaxWhole);
+    return eng::getInt(t, key, min, max).value_or(fallback);
 }
 
 double Settings::getNumber(const std::string& key, double fallback) const {
+    if (const CoinKey* coin = coinKey(key)) {
+        std::optional<int64_t> whole = eng::getInt(t, key, coin->min, coin->max);
+        return whole ? static_cast<double>(*whole) : fallback;
+    }
     return eng::getDouble(t, key, -std::numeric_limits<double>::max(),
                           std::numeric_limits<double>::max())
         .value_or(fallback);
@@ -186,7 +245,7 @@ void Settings::overrideSavedWithServerValues(const nlohmann::json& answer) {
     nlohmann::json& saved = savedData["t"];
     for (auto& [key, value] : t.items()) {
         auto it = answer.find(key);
-        if (it == answer.end()) continue;
+        if (it == answer.end() || !acceptable(key, *it)) continue;
         value = *it;
         saved[key] = *it;
     }

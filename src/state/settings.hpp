@@ -33,8 +33,10 @@ class Settings {
     // Cancels what it still waits for.
     ~Settings();
 
-    // The settings table. Values come from the server as they are, so read them through the typed
-    // readers below, which fall back to the given default on a missing key or a wrong type.
+    // The settings table. Values come from the server as they are, except that the keys that move
+    // coins (rewards, coin packs, prices) take only whole numbers from 0 (1 for a pack) to 1000000
+    // and keep their default otherwise. Read t through the typed readers below, which fall back to
+    // the given default on a missing key, a wrong type or a value outside that range.
     nlohmann::json t;
     // "settings.txt": call counters and the server's last values.
     nlohmann::json savedData;

@@ -27,8 +27,9 @@ class SettingsTest : public OnlineFixture {
         h.initKiip = note("initKiip");
         h.initAppsFlyer = note("initAppsFlyer");
     }
-    // Launches with the settings answer (if any) queued, and records the hooks.
+    // Launches with the settings answer (if any) queued, and records the hooks of this run.
     void launchWith(std::optional<eng::FakeHttp::Answer> answer, double wall = kStartWall) {
+        calls.clear();
         launch(wall, [&](eng::FakeHttp& h) {
             if (answer) h.answer(kSettingsCall, *answer);
         });
@@ -310,3 +311,109 @@ TEST_F(SettingsTest, TypedReadersFallBackOnWrongTypesAndRanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keys that move coins, with the value each takes when nothing good was sent.
+struct CoinSetting {
+    const char* key;
+    int64_t fallback;
+};
+const CoinSetting kCoinSettings[] = {
+    {"coins_earned_for_daily_gift", 100}, {"coins_earned_for_fb_login", 150},
+    {"coins_earned_for_rating", 0},       {"coins_from_friends", 50},
+    {"coins_to_give_away_free", 0},       {"iap_coin_pack_1_coins", 10000},
+    {"iap_coin_pack_5_coins", 350},       {"cost_for_reveal_letter", 50},
+    {"cost_for_remove_letters", 75},
+};
+bool isPack(const std::string& key) {
+    return key.rfind("iap_coin_pack_", 0) == 0;
+}
+// Values no coin key takes, and those only a coin pack refuses.
+const Json kBadForEveryKey[] = {-1000000, -1,  1e15,  1e9,     1000001, 4294967296LL,
+                                1.5,      0.5, "100", nullptr, true,    Json::array()};
+const Json kBadForAPack[] = {0};
+
+Json everyCoinKeySetTo(const Json& value) {
+    Json t = Json::object();
+    for (const CoinSetting& c : kCoinSettings) t[c.key] = value;
+    return t;
+}
+
+}  // namespace
+
+TEST_F(SettingsTest, AServerCoinValueOutOfRangeKeepsTheDefault) {
+    std::vector<Json> bad(std::begin(kBadForEveryKey), std::end(kBadForEveryKey));
+    bad.insert(bad.end(), std::begin(kBadForAPack), std::end(kBadForAPack));
+    for (const Json& value : bad) {
+        SCOPED_TRACE(value.dump());
+        launchWith(eng::FakeHttp::Answer{100, 200, everyCoinKeySetTo(value).dump()});
+        advanceUntil([&] { return called("initAdProviders"); }, 1000);
+        std::optional<Json> saved = loadDocument("settings.txt");
+        ASSERT_TRUE(saved);
+        for (const CoinSetting& c : kCoinSettings) {
+            const bool refused = !(value == 0) || isPack(c.key);
+            if (!refused) continue;
+            EXPECT_EQ(app->settings->get(c.key), c.fallback) << c.key;
+            EXPECT_EQ(app->settings->getInt64(c.key, -7), c.fallback) << c.key;
+            EXPECT_FALSE((*saved)["t"].contains(c.key)) << c.key;
+        }
+    }
+}
+
+TEST_F(SettingsTest, AStoredCoinValueOutOfRangeIsDroppedOnLoad) {
+    std::vector<Json> bad(std::begin(kBadForEveryKey), std::end(kBadForEveryKey));
+    bad.insert(bad.end(), std::begin(kBadForAPack), std::end(kBadForAPack));
+    for (const Json& value : bad) {
+        SCOPED_TRACE(value.dump());
+        saveDocument("settings.txt", {{"t", everyCoinKeySetTo(value)}});
+        testing::internal::CaptureStderr();
+        launchWith(std::nullopt);
+        std::string console = testing::internal::GetCapturedStderr();
+        engine().step();
+        game::Settings& s = *app->settings;
+        for (const CoinSetting& c : kCoinSettings) {
+            const bool refused = !(value == 0) || isPack(c.key);
+            if (!refused) continue;
+            EXPECT_EQ(s.get(c.key), c.fallback) << c.key;
+            EXPECT_FALSE(s.savedData["t"].contains(c.key)) << c.key << " would be saved again";
+            EXPECT_NE(console.find(std::string("ignored ") + c.key + ":"), std::string::npos)
+                << c.key << " in " << console;
+        }
+    }
+}
+
+TEST_F(SettingsTest, CoinValuesAtTheEdgesOfTheirRangeAreTaken) {
+    for (int64_t edge : {int64_t{0}, int64_t{1}, int64_t{1000000}}) {
+        SCOPED_TRACE(edge);
+        // The server's answer for each key; settings.txt holds the same for the next start.
+        launchWith(eng::FakeHttp::Answer{100, 200, everyCoinKeySetTo(edge).dump()});
+        advanceUntil([&] { return called("initAdProviders"); }, 1000);
+        for (const CoinSetting& c : kCoinSettings) {
+            const int64_t expected = edge == 0 && isPack(c.key) ? c.fallback : edge;
+            EXPECT_EQ(app->settings->getInt64(c.key, -7), expected) << c.key;
+        }
+        launchWith(std::nullopt);
+        engine().step();
+        for (const CoinSetting& c : kCoinSettings) {
+            const int64_t expected = edge == 0 && isPack(c.key) ? c.fallback : edge;
+            EXPECT_EQ(app->settings->getInt(c.key, -7), expected) << c.key << " read back";
+        }
+    }
+}
+
+TEST_F(SettingsTest, TheReadersHoldTheCoinRangeForValuesWrittenStraightIntoTheTable) {
+    launchWith(std::nullopt);
+    engine().step();
+    game::Settings& s = *app->settings;
+    s.t["coins_earned_for_fb_like"] = 2000000;
+    s.t["iap_coin_pack_2_coins"] = 0;
+    s.t["cost_for_uncover_picture"] = -50;
+    EXPECT_EQ(s.getInt("coins_earned_for_fb_like", 100), 100);
+    EXPECT_EQ(s.getInt64("iap_coin_pack_2_coins", 4500), 4500);
+    EXPECT_EQ(s.getNumber("cost_for_uncover_picture", 50), 50);
+    s.t["cost_for_uncover_picture"] = 60;
+    EXPECT_EQ(s.getNumber("cost_for_uncover_picture", 50), 60);
+    s.t["ads_startup_chance"] = 2000000;
+    EXPECT_EQ(s.getInt("ads_startup_chance", 0), 2000000) << "other keys keep their wide range";
+}
