@@ -1,11 +1,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app.hpp"
 #include "content/gamedata.hpp"
+#include "engine/data_folder.hpp"
+#include "engine/file_lock.hpp"
+#include "engine/message_box.hpp"
 #include "startup/automation.hpp"
 #include "startup/globals.hpp"
 
@@ -33,6 +37,29 @@ game::AppOptions appOptions(const game::LaunchOptions& launch) {
     e.temporaryDir = (fs::path(e.documentsDir) / ".tmp").string();
     e.device = launch.device == "desktop" ? "" : launch.device;
     return options;
+}
+
+constexpr int kAlreadyRunning = 3;
+
+// One copy of the game per data folder: the folder is made ready and locked before anything in it
+// is read, and the lock is held until the game ends. 0 when this copy may go on, else the exit
+// status; a second copy reads and writes nothing.
+int claimDataFolder(const game::LaunchOptions& launch, const std::string& dir,
+                    std::unique_ptr<eng::FileLock>& lock) {
+    std::string error = eng::prepareDataFolder(dir);
+    if (!error.empty()) return fail(error, 2);
+    lock = std::make_unique<eng::FileLock>((fs::path(dir) / "glimmerlo.lock").string());
+    switch (lock->state()) {
+        case eng::FileLock::State::Held:
+            return 0;
+        case eng::FileLock::State::Refused:
+            return fail("the data folder " + dir + " cannot be used: " + lock->error(), 2);
+        case eng::FileLock::State::Busy:
+            break;
+    }
+    if (!launch.headless)
+        eng::showMessageWithoutWindow(game::APP_NAME, game::APP_NAME + " is already running");
+    return fail(game::APP_NAME + " is already running on the data folder " + dir, kAlreadyRunning);
 }
 
 int screenshotAndExit(game::App& app, const game::LaunchOptions& launch) {
@@ -68,6 +95,8 @@ int main(int argc, char** argv) {
         return fail("the resources folder " + options.engine.resourceDir +
                         " is missing or has no images (give --resources DIR)",
                     2);
+    std::unique_ptr<eng::FileLock> lock;
+    if (int status = claimDataFolder(launch, options.engine.documentsDir, lock)) return status;
     std::string error;
     auto app = game::App::create(options, &error);
     if (!app) {

@@ -94,6 +94,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             return result;
         }
         const std::string& value = args[++i];
+        if (arg == "--data-dir" && value.empty()) {
+            // An empty name would silently mean the default folder.
+            result.error = "--data-dir needs a folder, not an empty name";
+            return result;
+        }
         if (auto text = texts.find(arg); text != texts.end()) {
             *text->second = value;
         } else if (arg == "--pack") {

@@ -1,16 +1,23 @@
 // The game binary as a user or a script meets it: its command line and the automation protocol.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/json.hpp"
+#include "engine/storage.hpp"
+#include "state/saver.hpp"
+#include "support/piped_child.hpp"
 
 namespace {
 
@@ -19,19 +26,29 @@ namespace fs = std::filesystem;
 struct GameRun {
     int status = -1;
     std::string out;
+    std::string err;  // only when asked for apart; else it joins out
 };
 
 std::string shellQuoted(const std::string& s) {
     return "'" + s + "'";
 }
 
-// Runs the game with the arguments and the given standard input; stderr joins stdout.
-GameRun runGame(const std::string& args, const std::string& input = "",
-                const std::string& env = "") {
-    fs::path in = fs::temp_directory_path() / ("glimmerlo-in-" + std::to_string(::getpid()));
+std::string fileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs the game with the arguments and the given standard input; stderr joins stdout unless
+// errApart asks for it on its own.
+GameRun runGame(const std::string& args, const std::string& input = "", const std::string& env = "",
+                bool errApart = false) {
+    const std::string tag = std::to_string(::getpid());
+    fs::path in = fs::temp_directory_path() / ("glimmerlo-in-" + tag);
+    fs::path err = fs::temp_directory_path() / ("glimmerlo-err-" + tag);
     std::ofstream(in) << input;
     std::string cmd = env + " " + shellQuoted(GLIMMERLO_BINARY) + " " + args + " < " +
-                      shellQuoted(in.string()) + " 2>&1";
+                      shellQuoted(in.string()) +
+                      (errApart ? " 2> " + shellQuoted(err.string()) : " 2>&1");
     GameRun run;
     FILE* pipe = popen(cmd.c_str(), "r");
     char buffer[4096];
@@ -39,7 +56,9 @@ GameRun runGame(const std::string& args, const std::string& input = "",
     while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
     int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (errApart) run.err = fileText(err);
     fs::remove(in);
+    fs::remove(err);
     return run;
 }
 
@@ -138,4 +157,159 @@ TEST_F(Binary, HeadlessScreenshotOption) {
                           " --screenshot-after 100");
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_TRUE(fs::exists(shot));
+}
+
+namespace {
+
+// Everything a folder holds, file by file: name, size, mode and content.
+std::map<std::string, std::string> snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        struct stat st {};
+        lstat(entry.path().c_str(), &st);
+        std::string what = std::to_string(st.st_size) + " " + std::to_string(st.st_mode) + " ";
+        if (S_ISREG(st.st_mode)) what += fileText(entry.path());
+        files[fs::relative(entry.path(), dir).string()] = what;
+    }
+    return files;
+}
+
+// The game under automation on a data folder, asked once for its state so that it is surely past
+// its start (and holds its folder) when the constructor returns.
+struct RunningGame {
+    testing_support::PipedChild child;
+    eng::Json firstState;
+
+    explicit RunningGame(const fs::path& data)
+        : child({GLIMMERLO_BINARY, "--automation", "--data-dir", data.string()}) {
+        child.writeLine(R"({"cmd":"state"})");
+        firstState = eng::parseJson(child.readLine()).value_or(eng::Json());
+    }
+};
+
+}  // namespace
+
+TEST_F(Binary, AFolderThatCannotHoldTheGameStopsItAtOnce) {
+    const fs::path file = dir / "a file";
+    std::ofstream(file) << "not a folder";
+    const fs::path readOnly = dir / "read only";
+    fs::create_directories(readOnly);
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+    // Only root can give a folder to someone else; for anyone else "/" is someone else's.
+    fs::path others = "/";
+    if (geteuid() == 0) {
+        others = dir / "others";
+        fs::create_directories(others);
+        ASSERT_EQ(chown(others.c_str(), 65534, 65534), 0);
+    }
+    struct Case {
+        std::string folder;
+        const char* says;
+    };
+    std::vector<Case> cases = {
+        {file.string(), "is not a folder"},
+        {(file / "sub").string(), "cannot be reached"},
+        {"/proc/glimmerlo-data", "cannot be created"},
+        {"/proc/self", "cannot be written"},
+        {"/sys", ""},  // written by no one, root included
+        {others.string(), "belongs to another user"},
+    };
+    // Root writes in a read-only folder as in any other, so only others meet that refusal.
+    if (geteuid() != 0) cases.push_back({readOnly.string(), "cannot be written"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        GameRun run = runGame("--headless --data-dir " + shellQuoted(c.folder), "", "", true);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("the data folder " + c.folder + " "), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(fs::exists("/proc/glimmerlo-data"));
+
+    GameRun empty = runGame("--headless --data-dir ''", "", "", true);
+    EXPECT_EQ(empty.status, 2);
+    EXPECT_NE(empty.err.find("--data-dir needs a folder"), std::string::npos) << empty.err;
+}
+
+TEST_F(Binary, AMissingDataFolderIsMadeForThePlayerAlone) {
+    const fs::path data = dir / "new" / "data";
+    GameRun run =
+        runGame("--automation --data-dir " + shellQuoted(data.string()), R"({"cmd":"quit"})"
+                                                                         "\n");
+    EXPECT_EQ(run.status, 0) << run.out;
+    struct stat st {};
+    ASSERT_EQ(stat(data.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(stat((data / "glimmerlo.lock").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(Binary, APlantedLockFileIsNeverFollowed) {
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    const fs::path target = dir / "target";
+    fs::create_symlink(target, data / "glimmerlo.lock");
+    GameRun link = runGame("--headless " + dataDir(), "", "", true);
+    EXPECT_EQ(link.status, 2);
+    EXPECT_NE(link.err.find("is a symbolic link"), std::string::npos) << link.err;
+    EXPECT_FALSE(fs::exists(target)) << "the link was followed";
+
+    fs::remove(data / "glimmerlo.lock");
+    ASSERT_EQ(mkfifo((data / "glimmerlo.lock").c_str(), 0600), 0);
+    GameRun fifo = runGame("--headless " + dataDir(), "", "", true);
+    EXPECT_EQ(fifo.status, 2);
+    EXPECT_NE(fifo.err.find("is not a regular file"), std::string::npos) << fifo.err;
+    EXPECT_EQ(snapshot(data).size(), 1u) << "nothing else was written";
+}
+
+TEST_F(Binary, ASecondCopyOnTheSameFolderTouchesNothing) {
+    const fs::path data = dir / "data";
+    RunningGame first(data);
+    ASSERT_EQ(first.firstState["ok"], true);
+    const auto before = snapshot(data);
+    ASSERT_TRUE(before.count("glimmerlo.lock"));
+
+    // Headless and under automation a line on stderr; in a window a message box too, which a
+    // machine without a display cannot show (and a test must not wait on).
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=";
+    for (const char* mode : {"--automation", "--headless", ""}) {
+        SCOPED_TRACE(mode);
+        GameRun second = runGame(std::string(mode) + " " + dataDir(),
+                                 R"({"cmd":"state"})"
+                                 "\n",
+                                 *mode ? "" : noDisplay, true);
+        EXPECT_EQ(second.status, 3);
+        EXPECT_EQ(second.out, "") << "stdout stays the automation's";
+        EXPECT_EQ(second.err, "glimmerlo: Glimmerlo is already running on the data folder " +
+                                  data.string() + "\n");
+        EXPECT_EQ(snapshot(data), before);
+    }
+    first.child.writeLine(R"({"cmd":"state"})");
+    EXPECT_EQ(eng::parseJson(first.child.readLine()).value_or(eng::Json())["ok"], true)
+        << "the first copy plays on";
+}
+
+TEST_F(Binary, AfterACrashTheNextStartTakesTheFolderAndItsProgress) {
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    {
+        eng::Storage storage(GLIMMERLO_RESOURCE_DIR, data.string(), (data / ".tmp").string());
+        game::Saver(storage).Save({{"coins", 1234}}, "scores.txt");
+    }
+    {
+        RunningGame first(data);
+        EXPECT_EQ(first.firstState["coins"], 1234);
+        first.child.killAndWait(SIGKILL);
+    }
+    RunningGame next(data);
+    EXPECT_EQ(next.firstState["ok"], true) << "the lock went with the killed game";
+    EXPECT_EQ(next.firstState["coins"], 1234);
+}
+
+TEST_F(Binary, GamesOnTwoFoldersRunSideBySide) {
+    RunningGame one(dir / "one");
+    RunningGame two(dir / "two");
+    EXPECT_EQ(one.firstState["ok"], true);
+    EXPECT_EQ(two.firstState["ok"], true);
 }

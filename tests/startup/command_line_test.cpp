@@ -29,6 +29,7 @@ TEST(CommandLine, BadInputIsNamed) {
     } cases[] = {
         {{"--fly"}, "unknown option '--fly'"},
         {{"--data-dir"}, "option '--data-dir' needs a value"},
+        {{"--data-dir", ""}, "--data-dir needs a folder, not an empty name"},
         {{"--pack", "0"}, "--pack takes a pack number from 1, not '0'"},
         {{"--pack", "2x"}, "--pack takes a pack number from 1, not '2x'"},
         {{"--screenshot-after", "-5"}, "--screenshot-after takes milliseconds, not '-5'"},

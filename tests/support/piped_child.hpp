@@ -81,6 +81,16 @@ class PipedChild {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // Sends it the signal and waits for it to end; its exit status, or -1 when it did not exit.
+    int killAndWait(int signal) {
+        if (pid_ <= 0) return -1;
+        kill(pid_, signal);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
   private:
     pid_t pid_ = -1;
     FILE* to_ = nullptr;
