@@ -111,7 +111,12 @@ int main(int argc, char** argv) {
     }
     app->main();
 
-    if (launch.automation) return game::runAutomation(*app, std::cin, std::cout);
+    if (launch.automation) {
+        // Buffered standard streams: a long line then streams through in blocks, not a read a
+        // character. Nothing else writes to standard output from here on.
+        std::ios::sync_with_stdio(false);
+        return game::runAutomation(*app, std::cin, std::cout);
+    }
     if (!launch.screenshot.empty()) return screenshotAndExit(*app, launch);
     return app->engine().run();
 }

@@ -86,12 +86,40 @@ eng::Json execute(App& app, const AutomationCommand& c) {
     return failure("unhandled command");
 }
 
+enum class Line { Read, TooLong, End };
+
+// The next line into text. A line longer than kMaxCommandBytes is read through to its newline and
+// dropped as it streams in, so that it never sits in memory whole.
+Line nextLine(std::istream& in, std::string& text) {
+    text.clear();
+    std::streambuf& input = *in.rdbuf();
+    bool any = false, tooLong = false;
+    for (int c; (c = input.sbumpc()) != std::char_traits<char>::eof();) {
+        any = true;
+        if (c == '\n') break;
+        if (text.size() < kMaxCommandBytes)
+            text += static_cast<char>(c);
+        else
+            tooLong = true;
+    }
+    if (tooLong) text.clear();
+    return tooLong ? Line::TooLong : any ? Line::Read : Line::End;
+}
+
+ParsedCommand parseLine(Line kind, const std::string& text) {
+    if (kind != Line::TooLong) return parseAutomationCommand(text);
+    ParsedCommand tooLong;
+    tooLong.error = "a command must fit in one line of at most " +
+                    std::to_string(kMaxCommandBytes) + " bytes; this line was skipped";
+    return tooLong;
+}
+
 }  // namespace
 
 int runAutomation(App& app, std::istream& in, std::ostream& out) {
     std::string line;
-    while (std::getline(in, line)) {
-        ParsedCommand parsed = parseAutomationCommand(line);
+    for (Line kind; (kind = nextLine(in, line)) != Line::End;) {
+        ParsedCommand parsed = parseLine(kind, line);
         eng::Json answer =
             parsed.error.empty() ? execute(app, parsed.command) : failure(parsed.error);
         out << eng::dumpJson(answer) << '\n' << std::flush;

@@ -85,7 +85,7 @@ ParsedCommand parseAutomationCommand(const std::string& line) {
                                                       {"screenshot", Kind::Screenshot},
                                                       {"quit", Kind::Quit}};
     ParsedCommand parsed;
-    auto j = eng::parseJson(line, 64 * 1024, 8);
+    auto j = eng::parseJson(line, kMaxCommandBytes, 8);
     if (!j || !j->is_object()) {
         parsed.error = "each line must be one JSON object";
         return parsed;

@@ -1,11 +1,15 @@
 // One line of the automation protocol, checked and decoded.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/input.hpp"
 
 namespace game {
+
+// The longest line the protocol reads; a longer one is answered as an error.
+constexpr size_t kMaxCommandBytes = 64 * 1024;
 
 struct AutomationCommand {
     enum class Kind { Advance, Touch, Key, Tree, State, Alert, Screenshot, Quit };

@@ -313,3 +313,37 @@ TEST_F(Binary, GamesOnTwoFoldersRunSideBySide) {
     EXPECT_EQ(one.firstState["ok"], true);
     EXPECT_EQ(two.firstState["ok"], true);
 }
+
+namespace {
+
+// The most memory the process has held so far, in kB, or -1 when it cannot be read.
+long peakMemoryKb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+}  // namespace
+
+TEST_F(Binary, AnEndlessLineIsSkippedWithoutBeingHeld) {
+    RunningGame game(dir / "data");
+    ASSERT_EQ(game.firstState["ok"], true);
+    // 200 MB of one JSON text in 64 KB pieces: well formed, only far too long.
+    const std::string piece(64 * 1024, 'a');
+    game.child.write(R"({"cmd":"state","pad":")");
+    for (int i = 0; i < 200 * 16; ++i) game.child.write(piece);
+    game.child.writeLine(R"("})");
+    eng::Json skipped = eng::parseJson(game.child.readLine()).value_or(eng::Json());
+    EXPECT_EQ(skipped["ok"], false);
+    EXPECT_EQ(skipped["error"],
+              "a command must fit in one line of at most 65536 bytes; this line was skipped");
+
+    game.child.writeLine(R"({"cmd":"advance","ms":100})");
+    eng::Json next = eng::parseJson(game.child.readLine()).value_or(eng::Json());
+    EXPECT_EQ(next["ok"], true);
+    const long peak = peakMemoryKb(game.child.pid());
+    EXPECT_GT(peak, 0);
+    EXPECT_LT(peak, 100 * 1024) << "kB at most, for a line of 200 MB";
+}

@@ -57,6 +57,11 @@ class PipedChild {
     // True once a read has met the end of its output.
     bool ended() const { return ended_; }
 
+    pid_t pid() const { return pid_; }
+
+    // Text without a line end, for a line given in pieces.
+    void write(const std::string& text) { fwrite(text.data(), 1, text.size(), to_); }
+
     void writeLine(const std::string& line) {
         fputs((line + "\n").c_str(), to_);
         fflush(to_);
