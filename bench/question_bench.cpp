@@ -102,7 +102,7 @@ bool startGame(Game& g) {
     g.app->engine().advance(3600);  // the unanswered settings call times out
     // Some progress, so the first-play tips stay away.
     auto other = g.app->GAMEDATA->levels.back();
-    g.app->progress->reportScore(*other, *other->things[0], 50, 1);
+    g.app->progress->recordSolve(*other, *other->things[0], 50, 1);
     return true;
 }
 

@@ -148,7 +148,11 @@ class GameplayUtils {
     std::shared_ptr<Tile> makeTile(eng::Group& group, int index, const std::string& letter,
                                    float size, float x, float y);
 
-    void start() { inPlay = true; }
+    // A board restored with the answer complete is solved at once.
+    void start() {
+        inPlay = true;
+        checkAnswer();
+    }
     void stop() { inPlay = false; }
 
     void clearPlayerChosenTiles();

@@ -188,6 +188,7 @@ void SceneQuestion::build() {
     hidden_ = solved_ = meterOut_ = false;
     usedRemoveHint_ = false;
     scratched_ = 0;
+    coinsNotShown_ = 0;
     frameCounter_ = 0;
 
     content_ = std::make_shared<eng::Group>();
@@ -208,6 +209,8 @@ void SceneQuestion::build() {
     makeBoard(saved);
     makeHintButton();
     makeContinueButton();
+    // Saved as soon as it is shown, so that it is the same puzzle after a crash.
+    if (!saved) saveQuestionInPlay();
     if (app_.progress->hasMadeNoProgressInGame() && pack_->numCompleted <= 0)
         showTip(1);
     else
@@ -232,6 +235,13 @@ bool SceneQuestion::choosePuzzle(std::optional<QuestionInPlay>& saved) {
                              " is not in pack " + pack_->name + "; a new one is chosen");
             app_.progress->clearQuestionInPlay(*pack_);
             saved.reset();
+        } else if (app_.progress->getScore(pack_->name, thing_->name)) {
+            // Left over by a crash between the score's save and this one; it is paid already.
+            eng::consoleLine("scene_question: the saved puzzle " + saved->thingName +
+                             " is solved already; a new one is chosen");
+            app_.progress->clearQuestionInPlay(*pack_);
+            saved.reset();
+            thing_.reset();
         } else if (!restorable(*saved)) {
             eng::consoleLine("scene_question: the saved puzzle " + saved->thingName +
                              " does not fit its answer; it starts afresh");
@@ -568,7 +578,7 @@ void SceneQuestion::startTimers() {
     if (loadNotificationUtils(app_).claimReturnGift())
         stashTimer(app_, "question notification gift",
                    app_.engine().timers().performWithDelay(kReturnGiftDelayMs, [this](int) {
-                       app_.progress->addPurchasedCoins(kReturnGiftCoins, true);
+                       app_.progress->showCoinsReceived(kReturnGiftCoins);
                    }));
 }
 
@@ -644,7 +654,7 @@ void SceneQuestion::onFrame() {
 }
 
 void SceneQuestion::checkCoins() {
-    const std::string coins = std::to_string(app_.progress->getCoins());
+    const std::string coins = std::to_string(app_.progress->getCoins() - coinsNotShown_);
     if (coinIcon_ && coinIcon_->getCoinAmountDisplayed() != coins)
         coinIcon_->updateCoinAmount(coins);
 }
@@ -668,9 +678,12 @@ bool SceneQuestion::canPay(int cost) {
     return false;
 }
 
+// The board as the hint left it is saved before the charge: a crash between the two saves can
+// give a hint away, never take coins for nothing.
 void SceneQuestion::pay(int cost) {
-    app_.progress->setCoins(app_.progress->getCoins() - cost);
-    coinIcon_->updateCoinAmount(std::to_string(app_.progress->getCoins()));
+    saveQuestionInPlay();
+    app_.progress->spendCoins(cost);
+    checkCoins();
 }
 
 void SceneQuestion::hintRevealFullPic() {
@@ -702,9 +715,9 @@ void SceneQuestion::hintRemoveUseslessLetters() {
     if (!canPay(cost)) return;
     app_.sounds->play("remove");
     app_.gameplayUtils->hideUselessTiles();
+    usedRemoveHint_ = true;
     if (hintsPopup_) hintsPopup_->close();
     pay(cost);
-    usedRemoveHint_ = true;
     app_.engine().services().logEvent("hint: used remove letters");
 }
 
@@ -736,7 +749,9 @@ void SceneQuestion::finish() {
     app_.sounds->play("success");
     const double covered = percentCovered();
     const int coins = coinsFor(covered);
-    app_.progress->reportScore(*pack_, *thing_, covered, coins);
+    // Paid now; the icon only catches up when the coins are raked in.
+    if (app_.progress->recordSolve(*pack_, *thing_, covered, coins).recorded)
+        coinsNotShown_ = coins;
 
     removeCover();
     board.hideUnusedTiles();
@@ -790,9 +805,9 @@ void SceneQuestion::finish() {
                                            eng::TransitionOptions(kSlideMs)));
     }));
     stashTimer(app_, "question pay",
-               timers.performWithDelay(D + coins * kAddPerCoinMs, [this, coins](int) {
-                   app_.progress->setCoins(app_.progress->getCoins() + coins);
-                   coinIcon_->updateCoinAmount(std::to_string(app_.progress->getCoins()));
+               timers.performWithDelay(D + coins * kAddPerCoinMs, [this](int) {
+                   coinsNotShown_ = 0;
+                   checkCoins();
                }));
     stashTimer(app_, "question continue",
                timers.performWithDelay(D + kContinueAfterMs, [this](int) {

@@ -87,6 +87,8 @@ class SceneQuestion : public eng::Scene {
     bool meterOut_ = false;
     bool usedRemoveHint_ = false;
     int scratched_ = 0;
+    // Coins credited already that the icon does not show yet (the solve's, until they are raked).
+    int64_t coinsNotShown_ = 0;
     uint64_t frameCounter_ = 0;
     bool boardBuilt_ = false;
     std::shared_ptr<Popup> tip_;

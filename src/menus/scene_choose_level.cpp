@@ -290,16 +290,14 @@ void SceneChooseLevel::giveGifts() {
     auto& services = app_.engine().services();
     if (loadNotificationUtils(app_).claimReturnGift()) {
         app_.timerStash["chooser notification gift"] = app_.engine().timers().performWithDelay(
-            kGiftDelayMs,
-            [this](int) { app_.progress->addPurchasedCoins(kReturnGiftCoins, true); });
+            kGiftDelayMs, [this](int) { app_.progress->showCoinsReceived(kReturnGiftCoins); });
         services.logEvent("Free coins for notification " + std::to_string(kReturnGiftCoins));
     }
     int64_t giveAway = app_.settings->getInt64("coins_to_give_away_free", 0);
-    if (giveAway > 0 && !app_.progress->alreadyEarnedFreeCoinGiveAway()) {
-        app_.progress->markAsEarnedFreeCoinGiveAway();
+    if (giveAway > 0 &&
+        app_.progress->claimOneTimeReward(OneTimeReward::GiveAway, giveAway, false)) {
         app_.timerStash["chooser give-away"] =
             app_.engine().timers().performWithDelay(kGiftDelayMs, [this, giveAway](int) {
-                app_.progress->addPurchasedCoins(giveAway, false);
                 ToastOptions o;
                 o.textColor = colors::green;
                 o.time = 3500;

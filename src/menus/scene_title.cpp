@@ -184,13 +184,14 @@ void SceneTitle::offerFacebookConnect() {
 }
 
 void SceneTitle::connectForCoins() {
-    if (app_.progress->alreadyEarnedCoinsForFbLogin()) return;
+    if (app_.progress->alreadyEarned(OneTimeReward::FbLogin)) return;
     app_.engine().services().logEvent("Clicked FB Login for Coins");
     if (!app_.hooks.facebookLogin) return;
     App& app = app_;  // the screen may be gone when the log-in answers
     app.hooks.facebookLogin([&app](bool loggedIn) {
-        if (loggedIn && app.progress->earnCoinsForFbLogin(
-                            app.settings->getInt64("coins_earned_for_fb_login", 0)))
+        if (loggedIn && app.progress->claimOneTimeReward(
+                            OneTimeReward::FbLogin,
+                            app.settings->getInt64("coins_earned_for_fb_login", 0), true))
             app.engine().services().logEvent("Earned powerups for FB Login at Startup");
     });
 }
@@ -212,7 +213,7 @@ void SceneTitle::showFriendsRequests() {
     o.acceptButtonHeight = 35;
     App& app = app_;
     o.acceptCoins = [&app] {
-        app.progress->addPurchasedCoins(app.settings->getInt("coins_from_friends", 0), true);
+        app.progress->creditCoins(app.settings->getInt("coins_from_friends", 0), true);
     };
     app_.hooks.getAppRequests(o);
 }

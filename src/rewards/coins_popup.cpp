@@ -183,9 +183,9 @@ void CoinShop::build() {
 }
 
 void CoinShop::choosePack(int64_t coins) {
-    if (closing()) return;
+    // Past the coin limit the pack is not bought and the shop stays open.
+    if (closing() || !app_.progress->creditCoins(coins, true)) return;
     close();
-    app_.progress->addPurchasedCoins(coins, true);
 }
 
 void CoinShop::openFreeCoins() {

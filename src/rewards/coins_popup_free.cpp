@@ -63,7 +63,7 @@ void FreeCoinsPopup::build() {
         std::function<void()> action;
     };
     std::vector<Plan> plan;
-    if (rating > 0 && !progress.alreadyEarnedCoinsForRating())
+    if (rating > 0 && !progress.alreadyEarned(OneTimeReward::Rating))
         plan.push_back(
             {"rating", std::to_string(rating), "Rate 5 stars", [this] { takeRating(); }});
     if (viaFb)
@@ -89,9 +89,10 @@ void FreeCoinsPopup::build() {
         Row& row = addRow(plan[i].id, plan[i].amount, plan[i].label, plan[i].action);
         row.group->y = top + kFreeTitleRoom + kFreeRowHeight * (static_cast<float>(i) + 0.5f);
     }
-    if (Row* fan = findRow("fan page")) setUsable(*fan, !progress.alreadyEarnedCoinsForFbLike());
+    if (Row* fan = findRow("fan page"))
+        setUsable(*fan, !progress.alreadyEarned(OneTimeReward::FbLike));
     if (Row* login = findRow("fb login"))
-        setUsable(*login, !progress.alreadyEarnedCoinsForFbLogin());
+        setUsable(*login, !progress.alreadyEarned(OneTimeReward::FbLogin));
     if (Row* ask = findRow("ask friends")) setUsable(*ask, progress.facebookIdentity().loggedIn);
     if (Row* gift = findRow("daily gift"))
         setUsable(*gift, progress.secondsUntilNextDailyCoins() <= 0);
@@ -143,38 +144,39 @@ void FreeCoinsPopup::updateCountdown() {
     setUsable(*gift, left <= 0);
 }
 
-void FreeCoinsPopup::creditLater(int64_t coins) {
+void FreeCoinsPopup::claimAndTellLater(OneTimeReward reward, int64_t coins) {
+    if (!app_.progress->claimOneTimeReward(reward, coins, false)) return;
     App& app = app_;
     app.engine().timers().performWithDelay(
-        kDelayedCreditMs, [&app, coins](int) { app.progress->addPurchasedCoins(coins, true); });
+        kDelayedCreditMs, [&app, coins](int) { app.progress->showCoinsReceived(coins); });
 }
 
 void FreeCoinsPopup::takeRating() {
-    if (closing() || app_.progress->alreadyEarnedCoinsForRating()) return;
+    if (closing() || app_.progress->alreadyEarned(OneTimeReward::Rating)) return;
     close();
     app_.engine().services().logEvent("Clicked Rate 5 Stars for Coins");
     app_.rating->rateApp();
-    app_.progress->markAsEarnedCoinForRating();
-    creditLater(app_.settings->getInt64("coins_earned_for_rating", 0));
+    claimAndTellLater(OneTimeReward::Rating, app_.settings->getInt64("coins_earned_for_rating", 0));
 }
 
 void FreeCoinsPopup::takeFanPage() {
-    if (closing() || app_.progress->alreadyEarnedCoinsForFbLike()) return;
+    if (closing() || app_.progress->alreadyEarned(OneTimeReward::FbLike)) return;
     close();
     app_.engine().services().logEvent("Clicked FB Like for Coins");
     app_.engine().services().openURL(siteURL(app_, APP_ID + "_fb_fan_page.jsp"));
-    app_.progress->markAsEarnedCoinsForFbLike();
-    creditLater(app_.settings->getInt64("coins_earned_for_fb_like", 100));
+    claimAndTellLater(OneTimeReward::FbLike,
+                      app_.settings->getInt64("coins_earned_for_fb_like", 100));
 }
 
 void FreeCoinsPopup::takeFbLogin() {
-    if (closing() || app_.progress->alreadyEarnedCoinsForFbLogin()) return;
+    if (closing() || app_.progress->alreadyEarned(OneTimeReward::FbLogin)) return;
     close();
     App& app = app_;  // the popup is gone when the log-in answers
     app.engine().services().logEvent("Clicked FB Login for Coins");
     callHook(app.hooks.facebookLogin, [&app](bool loggedIn) {
-        if (loggedIn && app.progress->earnCoinsForFbLogin(
-                            app.settings->getInt64("coins_earned_for_fb_login", 150)))
+        if (loggedIn && app.progress->claimOneTimeReward(
+                            OneTimeReward::FbLogin,
+                            app.settings->getInt64("coins_earned_for_fb_login", 150), true))
             app.engine().services().logEvent("Earned coins for FB Login");
     });
 }
@@ -191,10 +193,8 @@ void FreeCoinsPopup::askFriends() {
 void FreeCoinsPopup::takeDailyGift() {
     if (closing() || app_.progress->secondsUntilNextDailyCoins() > 0) return;
     close();
-    app_.engine().services().logEvent("Earned Daily Gift Coins");
-    app_.progress->markTimeEarnedDailyCoins();
-    app_.progress->addPurchasedCoins(app_.settings->getInt64("coins_earned_for_daily_gift", 100),
-                                     true);
+    if (app_.progress->claimDailyGift(app_.settings->getInt64("coins_earned_for_daily_gift", 100)))
+        app_.engine().services().logEvent("Earned Daily Gift Coins");
 }
 
 void FreeCoinsPopup::destroy() {

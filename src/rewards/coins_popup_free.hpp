@@ -16,6 +16,7 @@ namespace game {
 class App;
 class Button;
 class CoinStackIcon;
+enum class OneTimeReward;
 
 // The daily gift button: the time left ("1h 0m 20s left"), or "Free Daily Coins" when due.
 std::string dailyGiftButtonText(int64_t secondsLeft);
@@ -57,8 +58,9 @@ class FreeCoinsPopup : public GrowingPopup {
     void takeFbLogin();
     void askFriends();
     void takeDailyGift();
-    // Credits the coins with the toast a moment later, even after the popup is gone.
-    void creditLater(int64_t coins);
+    // Claims the reward with its coins now; the toast tells of them a moment later, even after
+    // the popup is gone.
+    void claimAndTellLater(OneTimeReward reward, int64_t coins);
 };
 
 // Opens the popup in the parent; onClose runs when it starts to close.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app.hpp"
+#include "state/progress.hpp"
 #include "state/settings.hpp"
 
 namespace game {
@@ -62,8 +63,9 @@ bool NotificationUtils::claimReturnGift() {
     int badge = getAndClearNotifications();
     if (!(startedFromNotification || badge > 0) || gaveCoinsForNotificationStartup) return false;
     if (dailyGiftCoins(app_) != 0) return false;
-    gaveCoinsForNotificationStartup = true;
-    return true;
+    // Refused at the coin limit, the gift is still there for a later visit.
+    gaveCoinsForNotificationStartup = app_.progress->creditCoins(kReturnGiftCoins, false);
+    return gaveCoinsForNotificationStartup;
 }
 
 NotificationUtils& loadNotificationUtils(App& app) {

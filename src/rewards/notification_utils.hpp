@@ -31,8 +31,9 @@ class NotificationUtils {
     // from now and returns the badge it found.
     int getAndClearNotifications();
 
-    // A visit to the chooser or the question screen: reschedules, and says whether this visit
-    // gives the gift for coming back (at most once a run, only when there is no daily gift).
+    // A visit to the chooser or the question screen: reschedules, and when this visit gives the
+    // gift for coming back (at most once a run, only when there is no daily gift) credits its
+    // coins at once and says so; the screen tells the player a moment later.
     bool claimReturnGift();
 
     const std::string& reminder() const { return reminder_; }

@@ -39,7 +39,6 @@ constexpr const char* kFlagFbLogin = "earnedCoinsForFbLogin";
 constexpr const char* kFlagGiveAway = "earnedFreeCoinGiveAway";
 constexpr const char* kFlagRating = "earnedCoinsForRating";
 
-constexpr int64_t kMaxCoins = int64_t(1) << 50;  // far beyond any play, small enough for doubles
 constexpr int kTilesOnBoard = 12;
 constexpr int kMaxSplotches = 324;
 constexpr int kMaxWell = 8;
@@ -152,11 +151,12 @@ void Progress::loadScores() {
         scoresSavedData[kTimeDaily] = 0;
         repaired = true;
     }
-    if (scoresSavedData.contains(kCoins) && !eng::getInt(scoresSavedData, kCoins, 0, kMaxCoins)) {
+    if (scoresSavedData.contains(kCoins) && !eng::getInt(scoresSavedData, kCoins, 0, kCoinLimit)) {
         auto number = eng::getDouble(scoresSavedData, kCoins, -1e300, 1e300);
-        int64_t repairedCoins =
-            number && *number > 0 ? int64_t(std::min<double>(*number, kMaxCoins)) : 0;
-        eng::consoleLine("progress: coins in scores.txt were not a whole number of coins; now " +
+        const bool above = number && *number > double(kCoinLimit);
+        int64_t repairedCoins = above ? kCoinLimit : number && *number > 0 ? int64_t(*number) : 0;
+        eng::consoleLine(std::string("progress: coins in scores.txt were ") +
+                         (above ? "above the limit" : "not a whole number of coins") + "; now " +
                          std::to_string(repairedCoins));
         scoresSavedData[kCoins] = repairedCoins;
         repaired = true;
@@ -185,65 +185,80 @@ void Progress::saveQuestionsInPlay() {
 // Coins.
 
 int64_t Progress::getCoins() const {
-    return eng::getInt(scoresSavedData, kCoins, 0, kMaxCoins).value_or(0);
+    return eng::getInt(scoresSavedData, kCoins, 0, kCoinLimit).value_or(0);
 }
 
 void Progress::setCoins(int64_t n) {
-    scoresSavedData[kCoins] = std::clamp<int64_t>(n, 0, kMaxCoins);
+    scoresSavedData[kCoins] = std::clamp<int64_t>(n, 0, kCoinLimit);
     saveScores();
 }
 
-void Progress::addPurchasedCoins(int64_t amount, bool showToast) {
-    setCoins(getCoins() + amount);
-    if (showToast) {
-        ToastOptions style;
-        style.textColor = colors::green;
-        style.time = 3000;
-        app_.toast->show("You received " + std::to_string(amount) + " coins", style);
-    }
+bool Progress::spendCoins(int64_t cost) {
+    if (cost < 0 || getCoins() < cost) return false;
+    setCoins(getCoins() - cost);
+    return true;
+}
+
+bool Progress::roomFor(int64_t amount) const {
+    if (amount <= kCoinLimit - getCoins()) return true;
+    ToastOptions style;
+    style.textColor = colors::red;
+    style.time = 2000;
+    app_.toast->show("Coin limit reached", style);
+    return false;
+}
+
+void Progress::credited(int64_t amount, bool showToast) {
+    if (showToast) showCoinsReceived(amount);
     app_.ltv->addToCustom(amount);
+}
+
+void Progress::showCoinsReceived(int64_t amount) {
+    ToastOptions style;
+    style.textColor = colors::green;
+    style.time = 3000;
+    app_.toast->show("You received " + std::to_string(amount) + " coins", style);
+}
+
+bool Progress::creditCoins(int64_t amount, bool showToast) {
+    if (amount < 0 || !roomFor(amount)) return false;
+    scoresSavedData[kCoins] = getCoins() + amount;
+    saveScores();
+    credited(amount, showToast);
+    return true;
 }
 
 // One-time rewards.
 
-bool Progress::flag(const char* name) const {
-    return eng::getBool(scoresSavedData, name).value_or(false);
+namespace {
+
+const char* flagName(OneTimeReward reward) {
+    switch (reward) {
+        case OneTimeReward::FbLike:
+            return kFlagFbLike;
+        case OneTimeReward::FbLogin:
+            return kFlagFbLogin;
+        case OneTimeReward::GiveAway:
+            return kFlagGiveAway;
+        case OneTimeReward::Rating:
+            return kFlagRating;
+    }
+    return kFlagRating;
 }
 
-void Progress::setFlag(const char* name) {
-    scoresSavedData[name] = true;
+}  // namespace
+
+bool Progress::alreadyEarned(OneTimeReward reward) const {
+    return eng::getBool(scoresSavedData, flagName(reward)).value_or(false);
+}
+
+bool Progress::claimOneTimeReward(OneTimeReward reward, int64_t coins, bool showToast) {
+    if (alreadyEarned(reward) || coins < 0 || !roomFor(coins)) return false;
+    scoresSavedData[flagName(reward)] = true;
+    scoresSavedData[kCoins] = getCoins() + coins;
     saveScores();
-}
-
-bool Progress::alreadyEarnedCoinsForFbLike() const {
-    return flag(kFlagFbLike);
-}
-void Progress::markAsEarnedCoinsForFbLike() {
-    setFlag(kFlagFbLike);
-}
-bool Progress::alreadyEarnedCoinsForFbLogin() const {
-    return flag(kFlagFbLogin);
-}
-void Progress::markAsEarnedCoinsForFbLogin() {
-    setFlag(kFlagFbLogin);
-}
-bool Progress::earnCoinsForFbLogin(int64_t coins) {
-    if (alreadyEarnedCoinsForFbLogin()) return false;
-    markAsEarnedCoinsForFbLogin();
-    addPurchasedCoins(coins, true);
+    credited(coins, showToast);
     return true;
-}
-bool Progress::alreadyEarnedFreeCoinGiveAway() const {
-    return flag(kFlagGiveAway);
-}
-void Progress::markAsEarnedFreeCoinGiveAway() {
-    setFlag(kFlagGiveAway);
-}
-bool Progress::alreadyEarnedCoinsForRating() const {
-    return flag(kFlagRating);
-}
-void Progress::markAsEarnedCoinForRating() {
-    setFlag(kFlagRating);
 }
 
 // Daily gift.
@@ -253,9 +268,13 @@ int64_t Progress::secondsUntilNextDailyCoins() const {
     return kDailyGiftSeconds - (app_.engine().clock().wallSeconds() - last);
 }
 
-void Progress::markTimeEarnedDailyCoins() {
+bool Progress::claimDailyGift(int64_t coins) {
+    if (secondsUntilNextDailyCoins() > 0 || coins < 0 || !roomFor(coins)) return false;
     scoresSavedData[kTimeDaily] = app_.engine().clock().wallSeconds();
+    scoresSavedData[kCoins] = getCoins() + coins;
     saveScores();
+    credited(coins, true);
+    return true;
 }
 
 // Scores.
@@ -339,16 +358,21 @@ std::shared_ptr<Thing> Progress::chooseNextThing(Level& pack) {
     }
 }
 
-std::shared_ptr<Popup> Progress::reportScore(Level& pack, const Thing& thing, double percentage,
-                                             int coins) {
+Progress::Solve Progress::recordSolve(Level& pack, const Thing& thing, double percentage,
+                                      int coins) {
+    if (coins < 0 || !roomFor(coins)) return {};
     eng::Json& record = scoresSavedData[pack.name];
     if (!record.is_object()) record = eng::Json::object();
     record[thing.name] = {{"percentage", int(std::floor(percentage + 0.5))}, {"coins", coins}};
+    scoresSavedData[kCoins] = getCoins() + coins;
     saveScores();
     populateLevelScoreVariables(pack);
     app_.ltv->setNumGamesPlayed(int64_t(pack.index - 1) * kPuzzlesPerEarlierPack +
                                 pack.numCompleted);
+    return {true, reportScore(thing, coins)};
+}
 
+std::shared_ptr<Popup> Progress::reportScore(const Thing& thing, int coins) {
     FacebookIdentity who = facebookIdentity();
     if (!who.loggedIn || coins < app_.settings->getInt("min_coins_for_open_graph", 1))
         return nullptr;

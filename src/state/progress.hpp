@@ -1,7 +1,8 @@
 // The player's progress: the coin balance, the score of every solved puzzle, the one-time rewards,
 // the daily gift's clock ("scores.txt") and the unfinished puzzle of each pack
 // ("questions_in_play.txt"). Every screen that shows or changes coins or scores goes through here;
-// both documents are saved after every change.
+// both documents are saved after every change. A reward is credited in the same save that records
+// what earned it, so a crash or a screen left early never loses it or pays it twice.
 #pragma once
 
 #include <cstdint>
@@ -57,10 +58,15 @@ struct FacebookIdentity {
     std::string userId;
 };
 
+// The rewards paid once ever, each remembered by a flag in scores.txt.
+enum class OneTimeReward { FbLike, FbLogin, GiveAway, Rating };
+
 class Progress {
   public:
     static constexpr int64_t kDailyGiftSeconds = 86400;
     static constexpr int kPuzzlesPerEarlierPack = 50;
+    // The most coins a player can hold; the coin icon has room for this many digits.
+    static constexpr int64_t kCoinLimit = 9999999;
 
     // Reads both documents; a missing or untrusted one starts afresh and is saved at once.
     explicit Progress(App& app);
@@ -72,33 +78,36 @@ class Progress {
     // Set by the Facebook session; until then nobody is logged in.
     std::function<FacebookIdentity()> facebookIdentity;
 
-    // Coins. The balance never goes below zero.
+    // Coins. The balance stays between zero and the limit.
     int64_t getCoins() const;
     void setCoins(int64_t n);
-    // The toast shows when showToast is set; a text given as the flag by some callers only counts
-    // as true.
-    void addPurchasedCoins(int64_t amount, bool showToast);
+    // Takes the cost from the balance and saves; false, taking nothing, when it is short.
+    bool spendCoins(int64_t cost);
+    // Credits the coins and saves; with showToast the player is told at once. A credit that would
+    // pass the limit is refused whole with the "Coin limit reached" toast, and false.
+    bool creditCoins(int64_t amount, bool showToast);
+    // "You received N coins", for a credit shown a moment after it was made.
+    void showCoinsReceived(int64_t amount);
 
-    // One-time rewards.
-    bool alreadyEarnedCoinsForFbLike() const;
-    void markAsEarnedCoinsForFbLike();
-    bool alreadyEarnedCoinsForFbLogin() const;
-    void markAsEarnedCoinsForFbLogin();
-    // After a successful Facebook log-in: pays the log-in reward with the coins toast unless it
-    // was paid before; true when it paid.
-    bool earnCoinsForFbLogin(int64_t coins);
-    bool alreadyEarnedFreeCoinGiveAway() const;
-    void markAsEarnedFreeCoinGiveAway();
-    bool alreadyEarnedCoinsForRating() const;
-    void markAsEarnedCoinForRating();
+    // One-time rewards. claimOneTimeReward sets the flag and credits the coins in one save; false
+    // when it was taken before or the coins would pass the limit (then the flag stays unset).
+    bool alreadyEarned(OneTimeReward reward) const;
+    bool claimOneTimeReward(OneTimeReward reward, int64_t coins, bool showToast);
 
-    // Daily gift: zero or less means it can be taken now.
+    // Daily gift: zero or less means it can be taken now. claimDailyGift notes the time and
+    // credits the coins with their toast in one save; false when it is not due or would pass the
+    // limit (then it stays due).
     int64_t secondsUntilNextDailyCoins() const;
-    void markTimeEarnedDailyCoins();
+    bool claimDailyGift(int64_t coins);
 
-    // Scores. reportScore returns the question popup when it asks before reporting.
-    std::shared_ptr<Popup> reportScore(Level& pack, const Thing& thing, double percentage,
-                                       int coins);
+    // Scores. recordSolve saves the score and credits its coins together; nothing is recorded
+    // when the coins would pass the limit. The question popup is there when the Facebook report
+    // asks first.
+    struct Solve {
+        bool recorded = false;
+        std::shared_ptr<Popup> question;
+    };
+    Solve recordSolve(Level& pack, const Thing& thing, double percentage, int coins);
     struct Score {
         int percentage = 0;
         int coins = 0;
@@ -124,12 +133,15 @@ class Progress {
   private:
     App& app_;
 
-    bool flag(const char* name) const;
-    void setFlag(const char* name);
+    // Whether the balance has room for the amount; when not, the player is told.
+    bool roomFor(int64_t amount) const;
+    // After a credit is saved: value tracking counts it, and the toast tells of it when asked.
+    void credited(int64_t amount, bool showToast);
     void saveScores();
     void saveQuestionsInPlay();
     void loadScores();
     void loadQuestionsInPlay();
+    std::shared_ptr<Popup> reportScore(const Thing& thing, int coins);
     void sendScoreReport(const Thing& thing, int coins, const FacebookIdentity& who);
     void showReportAnswer(const std::string& body);
 };

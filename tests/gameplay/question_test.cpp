@@ -38,7 +38,7 @@ class QuestionTest : public ::testing::Test {
     // Some progress elsewhere, so the first-play tips stay away.
     void skipTips() {
         auto other = g.pack(11);
-        app().progress->reportScore(*other, *other->things[0], 50, 1);
+        app().progress->recordSolve(*other, *other->things[0], 50, 1);
     }
 
     void play(int packIndex) {
@@ -360,11 +360,16 @@ TEST_F(QuestionTest, AThreeCoinSolveKeepsItsTimings) {
     EXPECT_EQ(coin->x, coinX) << "not raked before 2100 ms";
     at(2100 + 2 * kFrame);
     EXPECT_NE(coin->x, coinX) << "raking from 2100 ms";
+    // Paid at the solve; the icon shows them only as they are raked in.
+    auto shown = [&] {
+        return dynamic_cast<game::CoinStackIcon&>(*one("coin icon")).getCoinAmountDisplayed();
+    };
     at(2400 - kFrame);
-    EXPECT_EQ(app().progress->getCoins(), 0);
+    EXPECT_EQ(app().progress->getCoins(), 3);
+    EXPECT_EQ(shown(), "0");
     EXPECT_FALSE(one("Continue >")->isVisible);
     at(2400 + kFrame);
-    EXPECT_EQ(app().progress->getCoins(), 3);
+    EXPECT_EQ(shown(), "3");
     EXPECT_TRUE(one("Continue >")->isVisible);
     at(4000);
     EXPECT_FALSE(one("rack")->isVisible);
@@ -377,7 +382,7 @@ TEST_F(QuestionTest, ContinueShowsTheNextPuzzleAndLeavesAfterTheLastOfAPack) {
     auto pack = g.pack(3);
     // All but two solved.
     for (size_t i = 2; i < pack->things.size(); ++i)
-        app().progress->reportScore(*pack, *pack->things[i], 50, 1);
+        app().progress->recordSolve(*pack, *pack->things[i], 50, 1);
     play(3);
     const std::string first = answer();
     solve();
@@ -401,7 +406,7 @@ TEST_F(QuestionTest, ContinueShowsTheNextPuzzleAndLeavesAfterTheLastOfAPack) {
 TEST_F(QuestionTest, AFinishedPackLeavesAtOnce) {
     skipTips();
     auto pack = g.pack(4);
-    for (const auto& thing : pack->things) app().progress->reportScore(*pack, *thing, 50, 1);
+    for (const auto& thing : pack->things) app().progress->recordSolve(*pack, *thing, 50, 1);
     app().currentLevel = pack;
     g.engine().scenes().gotoScene("scene_question");
     g.engine().advance(1500);

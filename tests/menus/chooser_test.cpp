@@ -77,7 +77,7 @@ TEST_F(ChooserTest, RowsShowEachPacksTitleAndProgress) {
 
 TEST_F(ChooserTest, ACompletedPackShowsItsCountInGreen) {
     auto& pack = *app->GAMEDATA->levels[0];
-    for (const auto& thing : pack.things) app->progress->reportScore(pack, *thing, 90, 5);
+    for (const auto& thing : pack.things) app->progress->recordSolve(pack, *thing, 90, 5);
     openChooser(2);
     advance(700);
     auto statusOf = [&](size_t row) -> std::shared_ptr<eng::Text> {
@@ -148,9 +148,10 @@ TEST_F(ChooserTest, TheBackButtonGoesToTheTitle) {
 TEST_F(ChooserTest, TheGiveAwayIsPaidOnceEver) {
     app->settings->t["coins_to_give_away_free"] = 300;
     openChooser();
-    EXPECT_EQ(app->progress->getCoins(), 0);
-    advance(520);
+    // Credited as the chooser shows; the toast tells of it a moment later.
     EXPECT_EQ(app->progress->getCoins(), 300);
+    EXPECT_FALSE(app->toast->current());
+    advance(520);
     ASSERT_TRUE(app->toast->current());
     EXPECT_TRUE(showsText("Congratulations! You've been awarded 300 free coins!"));
     engine().scenes().gotoScene("scene_title");

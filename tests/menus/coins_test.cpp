@@ -9,6 +9,7 @@
 #include "rewards/coins_popup.hpp"
 #include "rewards/coins_popup_free.hpp"
 #include "state/progress.hpp"
+#include "state/saver.hpp"
 #include "state/settings.hpp"
 #include "support/menu_fixture.hpp"
 #include "toolkit/buttons.hpp"
@@ -142,7 +143,7 @@ TEST_F(CoinsTest, TheDailyGiftIsPaidOnceADayAndCountsDown) {
     EXPECT_EQ(app->progress->getCoins(), 200);
 }
 
-TEST_F(CoinsTest, RatingAndFanPageRowsPayTwoSecondsAfterThePageOpens) {
+TEST_F(CoinsTest, RatingAndFanPageRowsPayAtOnceAndSayItTwoSecondsAfterThePageOpens) {
     struct Case {
         const char* setting;
         eng::Json value;
@@ -161,11 +162,14 @@ TEST_F(CoinsTest, RatingAndFanPageRowsPayTwoSecondsAfterThePageOpens) {
         ASSERT_TRUE(find(std::string(c.row) + " row")) << c.row;
         ASSERT_TRUE(tap(std::string(c.row) + " button"));
         EXPECT_NE(engine().services().openedUrls().back().find(c.page), std::string::npos);
-        advance(1700);
-        EXPECT_EQ(app->progress->getCoins(), balance) << c.row;
-        advance(300);
         balance += c.coins;
+        const std::string told = "You received " + std::to_string(c.coins) + " coins";
         EXPECT_EQ(app->progress->getCoins(), balance) << c.row;
+        EXPECT_EQ(game::Saver(engine().storage()).Load("scores.txt").value()["coins"], balance);
+        advance(1700);
+        EXPECT_FALSE(showsText(told)) << c.row;
+        advance(300);
+        EXPECT_TRUE(showsText(told)) << c.row;
         // Earned: the rating row is gone, the fan page row dimmed and inert.
         ASSERT_TRUE(tap("Free Coins"));
         advance(200);
@@ -182,8 +186,8 @@ TEST_F(CoinsTest, RatingAndFanPageRowsPayTwoSecondsAfterThePageOpens) {
         chooser()->toggleCoinShop();
         advance(200);
     }
-    EXPECT_TRUE(app->progress->alreadyEarnedCoinsForRating());
-    EXPECT_TRUE(app->progress->alreadyEarnedCoinsForFbLike());
+    EXPECT_TRUE(app->progress->alreadyEarned(game::OneTimeReward::Rating));
+    EXPECT_TRUE(app->progress->alreadyEarned(game::OneTimeReward::FbLike));
 }
 
 TEST_F(CoinsTest, FacebookRowsPayTheLogInRewardOnceAndAskFriends) {
@@ -216,7 +220,7 @@ TEST_F(CoinsTest, FacebookRowsPayTheLogInRewardOnceAndAskFriends) {
     ASSERT_EQ(logins.size(), 1u);
     logins[0](false);  // a cancelled log-in leaves the reward
     EXPECT_EQ(app->progress->getCoins(), 0);
-    EXPECT_FALSE(app->progress->alreadyEarnedCoinsForFbLogin());
+    EXPECT_FALSE(app->progress->alreadyEarned(game::OneTimeReward::FbLogin));
     advance(200);
     chooser()->toggleCoinShop();
     advance(200);

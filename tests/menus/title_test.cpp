@@ -113,7 +113,7 @@ TEST_F(TitleTest, FacebookConnectOfferComesOnceARunWhenTheSettingsAllow) {
     answer(true);
     answer(true);  // a second answer earns nothing more
     EXPECT_EQ(app->progress->getCoins(), coins + 150);
-    EXPECT_TRUE(app->progress->alreadyEarnedCoinsForFbLogin());
+    EXPECT_TRUE(app->progress->alreadyEarned(game::OneTimeReward::FbLogin));
 
     backToTitle();
     EXPECT_FALSE(find("fb connect offer")) << "once a run";

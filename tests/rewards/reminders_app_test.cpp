@@ -4,6 +4,7 @@
 
 #include "rewards/notification_utils.hpp"
 #include "state/progress.hpp"
+#include "toolkit/toast.hpp"
 #include "state/settings.hpp"
 #include "support/menu_fixture.hpp"
 
@@ -70,10 +71,12 @@ TEST_F(RemindersTest, WithoutADailyGiftALaunchByAReminderPaysOncePerRun) {
     start({"--launch-notification", "Play now & get 100 free coins!"});
     app->settings->t["coins_earned_for_daily_gift"] = 0;
     engine().scenes().gotoScene("scene_choose_level");
+    // Credited as the chooser shows; the toast says so half a second later.
     advance(400);
-    EXPECT_EQ(app->progress->getCoins(), 0);
-    advance(200);
     EXPECT_EQ(app->progress->getCoins(), 100);
+    EXPECT_FALSE(app->toast->current());
+    advance(200);
+    ASSERT_TRUE(app->toast->current());
     EXPECT_TRUE(logged("Free coins for notification 100"));
     EXPECT_TRUE(app->notification_utils->gaveCoinsForNotificationStartup);
     engine().scenes().gotoScene("scene_title");

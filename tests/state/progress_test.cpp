@@ -43,7 +43,7 @@ class ProgressTest : public ::testing::Test {
         for (const auto& thing : order) {
             if (count == 0) break;
             if (progress().getScore(pack.name, thing->name)) continue;
-            progress().reportScore(pack, *thing, 75, coins);
+            progress().recordSolve(pack, *thing, 75, coins);
             --count;
         }
     }
@@ -102,7 +102,7 @@ TEST_F(ProgressTest, CoinsAreSavedAtOnceAndNeverNegative) {
 TEST_F(ProgressTest, PurchasedCoinsShowTheAmountAndCountForValueTracking) {
     progress().setCoins(5);
     const std::string before = g.game().ltv->generateParamsString();
-    progress().addPurchasedCoins(100, true);
+    EXPECT_TRUE(progress().creditCoins(100, true));
     EXPECT_EQ(progress().getCoins(), 105);
     EXPECT_EQ(toastText(), "You received 100 coins");
     EXPECT_NE(g.game().ltv->generateParamsString(), before);
@@ -110,37 +110,33 @@ TEST_F(ProgressTest, PurchasedCoinsShowTheAmountAndCountForValueTracking) {
 
     g.game().toast->hide();
     g.engine().advance(1000);
-    progress().addPurchasedCoins(50, false);
+    EXPECT_TRUE(progress().creditCoins(50, false));
     EXPECT_EQ(progress().getCoins(), 155);
     EXPECT_EQ(toastText(), "");
 }
 
-TEST_F(ProgressTest, OneTimeRewardsAreRememberedAcrossRuns) {
-    struct Reward {
-        bool (game::Progress::*asked)() const;
-        void (game::Progress::*mark)();
-    };
-    const Reward rewards[] = {
-        {&game::Progress::alreadyEarnedCoinsForFbLike, &game::Progress::markAsEarnedCoinsForFbLike},
-        {&game::Progress::alreadyEarnedCoinsForFbLogin,
-         &game::Progress::markAsEarnedCoinsForFbLogin},
-        {&game::Progress::alreadyEarnedFreeCoinGiveAway,
-         &game::Progress::markAsEarnedFreeCoinGiveAway},
-        {&game::Progress::alreadyEarnedCoinsForRating, &game::Progress::markAsEarnedCoinForRating},
-    };
+TEST_F(ProgressTest, OneTimeRewardsArePaidOnceWithTheirFlagAndRememberedAcrossRuns) {
+    using game::OneTimeReward;
+    const OneTimeReward rewards[] = {OneTimeReward::FbLike, OneTimeReward::FbLogin,
+                                     OneTimeReward::GiveAway, OneTimeReward::Rating};
     for (size_t i = 0; i < std::size(rewards); ++i) {
-        EXPECT_FALSE((progress().*rewards[i].asked)()) << i;
-        (progress().*rewards[i].mark)();
+        EXPECT_FALSE(progress().alreadyEarned(rewards[i])) << i;
+        EXPECT_TRUE(progress().claimOneTimeReward(rewards[i], 10, false)) << i;
+        EXPECT_FALSE(progress().claimOneTimeReward(rewards[i], 10, false)) << i;
         g.restart();
+        EXPECT_EQ(progress().getCoins(), 10 * int64_t(i + 1)) << i;
         for (size_t j = 0; j < std::size(rewards); ++j)
-            EXPECT_EQ((progress().*rewards[j].asked)(), j <= i) << i << " " << j;
+            EXPECT_EQ(progress().alreadyEarned(rewards[j]), j <= i) << i << " " << j;
     }
 }
 
 TEST_F(ProgressTest, DailyGiftComesBackAfterADay) {
     auto& clock = g.engine().clock();
     clock.setWallSeconds(1700000000);
-    progress().markTimeEarnedDailyCoins();
+    EXPECT_TRUE(progress().claimDailyGift(100));
+    EXPECT_FALSE(progress().claimDailyGift(100));
+    EXPECT_EQ(savedScores()["coins"], 100);
+    EXPECT_EQ(savedScores()["timeLastEarnedDailyCoins"], 1700000000);
     clock.setWallSeconds(1700000010);
     EXPECT_EQ(progress().secondsUntilNextDailyCoins(), 86400 - 10);
     clock.setWallSeconds(1700000000 + 86400);
@@ -196,8 +192,8 @@ TEST_F(ProgressTest, FinishedPackHasNothingLeft) {
 
 TEST_F(ProgressTest, ScoresAreRoundedStoredAndCounted) {
     auto pack = g.pack(2);
-    progress().reportScore(*pack, *pack->things[0], 89.5, 4);
-    progress().reportScore(*pack, *pack->things[1], 60.49, 2);
+    progress().recordSolve(*pack, *pack->things[0], 89.5, 4);
+    progress().recordSolve(*pack, *pack->things[1], 60.49, 2);
     auto first = progress().getScore(pack->name, pack->things[0]->name);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->percentage, 90);
@@ -278,15 +274,15 @@ TEST_F(ProgressTest, ReportGoesToTheServerOnlyForLoggedInPlayersAboveTheMinimum)
             if (sent.request.body.find("Command=Games_ReportScore&") == 0) ++n;
         return n;
     };
-    progress().reportScore(*pack, *pack->things[0], 95, 5);
+    progress().recordSolve(*pack, *pack->things[0], 95, 5);
     EXPECT_EQ(countReports(), 0u) << "not logged in";
 
     progress().facebookIdentity = [] {
         return game::FacebookIdentity{true, "123456789012345", "42"};
     };
-    progress().reportScore(*pack, *pack->things[1], 65, 2);
+    progress().recordSolve(*pack, *pack->things[1], 65, 2);
     EXPECT_EQ(countReports(), 0u) << "2 coins is below the minimum of 3";
-    progress().reportScore(*pack, *pack->things[2], 72, 3);
+    progress().recordSolve(*pack, *pack->things[2], 72, 3);
     ASSERT_EQ(countReports(), 1u);
     const auto& body = g.http->sent().back().request.body;
     EXPECT_EQ(g.http->sent().back().request.method, "POST");
@@ -302,7 +298,7 @@ TEST_F(ProgressTest, AskingFirstSendsOnlyOnYes) {
     progress().facebookIdentity = [] { return game::FacebookIdentity{true, "1", "2"}; };
     const size_t before = g.http->sent().size();
     g.engine().advance(500);  // buttons refuse a press in their first moments
-    auto question = progress().reportScore(*pack, *pack->things[0], 95, 5);
+    auto question = progress().recordSolve(*pack, *pack->things[0], 95, 5).question;
     ASSERT_TRUE(question);
     EXPECT_EQ(g.http->sent().size(), before);
     question->disobj_ok_btn->onTouch({eng::TouchPhase::Began, 0, 0});
@@ -326,7 +322,7 @@ TEST_F(ProgressTest, ReportAnswersAreToastedWhenAsked) {
     size_t i = 0;
     for (const Case& c : cases) {
         g.http->answer(game::getURL(g.game(), "POST"), {10, 200, c.body});
-        progress().reportScore(*pack, *pack->things[i++], 95, 5);
+        progress().recordSolve(*pack, *pack->things[i++], 95, 5);
         EXPECT_EQ(toastText(), "Posting story to Facebook...");
         g.engine().advance(50);
         EXPECT_EQ(toastText(), c.toast) << c.body;
