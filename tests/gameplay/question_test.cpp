@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <functional>
 
+#include "engine/alert.hpp"
 #include "engine/stage.hpp"
 #include "gameplay/gameplay_utils.hpp"
 #include "gameplay/hints_popup.hpp"
 #include "state/progress.hpp"
+#include "state/saver.hpp"
 #include "support/game_fixture.hpp"
 #include "toolkit/buttons.hpp"
 #include "toolkit/popups.hpp"
@@ -141,6 +143,72 @@ TEST_F(QuestionTest, ThirtyTwoScratchedPaysFiveAndThirtyThreeFour) {
         EXPECT_EQ(score->coins, coins);
         g.engine().scenes().gotoScene("scene_title");
         g.engine().advance(1000);
+    }
+}
+
+// Leaving at any moment of the finish sequence, the raked coins are the ones already saved.
+TEST_F(QuestionTest, TheBackButtonAtAnyMomentAfterTheSolveLeavesItsCoinsPaidOnce) {
+    skipTips();
+    app().progress->setCoins(10);
+    int64_t expected = 10;
+    for (int delay = 0; delay <= 4000; delay += 100) {
+        play(2);
+        const double solvedAt = solve();  // nothing scratched: five coins
+        expected += 5;
+        // Every few solves the rating question stands in front of the screen.
+        if (app().alert().current()) app().alert().press("No, tell us why");
+        g.engine().advance(std::max(0.0, solvedAt + delay - g.engine().getTimer()));
+        tapNamed("back button");
+        g.engine().advance(1000);
+        ASSERT_NE(state()["scene"], "scene_question") << delay;
+        EXPECT_EQ(app().progress->getCoins(), expected) << delay;
+        EXPECT_EQ(game::Saver(g.engine().storage()).Load("scores.txt").value()["coins"], expected)
+            << delay;
+        if (delay % 1000 == 0) {
+            g.restart();
+            EXPECT_EQ(app().progress->getCoins(), expected) << delay;
+        }
+    }
+}
+
+TEST_F(QuestionTest, ANewPuzzleIsSavedWhenFirstShown) {
+    skipTips();
+    play(2);
+    const eng::Json before = state();
+    auto saved = app().progress->getQuestionInPlay(*g.pack(2));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->thingName, answer());
+    // A fresh run a moment later, with no leaving: the same puzzle and letters.
+    g.restart();
+    skipTips();
+    play(2);
+    EXPECT_EQ(state()["thing"], before["thing"]);
+    EXPECT_EQ(state()["tiles"], before["tiles"]);
+}
+
+// Each paid hint's board is saved before its charge: a fresh run right after shows it.
+TEST_F(QuestionTest, APaidHintsBoardComesBackInAFreshRun) {
+    struct Case {
+        const char* hint;
+        int64_t coinsLeft;
+    };
+    const Case cases[] = {
+        {"Reveal a Letter", 150}, {"Remove Letters", 125}, {"Uncover picture", 150}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hint);
+        openHints(200);
+        tapNamed(c.hint);
+        // The frame the hint is charged: a revealed letter is still on its way for 250 ms.
+        for (int i = 0; i < 30 && app().progress->getCoins() == 200; ++i) g.engine().step();
+        const eng::Json board = state();
+        g.restart();
+        EXPECT_EQ(app().progress->getCoins(), c.coinsLeft);
+        skipTips();
+        play(2);
+        for (const char* field : {"thing", "answer", "tiles", "usedRemoveHint", "scratched"})
+            EXPECT_EQ(state()[field], board[field]) << field;
+        app().progress->clearQuestionInPlay(*g.pack(2));
+        g.restart();
     }
 }
 

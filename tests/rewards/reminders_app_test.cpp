@@ -4,9 +4,9 @@
 
 #include "rewards/notification_utils.hpp"
 #include "state/progress.hpp"
-#include "toolkit/toast.hpp"
 #include "state/settings.hpp"
 #include "support/menu_fixture.hpp"
+#include "toolkit/toast.hpp"
 
 namespace {
 
