@@ -67,6 +67,21 @@ TEST_F(CoinsTest, EachPackCreditsItsAmountWithTheToast) {
     }
 }
 
+TEST_F(CoinsTest, APackPastTheCoinLimitIsNotBoughtAndTheShopStaysOpen) {
+    app->progress->setCoins(game::Progress::kCoinLimit - 349);
+    openShop();
+    ASSERT_TRUE(tap("coin pack 5"));
+    advance(200);
+    EXPECT_EQ(app->progress->getCoins(), game::Progress::kCoinLimit - 349);
+    EXPECT_TRUE(showsText("Coin limit reached"));
+    EXPECT_TRUE(chooser()->coinShop());
+    app->progress->setCoins(game::Progress::kCoinLimit - 350);
+    ASSERT_TRUE(tap("coin pack 5"));
+    EXPECT_EQ(app->progress->getCoins(), game::Progress::kCoinLimit);
+    advance(200);
+    EXPECT_FALSE(chooser()->coinShop());
+}
+
 TEST_F(CoinsTest, TheCoinIconTogglesTheShopAndTheShopCatchesTouches) {
     openShop();
     EXPECT_TRUE(showsText("Get More Coins!"));

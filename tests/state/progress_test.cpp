@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -14,6 +15,7 @@
 #include "state/settings.hpp"
 #include "support/game_fixture.hpp"
 #include "toolkit/buttons.hpp"
+#include "toolkit/colors.hpp"
 #include "toolkit/popups.hpp"
 #include "toolkit/toast.hpp"
 #include "toolkit/utils_random.hpp"
@@ -241,7 +243,9 @@ TEST_F(ProgressTest, DamagedCoinFieldsAreRepairedOnLoad) {
         eng::Json coins;
         int64_t expected;
     };
-    const Case cases[] = {{-5, 0}, {"lots", 0}, {12.7, 12}, {eng::Json::array(), 0}, {40, 40}};
+    const Case cases[] = {
+        {-5, 0},  {"lots", 0},        {12.7, 12},          {eng::Json::array(), 0},
+        {40, 40}, {9999999, 9999999}, {10000000, 9999999}, {1e300, 9999999}};
     for (const Case& c : cases) {
         eng::Json doc = {{"coins", c.coins}, {"timeLastEarnedDailyCoins", "yesterday"}};
         game::Saver(g.engine().storage()).Save(doc, "scores.txt");
@@ -249,6 +253,65 @@ TEST_F(ProgressTest, DamagedCoinFieldsAreRepairedOnLoad) {
         EXPECT_EQ(progress().getCoins(), c.expected) << c.coins.dump();
         EXPECT_EQ(savedScores()["coins"], c.expected) << c.coins.dump();
         EXPECT_EQ(savedScores()["timeLastEarnedDailyCoins"], 0);
+    }
+}
+
+// A credit that would pass the limit is refused whole: no coins, nothing it would use up, and the
+// red toast; one that reaches the limit exactly is paid.
+TEST_F(ProgressTest, TheCoinLimitRefusesACreditWholeOnEveryPath) {
+    using game::OneTimeReward;
+    auto pack = g.pack(2);
+    const std::string thing = pack->things[0]->name;
+    g.engine().clock().setWallSeconds(1700000000);
+    struct Case {
+        const char* path;
+        int64_t amount;
+        std::function<bool()> credit;
+        std::function<bool()> consumed;
+    };
+    const Case cases[] = {
+        {"solve", 5,
+         [&] { return progress().recordSolve(*pack, *pack->things[0], 95, 5).recorded; },
+         [&] { return bool(progress().getScore(pack->name, thing)); }},
+        {"daily gift", 100, [&] { return progress().claimDailyGift(100); },
+         [&] { return progress().secondsUntilNextDailyCoins() > 0; }},
+        {"one-time reward", 40,
+         [&] { return progress().claimOneTimeReward(OneTimeReward::Rating, 40, true); },
+         [&] { return progress().alreadyEarned(OneTimeReward::Rating); }},
+        {"credit", 350, [&] { return progress().creditCoins(350, true); }, [] { return false; }},
+    };
+    const int64_t limit = game::Progress::kCoinLimit;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        progress().setCoins(limit - c.amount + 1);
+        g.game().toast->hide();
+        g.engine().advance(1000);
+        EXPECT_FALSE(c.credit());
+        EXPECT_EQ(progress().getCoins(), limit - c.amount + 1);
+        EXPECT_FALSE(c.consumed());
+        g.restart();
+        EXPECT_EQ(progress().getCoins(), limit - c.amount + 1);
+        EXPECT_FALSE(c.consumed());
+        g.game().toast->hide();
+        g.engine().advance(300);
+        EXPECT_FALSE(c.credit());
+        EXPECT_EQ(toastText(), "Coin limit reached");
+        auto toast = g.game().toast->current();
+        ASSERT_TRUE(toast);
+        for (const auto& child : toast->children()) {
+            if (auto text = std::dynamic_pointer_cast<eng::Text>(child))
+                EXPECT_EQ(game::colors::getTableComplex(text->color),
+                          game::colors::getTableComplex(game::colors::red));
+        }
+        g.engine().advance(1900);
+        EXPECT_TRUE(g.game().toast->current());
+        g.engine().advance(400);
+        EXPECT_FALSE(g.game().toast->current()) << "gone after 2000 ms and its fade";
+
+        progress().setCoins(limit - c.amount);
+        EXPECT_TRUE(c.credit());
+        EXPECT_EQ(progress().getCoins(), limit);
+        EXPECT_EQ(c.path == std::string("credit"), !c.consumed());
     }
 }
 
