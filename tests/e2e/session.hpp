@@ -11,8 +11,11 @@
 
 class Session {
   public:
-    // args: after --headless --automation.
-    explicit Session(const std::vector<std::string>& args) : game_(argv(args)) {}
+    // args: after --headless --automation. A wrapper (a tracer and its options, its program by
+    // full path) runs the game under it.
+    explicit Session(const std::vector<std::string>& args,
+                     const std::vector<std::string>& wrapper = {})
+        : game_(argv(args, wrapper)) {}
 
     bool running() const { return game_.started() && !game_.ended(); }
 
@@ -81,8 +84,10 @@ class Session {
   private:
     testing_support::PipedChild game_;
 
-    static std::vector<std::string> argv(const std::vector<std::string>& args) {
-        std::vector<std::string> all = {GLIMMERLO_BINARY, "--headless", "--automation"};
+    static std::vector<std::string> argv(const std::vector<std::string>& args,
+                                         const std::vector<std::string>& wrapper) {
+        std::vector<std::string> all = wrapper;
+        all.insert(all.end(), {GLIMMERLO_BINARY, "--headless", "--automation"});
         all.insert(all.end(), args.begin(), args.end());
         return all;
     }
