@@ -65,7 +65,7 @@ class Progress {
   public:
     static constexpr int64_t kDailyGiftSeconds = 86400;
     static constexpr int kPuzzlesPerEarlierPack = 50;
-    // The most coins a player can hold; the coin icon has room for this many digits.
+    // The most coins a player can hold: seven digits.
     static constexpr int64_t kCoinLimit = 9999999;
 
     // Reads both documents; a missing or untrusted one starts afresh and is saved at once.
