@@ -299,9 +299,10 @@ TEST_F(ProgressTest, TheCoinLimitRefusesACreditWholeOnEveryPath) {
         auto toast = g.game().toast->current();
         ASSERT_TRUE(toast);
         for (const auto& child : toast->children()) {
-            if (auto text = std::dynamic_pointer_cast<eng::Text>(child))
+            if (auto text = std::dynamic_pointer_cast<eng::Text>(child)) {
                 EXPECT_EQ(game::colors::getTableComplex(text->color),
                           game::colors::getTableComplex(game::colors::red));
+            }
         }
         g.engine().advance(1900);
         EXPECT_TRUE(g.game().toast->current());
