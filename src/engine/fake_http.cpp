@@ -1,7 +1,6 @@
 #include "engine/fake_http.hpp"
 
 #include <algorithm>
-#include <fstream>
 
 #include "engine/clock.hpp"
 
@@ -28,17 +27,18 @@ std::vector<FakeHttp::Sent> FakeHttp::sentTo(const std::string& urlPart) const {
 }
 
 HttpId FakeHttp::request(const HttpRequest& request, Callback done) {
-    return start(request, "", std::move(done));
+    return start(request, std::nullopt, std::move(done));
 }
 
-HttpId FakeHttp::download(const HttpRequest& request, const std::string& path, Callback done) {
-    return start(request, path, std::move(done));
+HttpId FakeHttp::download(const HttpRequest& request, DownloadTarget target, Callback done) {
+    return start(request, std::move(target), std::move(done));
 }
 
-HttpId FakeHttp::start(const HttpRequest& request, const std::string& path, Callback done) {
+HttpId FakeHttp::start(const HttpRequest& request, std::optional<DownloadTarget> target,
+                       Callback done) {
     HttpId id{nextId_++};
-    sent_.push_back({id, request, path, clock_.nowMs(), false});
-    Pending pending{id.id, path, std::move(done), false, 0, {}};
+    sent_.push_back({id, request, target ? target->name : "", clock_.nowMs(), false});
+    Pending pending{id.id, std::move(target), std::move(done), false, 0, {}};
     if (offline_) {
         pending.answered = true;
         pending.dueMs = clock_.nowMs();
@@ -73,22 +73,18 @@ bool FakeHttp::cancel(HttpId id) {
 
 HttpResponse FakeHttp::respond(const Pending& pending) {
     HttpResponse response;
-    response.path = pending.path;
+    if (pending.target) response.path = pending.target->name;
     if (pending.answer.refused) {
         response.isError = true;
         response.error = "connection refused";
         return response;
     }
     response.status = pending.answer.status;
-    if (pending.path.empty()) {
+    if (!pending.target) {
         response.body = pending.answer.body;
-    } else if (response.status >= 200 && response.status < 300) {
-        std::ofstream out(pending.path, std::ios::binary | std::ios::trunc);
-        out << pending.answer.body;
-        if (!out) {
-            response.isError = true;
-            response.error = "cannot write " + pending.path;
-        }
+    } else if (response.status >= 200 && response.status < 300 &&
+               !saveDownload(*pending.target, pending.answer.body, &response.error)) {
+        response.isError = true;
     }
     return response;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ class FakeHttp : public Http {
     struct Sent {
         HttpId id;
         HttpRequest request;
-        std::string downloadPath;  // empty for a plain request
+        std::string downloadName;  // empty for a plain request
         double atMs = 0;
         bool cancelled = false;
     };
@@ -43,7 +44,7 @@ class FakeHttp : public Http {
     std::vector<Sent> sentTo(const std::string& urlPart) const;
 
     HttpId request(const HttpRequest& request, Callback done) override;
-    HttpId download(const HttpRequest& request, const std::string& path, Callback done) override;
+    HttpId download(const HttpRequest& request, DownloadTarget target, Callback done) override;
     bool cancel(HttpId id) override;
     void poll() override;
     size_t inFlight() const override { return pending_.size(); }
@@ -55,7 +56,7 @@ class FakeHttp : public Http {
     };
     struct Pending {
         uint64_t id;
-        std::string path;
+        std::optional<DownloadTarget> target;
         Callback done;
         bool answered;
         double dueMs;
@@ -69,7 +70,7 @@ class FakeHttp : public Http {
     std::vector<Sent> sent_;
     uint64_t nextId_ = 1;
 
-    HttpId start(const HttpRequest& request, const std::string& path, Callback done);
+    HttpId start(const HttpRequest& request, std::optional<DownloadTarget> target, Callback done);
     void match(Pending& pending, const std::string& url);
     static HttpResponse respond(const Pending& pending);
 };

@@ -2,8 +2,8 @@
 
 #include <curl/curl.h>
 
-#include <cstdio>
 #include <map>
+#include <optional>
 
 namespace eng {
 
@@ -15,8 +15,7 @@ struct Transfer {
     curl_slist* headers = nullptr;
     std::string postBody;  // must outlive the transfer: curl does not copy it
     std::string body;
-    std::FILE* file = nullptr;
-    std::string path, tempPath;  // downloads
+    std::optional<DownloadTarget> target;
     size_t received = 0;
     size_t cap = 0;
     bool tooLarge = false;
@@ -24,8 +23,6 @@ struct Transfer {
     Http::Callback done;
 
     ~Transfer() {
-        if (file) std::fclose(file);
-        if (!tempPath.empty()) std::remove(tempPath.c_str());
         if (easy) curl_easy_cleanup(easy);
         curl_slist_free_all(headers);
     }
@@ -40,7 +37,6 @@ size_t onData(char* data, size_t size, size_t count, void* user) {
         return 0;
     }
     t->received += n;
-    if (t->file) return std::fwrite(data, 1, n, t->file);
     t->body.append(data, n);
     return n;
 }
@@ -59,11 +55,11 @@ class CurlHttp : public Http {
     }
 
     HttpId request(const HttpRequest& request, Callback done) override {
-        return start(request, "", std::move(done));
+        return start(request, std::nullopt, std::move(done));
     }
 
-    HttpId download(const HttpRequest& request, const std::string& path, Callback done) override {
-        return start(request, path, std::move(done));
+    HttpId download(const HttpRequest& request, DownloadTarget target, Callback done) override {
+        return start(request, std::move(target), std::move(done));
     }
 
     bool cancel(HttpId id) override {
@@ -129,7 +125,7 @@ class CurlHttp : public Http {
         return HttpId{id};
     }
 
-    HttpId start(const HttpRequest& request, const std::string& path, Callback done) {
+    HttpId start(const HttpRequest& request, std::optional<DownloadTarget> target, Callback done) {
         uint64_t id = nextId_++;
         if (!done) done = [](const HttpResponse&) {};
         if (request.method != "GET" && request.method != "POST")
@@ -142,15 +138,7 @@ class CurlHttp : public Http {
         t->cap = limits_.maxBodyBytes;
         t->easy = curl_easy_init();
         if (!t->easy) return fail(id, std::move(t->done), "network unavailable");
-        if (!path.empty()) {
-            t->path = path;
-            t->tempPath = path + ".download";
-            t->file = std::fopen(t->tempPath.c_str(), "wb");
-            if (!t->file) {
-                t->tempPath.clear();
-                return fail(id, std::move(t->done), "cannot write " + path);
-            }
-        }
+        t->target = std::move(target);
         configure(*t, request);
         curl_multi_add_handle(multi_, t->easy);
         running_.emplace(id, std::move(t));
@@ -189,11 +177,7 @@ class CurlHttp : public Http {
 
     HttpResponse finish(Transfer& t, CURLcode result) {
         HttpResponse response;
-        response.path = t.path;
-        if (t.file) {
-            if (std::fclose(t.file) != 0 && result == CURLE_OK) result = CURLE_WRITE_ERROR;
-            t.file = nullptr;
-        }
+        if (t.target) response.path = t.target->name;
         if (result != CURLE_OK) {
             response.isError = true;
             if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
@@ -205,20 +189,28 @@ class CurlHttp : public Http {
         long status = 0;
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         response.status = static_cast<int>(status);
-        response.body = std::move(t.body);
-        if (!t.tempPath.empty() && status >= 200 && status < 300) {
-            if (std::rename(t.tempPath.c_str(), t.path.c_str()) == 0) {
-                t.tempPath.clear();
-            } else {
-                response.isError = true;
-                response.error = "cannot write " + t.path;
-            }
+        if (!t.target) {
+            response.body = std::move(t.body);
+        } else if (status >= 200 && status < 300 &&
+                   !saveDownload(*t.target, t.body, &response.error)) {
+            response.isError = true;
         }
         return response;
     }
 };
 
 }  // namespace
+
+bool saveDownload(const DownloadTarget& target, const std::string& body, std::string* error) {
+    Storage& storage = *target.storage;
+    const std::string part = target.name + ".download";
+    if (storage.writeSynced(target.area, part, body) &&
+        storage.rename(target.area, part, target.name))
+        return true;
+    *error = "cannot write " + target.name + ": " + storage.lastError();
+    storage.remove(target.area, part);
+    return false;
+}
 
 std::unique_ptr<Http> createCurlHttp(const HttpLimits& limits) {
     return std::make_unique<CurlHttp>(limits);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/handle.hpp"
+#include "engine/storage.hpp"
 
 namespace eng {
 
@@ -27,8 +28,19 @@ struct HttpResponse {
     int status = -1;       // the HTTP status, or -1 without an answer
     std::string body;      // requests only; a download's body is in the file
     std::string error;     // what went wrong, when isError
-    std::string path;      // downloads: the file written (only replaced on a 2xx answer)
+    std::string path;      // downloads: the name written (only replaced on a 2xx answer)
 };
+
+// Where a download goes: a name in a storage area, opened as the storage opens every file.
+struct DownloadTarget {
+    Storage* storage = nullptr;
+    Area area = Area::Documents;
+    std::string name;
+};
+
+// Puts a complete body in place of the target's file at once (written beside it, then renamed
+// over it). False with the reason.
+bool saveDownload(const DownloadTarget& target, const std::string& body, std::string* error);
 
 using HttpId = Handle<struct HttpTag>;
 
@@ -40,9 +52,9 @@ class Http {
 
     // The callback runs exactly once, from a later poll(), unless the request is cancelled first.
     virtual HttpId request(const HttpRequest& request, Callback done) = 0;
-    // Writes the answer's body to the file at path (a full file-system path). The old file stays
-    // as it was unless the answer is complete and its status is 2xx.
-    virtual HttpId download(const HttpRequest& request, const std::string& path, Callback done) = 0;
+    // Writes the answer's body to the target. The old file stays as it was unless the answer is
+    // complete and its status is 2xx.
+    virtual HttpId download(const HttpRequest& request, DownloadTarget target, Callback done) = 0;
     // True when the request was still running; its callback will not run.
     virtual bool cancel(HttpId id) = 0;
     virtual void poll() = 0;

@@ -4,7 +4,6 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <fstream>
 
 #include "engine/clock.hpp"
 #include "engine/console.hpp"
@@ -66,10 +65,9 @@ void Services::logEvent(const std::string& event) {
     events_.push_back(event);
     std::string line = event;
     std::replace(line.begin(), line.end(), '\n', ' ');
-    std::string path = storage_.path(Area::Documents, kAnalyticsLog);
-    std::ofstream out(path, std::ios::app);
-    out << clock_.wallSeconds() << '\t' << line << '\n';
-    if (!out) consoleLine("services: cannot append to " + path);
+    std::string entry = std::to_string(clock_.wallSeconds()) + '\t' + line + '\n';
+    if (!storage_.append(Area::Documents, kAnalyticsLog, entry))
+        consoleLine("services: " + storage_.lastError());
 }
 
 bool Services::openURL(const std::string& url) {

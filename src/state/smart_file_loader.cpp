@@ -52,8 +52,7 @@ void SmartFileLoader::loadFromServer(const std::string& name, int64_t ttlSeconds
         return;
     }
 
-    const std::string path = app_.engine().storage().path(eng::Area::Documents, name);
-    if (path.empty()) {
+    if (!eng::Storage::validName(name)) {
         answer(record, std::nullopt, SOURCE_NONE);
         return;
     }
@@ -69,7 +68,8 @@ void SmartFileLoader::loadFromServer(const std::string& name, int64_t ttlSeconds
     // The engine replaces the documents copy only with a complete 2xx answer, and does so even
     // when the loader has stopped waiting.
     downloads_.push_back(app_.engine().http().download(
-        request, path, [this, name](const eng::HttpResponse& response) {
+        request, {&app_.engine().storage(), eng::Area::Documents, name},
+        [this, name](const eng::HttpResponse& response) {
             onDownloadEnd(name, !response.isError && response.status == 200);
         }));
     if (record.toastMessage) app_.toast->show(*record.toastMessage, {});

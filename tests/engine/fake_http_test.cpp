@@ -75,21 +75,24 @@ TEST_F(FakeHttpFixture, RefusedOfflineAndCancelled) {
 }
 
 TEST_F(FakeHttpFixture, DownloadWritesOnlyOnSuccess) {
-    fs::path file = fs::temp_directory_path() / ("glimmerlo_fake_dl_" + std::to_string(::getpid()));
+    fs::path dir = fs::temp_directory_path() / ("glimmerlo_fake_dl_" + std::to_string(::getpid()));
+    eng::Storage storage(dir.string(), dir.string(), dir.string());
+    fs::path file = dir / "got.txt";
     std::ofstream(file) << "old";
+    const eng::DownloadTarget target{&storage, eng::Area::Documents, "got.txt"};
     http.answer("missing", {0, 404, "nope", false});
     http.answer("good", {0, 200, "new", false});
-    http.download({"GET", "http://x/missing", {}, ""}, file.string(), record());
+    http.download({"GET", "http://x/missing", {}, ""}, target, record());
     advance(20);
     std::ifstream in1(file);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in1), {}), "old");
-    http.download({"GET", "http://x/good", {}, ""}, file.string(), record());
+    http.download({"GET", "http://x/good", {}, ""}, target, record());
     advance(20);
     std::ifstream in2(file);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in2), {}), "new");
     ASSERT_EQ(answers.size(), 2u);
-    EXPECT_EQ(answers[1].second.path, file.string());
-    fs::remove(file);
+    EXPECT_EQ(answers[1].second.path, "got.txt");
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -116,9 +116,11 @@ eng::HttpResponse fetch(eng::Http& http, const eng::HttpRequest& request) {
     return out.value_or(eng::HttpResponse{});
 }
 
-eng::HttpResponse fetchFile(eng::Http& http, const std::string& from, const fs::path& to) {
+eng::HttpResponse fetchFile(eng::Http& http, const std::string& from, eng::Storage& storage,
+                            const std::string& name) {
     std::optional<eng::HttpResponse> out;
-    http.download({"GET", from, {}, ""}, to.string(), [&](const eng::HttpResponse& r) { out = r; });
+    http.download({"GET", from, {}, ""}, {&storage, eng::Area::Documents, name},
+                  [&](const eng::HttpResponse& r) { out = r; });
     EXPECT_TRUE(await(http, out)) << from;
     return out.value_or(eng::HttpResponse{});
 }
@@ -197,26 +199,31 @@ TEST_F(LoopbackServer, DownloadReplacesTheFileOnlyOnASuccessfulAnswer) {
     eng::HttpLimits limits;
     limits.maxBodyBytes = 64 * 1024;
     auto http = eng::createCurlHttp(limits);
+    eng::Storage storage(dir.string(), dir.string(), dir.string());
     fs::path file = dir / "language.jsp";
     std::ofstream(file) << "old copy";
 
-    auto missing = fetchFile(*http, url("/missing"), file);
+    auto missing = fetchFile(*http, url("/missing"), storage, "language.jsp");
     EXPECT_FALSE(missing.isError);
     EXPECT_EQ(missing.status, 404);
     EXPECT_EQ(readFile(file), "old copy");
 
-    auto tooBig = fetchFile(*http, url("/chunked/300000"), file);
+    auto tooBig = fetchFile(*http, url("/chunked/300000"), storage, "language.jsp");
     EXPECT_TRUE(tooBig.isError);
     EXPECT_EQ(readFile(file), "old copy");
 
-    auto good = fetchFile(*http, url("/sized/1000"), file);
+    auto good = fetchFile(*http, url("/sized/1000"), storage, "language.jsp");
     EXPECT_FALSE(good.isError) << good.error;
     EXPECT_EQ(good.status, 200);
-    EXPECT_EQ(good.path, file.string());
+    EXPECT_EQ(good.path, "language.jsp");
     EXPECT_EQ(readFile(file), std::string(1000, 'x'));
 
-    auto unwritable = fetchFile(*http, url("/sized/10"), dir / "no_such_dir" / "f.txt");
+    // A folder planted as a link to elsewhere is not followed.
+    fs::create_directory_symlink(fs::temp_directory_path(), dir / "elsewhere");
+    auto unwritable = fetchFile(*http, url("/sized/10"), storage, "elsewhere/f.txt");
     EXPECT_TRUE(unwritable.isError);
+    EXPECT_FALSE(fs::exists(fs::temp_directory_path() / "f.txt"));
+    fs::remove(dir / "elsewhere");
 
     // Nothing but the file itself is left behind: no temporary files.
     int entries = 0;

@@ -1,6 +1,11 @@
 #include "engine/storage.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "engine/md5.hpp"
 #include "support/temp_dir.hpp"
@@ -89,4 +94,87 @@ TEST_F(StorageTest, ADirectoryIsNotAFile) {
     ASSERT_TRUE(storage.write(Area::Documents, "dir/inner.txt", "x"));
     EXPECT_FALSE(storage.read(Area::Documents, "dir"));
     EXPECT_FALSE(storage.exists(Area::Documents, "dir"));
+}
+
+// What a planted file under a name does to each way of opening it: nothing outside the area is
+// read or written, a FIFO never blocks, and reads tell the planted thing from a missing file.
+TEST_F(StorageTest, PlantedLinksAndSpecialFilesAreNeverFollowedNorOpened) {
+    namespace fs = std::filesystem;
+    const std::string outside = dir.write("outside.txt", "keep me");
+    const std::string docs = dir.sub("docs");
+    auto outsideText = [&] {
+        std::ifstream in(outside);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    using Status = eng::ReadResult::Status;
+    struct Plant {
+        const char* what;
+        std::string name;
+        std::function<void(const std::string&)> make;
+        Status read;   // what reading it says
+        bool movable;  // whether moveAside takes it (a linked folder is not walked through)
+    };
+    const std::vector<Plant> plants = {
+        {"link to a file", "a.txt", [&](auto& p) { fs::create_symlink(outside, p); },
+         Status::Unsafe, true},
+        {"dangling link", "a.txt", [&](auto& p) { fs::create_symlink(dir.sub("nowhere"), p); },
+         Status::Unsafe, true},
+        {"FIFO", "a.txt", [](auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, Status::Unsafe,
+         true},
+        {"folder", "a.txt", [](auto& p) { fs::create_directory(p); }, Status::Unsafe, true},
+        // Reading through a second name does no harm; writing could change the file outside.
+        {"hard link", "a.txt", [&](auto& p) { fs::create_hard_link(outside, p); }, Status::Loaded,
+         true},
+        {"linked folder", "sub/outside.txt",
+         [&](auto&) { fs::create_directory_symlink(dir.path(), docs + "/sub"); }, Status::Unsafe,
+         false},
+    };
+    for (const Plant& plant : plants) {
+        SCOPED_TRACE(plant.what);
+        plant.make(docs + "/" + plant.name);
+        eng::ReadResult got = storage.readFile(Area::Documents, plant.name);
+        EXPECT_EQ(got.status, plant.read) << got.reason;
+        if (plant.read != Status::Loaded) EXPECT_FALSE(got.reason.empty());
+        EXPECT_FALSE(storage.write(Area::Documents, plant.name, "planted"));
+        EXPECT_FALSE(storage.append(Area::Documents, plant.name, "planted"));
+        EXPECT_FALSE(storage.writeSynced(Area::Documents, plant.name, "planted"));
+        EXPECT_FALSE(storage.lastError().empty());
+        EXPECT_EQ(outsideText(), "keep me");
+        EXPECT_FALSE(fs::exists(dir.sub("nowhere")));
+        // Moving aside takes the planted thing itself, never what it points to.
+        std::string aside = storage.moveAside(Area::Documents, plant.name, ".untrusted");
+        EXPECT_EQ(aside, plant.movable ? plant.name + ".untrusted" : "");
+        if (plant.movable) EXPECT_FALSE(fs::exists(fs::symlink_status(docs + "/" + plant.name)));
+        EXPECT_EQ(outsideText(), "keep me");
+        fs::remove_all(docs);
+        fs::create_directory(docs);
+    }
+}
+
+TEST_F(StorageTest, ReadsTellMissingFromFailedAndMakePrivateFiles) {
+    using Status = eng::ReadResult::Status;
+    EXPECT_EQ(storage.readFile(Area::Documents, "none.txt").status, Status::Absent);
+    EXPECT_EQ(storage.readFile(Area::Documents, "no/such/folder.txt").status, Status::Absent);
+    ASSERT_TRUE(storage.write(Area::Documents, "deep/er/a.txt", "x"));
+    ASSERT_TRUE(storage.append(Area::Documents, "deep/er/a.txt", "y"));
+    EXPECT_EQ(*storage.read(Area::Documents, "deep/er/a.txt"), "xy");
+    auto mode = [&](const std::string& name) {
+        struct stat info {};
+        ::stat(dir.sub("docs/" + name).c_str(), &info);
+        return info.st_mode & 0777;
+    };
+    EXPECT_EQ(mode("deep"), 0700u);
+    EXPECT_EQ(mode("deep/er"), 0700u);
+    EXPECT_EQ(mode("deep/er/a.txt"), 0600u);
+}
+
+TEST_F(StorageTest, MoveAsideNeverReplacesAnEarlierCopy) {
+    for (const char* text : {"first", "second", "third"}) {
+        ASSERT_TRUE(storage.write(Area::Documents, "d/x.txt", text));
+        EXPECT_NE(storage.moveAside(Area::Documents, "d/x.txt", ".untrusted"), "");
+    }
+    EXPECT_EQ(*storage.read(Area::Documents, "d/x.txt.untrusted"), "first");
+    EXPECT_EQ(*storage.read(Area::Documents, "d/x.txt.untrusted.1"), "second");
+    EXPECT_EQ(*storage.read(Area::Documents, "d/x.txt.untrusted.2"), "third");
+    EXPECT_EQ(storage.moveAside(Area::Documents, "d/x.txt", ".untrusted"), "");
 }

@@ -98,8 +98,9 @@ std::vector<Call> savesCalls(const std::string& logPath) {
             break;
         } else if (inside) {
             calls.push_back({name, ordinal, pairInPlace});
-            if (name.rfind("rename", 0) == 0 && line.find("/__scores.txt\"") != std::string::npos)
-                pairInPlace = true;
+            bool toCompanion = line.find("\"__scores.txt\"") != std::string::npos ||
+                               line.find("/__scores.txt\"") != std::string::npos;
+            if (name.rfind("rename", 0) == 0 && toCompanion) pairInPlace = true;
         }
     }
     return calls;

@@ -38,32 +38,50 @@ ImageStore::ImageStore(TextureFactory& factory, std::string resourceDir, std::st
 
 LoadedImage ImageStore::load(const std::string& path, Area area) {
     if (area == Area::Temporary || !Storage::validName(path)) return {};
-    const std::string& dir = area == Area::Resources ? resourceDir_ : documentsDir_;
-    const std::string base = dir + "/" + path;
     for (float scale : {4.0f, 2.0f, 1.0f}) {
         if (scale > suffixScale_) continue;
-        const std::string file = scale == 1 ? base : withSuffix(base, scale == 4 ? "@4x" : "@2x");
-        if (!isFile(file)) continue;
-        LoadedImage image = decode(file, scale);
+        const std::string name = scale == 1 ? path : withSuffix(path, scale == 4 ? "@4x" : "@2x");
+        LoadedImage image =
+            area == Area::Resources ? decodeResource(name, scale) : decodeDocument(name, scale);
         if (image.texture) return image;
     }
     return {};
 }
 
-LoadedImage ImageStore::decode(const std::string& file, float suffixScale) {
-    auto it = cache_.find(file);
-    if (it != cache_.end()) {
-        if (auto texture = it->second.texture.lock()) return {texture, it->second.suffixScale};
-    }
-    SDL_Surface* surface = IMG_Load(file.c_str());
+LoadedImage ImageStore::decodeResource(const std::string& name, float suffixScale) {
+    const std::string file = resourceDir_ + "/" + name;
+    if (!isFile(file)) return {};
+    if (LoadedImage image = cached(file); image.texture) return image;
+    return upload(file, IMG_Load(file.c_str()), suffixScale);
+}
+
+// The player's folder may hold anything: the bytes come through the storage's safe open and are
+// decoded from memory, so a planted link or FIFO is never opened by the decoder.
+LoadedImage ImageStore::decodeDocument(const std::string& name, float suffixScale) {
+    const std::string key = documentsDir_ + "/" + name;
+    if (LoadedImage image = cached(key); image.texture) return image;
+    ReadResult bytes = readBeneath(documentsDir_, name);
+    if (!bytes.loaded()) return {};
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.text.data(), static_cast<int>(bytes.text.size()));
+    return upload(key, rw ? IMG_Load_RW(rw, 1) : nullptr, suffixScale);
+}
+
+LoadedImage ImageStore::cached(const std::string& key) {
+    auto it = cache_.find(key);
+    if (it == cache_.end()) return {};
+    if (auto texture = it->second.texture.lock()) return {texture, it->second.suffixScale};
+    return {};
+}
+
+LoadedImage ImageStore::upload(const std::string& key, SDL_Surface* surface, float suffixScale) {
     if (!surface) {
-        SDL_Log("image %s does not decode: %s", file.c_str(), IMG_GetError());
+        SDL_Log("image %s does not decode: %s", key.c_str(), IMG_GetError());
         return {};
     }
     auto texture = factory_.upload(surface);
     SDL_FreeSurface(surface);
     if (!texture) return {};
-    cache_[file] = {texture, suffixScale};
+    cache_[key] = {texture, suffixScale};
     return {texture, suffixScale};
 }
 

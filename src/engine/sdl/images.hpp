@@ -36,7 +36,11 @@ class ImageStore {
     float suffixScale_;
     std::map<std::string, Entry> cache_;  // by the full file name of the variant
 
-    LoadedImage decode(const std::string& file, float suffixScale);
+    LoadedImage decodeResource(const std::string& name, float suffixScale);
+    LoadedImage decodeDocument(const std::string& name, float suffixScale);
+    LoadedImage cached(const std::string& key);
+    // Takes the surface (null when it did not decode) and keeps its texture under key.
+    LoadedImage upload(const std::string& key, SDL_Surface* surface, float suffixScale);
 };
 
 // "images/coin.png" -> "images/coin@2x.png".
