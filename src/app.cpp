@@ -22,6 +22,7 @@
 #include "state/settings.hpp"
 #include "state/smart_file_loader.hpp"
 #include "toolkit/buttons.hpp"
+#include "toolkit/colors.hpp"
 #include "toolkit/fonts.hpp"
 #include "toolkit/frame_rate.hpp"
 #include "toolkit/log.hpp"
@@ -70,6 +71,7 @@ void App::loadModules() {
     eng::ScreenMetrics m = engine_->video().metrics();
     screen = setScreenGlobals(m.originX, m.originY, config);
     saver = std::make_unique<Saver>(engine_->storage());
+    watchSaves();
     bsi = std::make_unique<Bsi>(*this);
     toast = std::make_unique<Toast>(*this);
     utils = std::make_unique<Utils>(*this);
@@ -92,6 +94,29 @@ void App::loadModules() {
     gameplayUtils = std::make_unique<GameplayUtils>(*this);
     hintsPopup = std::make_unique<HintsPopup>(*this);
     successOverlay = std::make_unique<SuccessOverlay>(*this);
+}
+
+void App::watchSaves() {
+    saver->setOnUnreadable([this](const std::string&) {
+        if (toldUnreadable_) return;
+        toldUnreadable_ = true;
+        alert_->show("Saved progress unreadable",
+                     "Your saved progress could not be read; nothing will be saved this time.",
+                     {"OK"}, nullptr);
+    });
+    saver->setOnSaveFailing([this] {
+        if (!toast) return;
+        ToastOptions style;
+        style.textColor = colors::red;
+        style.time = 4000;
+        toast->show("Progress cannot be saved. Is the disk full?", style);
+    });
+    engine_->addFrameListener([this](const eng::FrameEvent& frame) {
+        if (saver) saver->retryPending(frame.timeMs);
+    });
+    engine_->addAppListener([this](eng::AppEvent event) {
+        if (event == eng::AppEvent::Exit && saver) saver->retryPending(engine_->getTimer(), true);
+    });
 }
 
 void App::registerScenes() {

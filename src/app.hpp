@@ -131,8 +131,12 @@ class App {
     explicit App(AppOptions options);
 
     std::vector<std::function<void(eng::Json&)>> stateProviders_;
+    bool toldUnreadable_ = false;
 
     bool startEngine(std::string* error);
+    // Tells the player of saved progress that cannot be read or saved, and retries failed saves
+    // every frame and at quit.
+    void watchSaves();
     void configure();
     void registerScenes();
     void onSettingsDone();

@@ -41,7 +41,10 @@ std::string Engine::deviceId() {
 
 bool Engine::build(const EngineOptions& options, std::string* error) {
     storage_ =
-        std::make_unique<Storage>(options.resourceDir, options.documentsDir, options.temporaryDir);
+        options.storage
+            ? options.storage(options.resourceDir, options.documentsDir, options.temporaryDir)
+            : std::make_unique<Storage>(options.resourceDir, options.documentsDir,
+                                        options.temporaryDir);
     if (options.profile) {
         device_ = *options.profile;
     } else if (options.device.empty()) {

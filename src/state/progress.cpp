@@ -134,13 +134,6 @@ Progress::Progress(App& app) : facebookIdentity([] { return FacebookIdentity{}; 
 void Progress::loadScores() {
     auto loaded = app_.saver->Load(kScoresFile);
     if (!loaded || !loaded->is_object()) {
-        // An untrusted file is kept aside rather than lost, though play starts afresh.
-        auto text = app_.engine().storage().read(eng::Area::Documents, kScoresFile);
-        if (text) {
-            app_.engine().storage().write(eng::Area::Documents,
-                                          std::string(kScoresFile) + ".untrusted", *text);
-            eng::consoleLine("progress: scores.txt was not trusted; kept as scores.txt.untrusted");
-        }
         scoresSavedData = newScores();
         saveScores();
         return;

@@ -1,5 +1,8 @@
 #include "state/saver.hpp"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/console.hpp"
 #include "engine/md5.hpp"
 
@@ -56,13 +59,51 @@ bool Saver::Save(const eng::Json& record, const std::string& name, bool skipDige
                  eng::Area area) {
     auto names = namesFor(name, "save");
     if (!names) return false;
+    const Key key{area, name};
+    if (readOnly_.count(key)) {
+        if (refusalLogged_.insert(key).second)
+            log_("saver: " + name + " could not be read; not saved during this run");
+        return false;
+    }
     // A record that Load would refuse is not written: it would reset its owner next start. The
     // depth is counted on the record, which is cheaper than on its text and gives the same count.
     if (eng::jsonDepth(record) > eng::kJsonMaxDepth)
         return failSave(*names, area, "too deeply nested", {});
     std::string text = eng::dumpJson(record);
     if (text.size() > eng::kJsonMaxBytes) return failSave(*names, area, "too large", {});
-    return skipDigest ? saveDocumentOnly(text, *names, area) : savePair(text, *names, area);
+    return store(key, std::move(text), skipDigest);
+}
+
+bool Saver::store(const Key& key, std::string text, bool skipDigest) {
+    Names n = *namesFor(key.second, "save");
+    bool saved = skipDigest ? saveDocumentOnly(text, n, key.first) : savePair(text, n, key.first);
+    if (saved) {
+        pending_.erase(key);
+        toldOfFailure_ = false;
+        return true;
+    }
+    Pending& pending = pending_[key];
+    pending.text = std::move(text);
+    pending.skipDigest = skipDigest;
+    if (!toldOfFailure_ && onSaveFailing_) onSaveFailing_();
+    toldOfFailure_ = true;
+    return false;
+}
+
+void Saver::retryPending(double nowMs, bool all) {
+    std::vector<Key> due;
+    for (const auto& [key, pending] : pending_)
+        if (all || pending.dueMs <= nowMs) due.push_back(key);
+    for (const Key& key : due) {
+        Pending pending = pending_.at(key);
+        if (store(key, pending.text, pending.skipDigest)) continue;
+        // 1 s, 2 s, 4 s, ... between the tries, no more than kRetryMaxMs.
+        Pending& kept = pending_.at(key);
+        kept.attempts = pending.attempts + 1;
+        double wait = kRetryFirstMs;
+        for (int i = 1; i < kept.attempts && wait < kRetryMaxMs; ++i) wait *= 2;
+        kept.dueMs = nowMs + std::min(wait, kRetryMaxMs);
+    }
 }
 
 bool Saver::saveDocumentOnly(const std::string& text, const Names& n, eng::Area area) {
@@ -79,7 +120,11 @@ bool Saver::saveDocumentOnly(const std::string& text, const Names& n, eng::Area 
 bool Saver::savePair(const std::string& text, const Names& n, eng::Area area) {
     std::string digest = digestOf(text);
     if (digest.empty()) return failSave(n, area, "no digest", {});
-    if (!storage_.writeSynced(area, {{n[SpareDoc], text}, {n[SpareSum], digest}}))
+    auto writeSpare = [&] {
+        return storage_.writeSynced(area, {{n[SpareDoc], text}, {n[SpareSum], digest}});
+    };
+    // Something planted under a spare name refuses the write: it goes aside, and the write again.
+    if (!writeSpare() && !(moveAsideUnsafe(n, area, {SpareDoc, SpareSum}) && writeSpare()))
         return failSave(n, area, storage_.lastError(), {SpareDoc, SpareSum});
     Placed doc = putInPlace(area, n[SpareDoc], n[Doc]);
     if (doc == Placed::No) return failSave(n, area, storage_.lastError(), {SpareDoc, SpareSum});
@@ -114,32 +159,113 @@ bool Saver::failSave(const Names& n, eng::Area area, const std::string& why,
 }
 
 std::optional<eng::Json> Saver::Load(const std::string& name, bool skipDigest, eng::Area area) {
+    return LoadChecked(name, skipDigest, area).record;
+}
+
+LoadResult Saver::LoadChecked(const std::string& name, bool skipDigest, eng::Area area) {
     auto names = namesFor(name, "load");
-    if (!names) return std::nullopt;
-    const Names& n = *names;
-    if (skipDigest) {
-        auto text = storage_.read(area, n[Doc]);
-        return text ? decode(*text, n[Doc]) : std::nullopt;
+    if (!names) return {};
+    LoadResult result = skipDigest ? loadDocumentOnly(*names, area) : loadPair(*names, area);
+    if (result.outcome == LoadOutcome::Unreadable) makeReadOnly({area, name});
+    return result;
+}
+
+const std::optional<std::string>& Saver::file(Seen& seen, const Names& n, eng::Area area, File f) {
+    if (seen.read[f]) return seen.text[f];
+    seen.read[f] = true;
+    eng::ReadResult got = storage_.readFile(area, n[f]);
+    for (int i = 1; i < kReadAttempts && got.status == eng::ReadResult::Status::Failed; ++i)
+        got = storage_.readFile(area, n[f]);
+    switch (got.status) {
+        case eng::ReadResult::Status::Loaded:
+            seen.present = true;
+            seen.text[f] = std::move(got.text);
+            break;
+        case eng::ReadResult::Status::Absent:
+            break;
+        case eng::ReadResult::Status::Unsafe:
+            seen.present = true;
+            log_("saver: " + n[f] + " is not a file of ours (" + got.reason + ")");
+            moveAside(n, area, f);
+            break;
+        case eng::ReadResult::Status::Failed:
+            seen.failed = true;
+            log_("saver: cannot read " + n[f] + " (" + got.reason + ")");
+            break;
     }
-    // Each file is read when a candidate first needs it: the spare pair only after a cut save.
-    std::array<std::optional<std::string>, FileCount> files;
-    std::array<bool, FileCount> read{};
-    auto file = [&](File f) -> const std::optional<std::string>& {
-        if (!read[f]) files[f] = storage_.read(area, n[f]);
-        read[f] = true;
-        return files[f];
-    };
-    // The current pair, then the pairs a save cut short between its two exchanges can leave.
+    return seen.text[f];
+}
+
+LoadResult Saver::loadPair(const Names& n, eng::Area area) {
+    // Each file is read when a candidate first needs it: the spare files only after a cut save
+    // or a damaged document.
+    Seen seen;
+    // The current pair, the pairs a save cut short between its two exchanges can leave, and the
+    // save before.
     static constexpr std::pair<File, File> kCandidates[] = {
-        {Doc, Sum}, {Doc, SpareSum}, {SpareDoc, Sum}};
+        {Doc, Sum}, {Doc, SpareSum}, {SpareDoc, Sum}, {SpareDoc, SpareSum}};
     for (auto [doc, sum] : kCandidates) {
-        if (!file(doc) || !file(sum) || digestOf(*file(doc)) != *file(sum)) continue;
-        auto value = decode(*file(doc), n[Doc]);
-        if (value) finish(n, area, doc, sum);
-        return value;
+        const auto& text = file(seen, n, area, doc);
+        if (!text) continue;
+        const auto& digest = file(seen, n, area, sum);
+        if (!digest || digestOf(*text) != *digest) continue;
+        auto value = decode(*text, n[Doc]);
+        if (!value) continue;
+        // After a read error the current file may be newer and good: nothing is moved.
+        if (seen.failed) return {LoadOutcome::Unreadable, std::move(value)};
+        if (doc == SpareDoc && sum == SpareSum) {
+            if (seen.text[Doc]) moveAside(n, area, Doc);
+            log_("saver: " + n[Doc] + " is not trusted; the save before it is loaded");
+            if (putInPlace(area, n[SpareDoc], n[Doc]) == Placed::No ||
+                putInPlace(area, n[SpareSum], n[Sum]) == Placed::No ||
+                !storage_.syncDirectoryOf(area, n[Doc]))
+                log_("saver: " + storage_.lastError());
+        } else {
+            finish(n, area, doc, sum);
+        }
+        return {LoadOutcome::Loaded, std::move(value)};
     }
-    if (file(Doc)) log_("saver: " + n[Doc] + " does not match its digest; not loaded");
-    return std::nullopt;
+    return untrusted(seen, n, area);
+}
+
+LoadResult Saver::loadDocumentOnly(const Names& n, eng::Area area) {
+    Seen seen;
+    if (const auto& text = file(seen, n, area, Doc)) {
+        if (auto value = decode(*text, n[Doc])) return {LoadOutcome::Loaded, std::move(value)};
+    }
+    return untrusted(seen, n, area);
+}
+
+LoadResult Saver::untrusted(Seen& seen, const Names& n, eng::Area area) {
+    for (File f : {Doc, Sum, SpareDoc, SpareSum}) file(seen, n, area, f);
+    if (seen.failed) return {LoadOutcome::Unreadable, std::nullopt};
+    if (!seen.present) return {LoadOutcome::Absent, std::nullopt};
+    if (seen.text[Doc]) moveAside(n, area, Doc);
+    return {LoadOutcome::Damaged, std::nullopt};
+}
+
+void Saver::moveAside(const Names& n, eng::Area area, File f) {
+    std::string aside = storage_.moveAside(area, n[f], ".untrusted");
+    if (aside.empty())
+        log_("saver: " + storage_.lastError());
+    else
+        log_("saver: " + n[f] + " was not trusted; kept as " + aside);
+}
+
+bool Saver::moveAsideUnsafe(const Names& n, eng::Area area, std::initializer_list<File> files) {
+    bool moved = false;
+    for (File f : files) {
+        if (storage_.readFile(area, n[f]).status != eng::ReadResult::Status::Unsafe) continue;
+        moveAside(n, area, f);
+        moved = true;
+    }
+    return moved;
+}
+
+void Saver::makeReadOnly(const Key& key) {
+    if (!readOnly_.insert(key).second) return;
+    pending_.erase(key);
+    if (onUnreadable_) onUnreadable_(key.second);
 }
 
 std::optional<eng::Json> Saver::decode(const std::string& text, const std::string& name) {

@@ -7,33 +7,62 @@
 // them; then it exchanges the spare document with the current one, the spare companion with the
 // current one, and syncs the directory. So no file is created or freed in steady play: on the
 // disk that costs more than the syncs. A kill or a power loss at any point leaves the old pair, or
-// the new document beside the new companion under its spare name (between the two exchanges),
-// and the next Load takes the current pair, or else a document and companion split across the
-// two pairs, whichever digest matches first, and puts it in place. Where the file system cannot
-// exchange names, a rename puts the new file in place and the next save makes a new spare. A
-// failed call leaves the old pair, swapped back if the second exchange fails.
+// the new document beside the new companion under its spare name (between the two exchanges).
+// Load takes the first pair whose digest matches: the current pair, a document and companion
+// split across the two pairs, and last the spare pair itself, so a current document damaged on
+// the disk gives back the save before it rather than nothing. The pair taken is put in place.
+// Where the file system cannot exchange names, a rename puts the new file in place and the next
+// save makes a new spare. A failed call leaves the old pair, swapped back if the second exchange
+// fails.
+//
+// Nothing the player had is lost to a bad file. A damaged current document, and anything under a
+// store name that is not a regular file (a planted link or FIFO), is moved aside to
+// NAME.untrusted (or NAME.untrusted.1, ...) before a save could replace it. A document that
+// cannot be read (an I/O error, retried a few times) is read-only for the rest of the run, so the
+// defaults its owner starts from are never saved over a copy that may be good. A save that fails
+// on the disk is kept and retried, the latest record of each name, at the next retry call and
+// then backing off up to kRetryMaxMs.
 #pragma once
 
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "engine/json.hpp"
 #include "engine/storage.hpp"
 
 namespace game {
 
+enum class LoadOutcome {
+    Loaded,
+    Absent,      // no file of the document exists
+    Damaged,     // files exist, none trusted
+    Unreadable,  // a file could not be read: the document is read-only for the run
+};
+
+struct LoadResult {
+    LoadOutcome outcome = LoadOutcome::Absent;
+    // Also set for Unreadable when the spare pair loaded in place of the current one.
+    std::optional<eng::Json> record;
+};
+
 class Saver {
   public:
     using Log = std::function<void(const std::string&)>;
+    static constexpr int kReadAttempts = 3;
+    static constexpr double kRetryFirstMs = 1000, kRetryMaxMs = 30000;
 
     // log receives the lines about failed saves; by default they go to the console.
     explicit Saver(eng::Storage& storage, Log log = {});
 
     // Writes the record as the document of that name. skipDigest leaves the companion untouched.
-    // False when the save failed; the old pair then stays in place (the reason goes to the log).
+    // False when the save failed; the old pair then stays in place (the reason goes to the log)
+    // and the record is retried. A read-only document is not written.
     bool Save(const eng::Json& record, const std::string& name, bool skipDigest = false,
               eng::Area area = eng::Area::Documents);
 
@@ -41,6 +70,20 @@ class Saver {
     // does not match or the text does not decode. skipDigest decodes without the companion.
     std::optional<eng::Json> Load(const std::string& name, bool skipDigest = false,
                                   eng::Area area = eng::Area::Documents);
+    // Load, and what it found.
+    LoadResult LoadChecked(const std::string& name, bool skipDigest = false,
+                           eng::Area area = eng::Area::Documents);
+
+    // Told the name of each document as it becomes read-only for the run.
+    void setOnUnreadable(std::function<void(const std::string&)> fn) {
+        onUnreadable_ = std::move(fn);
+    }
+    // Told when a save fails, once until some save succeeds again.
+    void setOnSaveFailing(std::function<void()> fn) { onSaveFailing_ = std::move(fn); }
+    // Tries again the failed saves due at nowMs (milliseconds of the engine clock); every one of
+    // them when `all`, as at quit.
+    void retryPending(double nowMs, bool all = false);
+    bool hasPending() const { return !pending_.empty(); }
 
     // The companion's name: "__" before the file name, in the same directory.
     static std::string companionName(const std::string& name);
@@ -53,11 +96,33 @@ class Saver {
     enum File { Doc, Sum, SpareDoc, SpareSum, NewDoc, FileCount };
     using Names = std::array<std::string, FileCount>;
 
+    using Key = std::pair<eng::Area, std::string>;
+    struct Pending {
+        std::string text;
+        bool skipDigest;
+        int attempts = 0;
+        double dueMs = -1;  // before any time: the next retry call
+    };
+    // The files of one Load as they are read.
+    struct Seen {
+        std::array<std::optional<std::string>, FileCount> text;
+        std::array<bool, FileCount> read{};
+        bool failed = false;   // an I/O error, after the retries
+        bool present = false;  // some file of the document exists
+    };
+
     eng::Storage& storage_;
     Log log_;
+    std::function<void(const std::string&)> onUnreadable_;
+    std::function<void()> onSaveFailing_;
+    std::set<Key> readOnly_, refusalLogged_;
+    std::map<Key, Pending> pending_;
+    bool toldOfFailure_ = false;
 
     // Nullopt for a name the store must not use, with a log line.
     std::optional<Names> namesFor(const std::string& name, const char* action);
+    // Writes the text; a failure is kept for a retry and may tell the player.
+    bool store(const Key& key, std::string text, bool skipDigest);
     bool saveDocumentOnly(const std::string& text, const Names& names, eng::Area area);
     bool savePair(const std::string& text, const Names& names, eng::Area area);
     // Puts the file `from` in place of `to`: an exchange keeps the old file as the spare, a rename
@@ -67,6 +132,16 @@ class Saver {
     bool failSave(const Names& names, eng::Area area, const std::string& why,
                   std::initializer_list<File> leftovers);
     std::optional<eng::Json> decode(const std::string& text, const std::string& name);
+    // A file of the document, read when first needed; a planted thing is moved aside.
+    const std::optional<std::string>& file(Seen& seen, const Names& names, eng::Area area, File f);
+    LoadResult loadPair(const Names& names, eng::Area area);
+    LoadResult loadDocumentOnly(const Names& names, eng::Area area);
+    // What a Load that found no trusted record says, the damaged document moved aside.
+    LoadResult untrusted(Seen& seen, const Names& names, eng::Area area);
+    void moveAside(const Names& names, eng::Area area, File f);
+    // Moves aside those of the files that are not regular files of ours; true when any was.
+    bool moveAsideUnsafe(const Names& names, eng::Area area, std::initializer_list<File> files);
+    void makeReadOnly(const Key& key);
     // Makes the chosen pair the current one and removes a leftover new document.
     void finish(const Names& names, eng::Area area, File doc, File sum);
 };

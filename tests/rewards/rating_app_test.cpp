@@ -77,12 +77,19 @@ TEST_F(RatingTest, OptOutWhenTheSettingsOfferIt) {
     EXPECT_FALSE(rating().checkforRatingPopup().has_value());
 }
 
-TEST_F(RatingTest, ADamagedDocumentStartsTheCountAfresh) {
+TEST_F(RatingTest, ADamagedDocumentGivesBackTheSaveBeforeItThenStartsAfresh) {
     for (int i = 0; i < 5; ++i) rating().checkforRatingPopup();
+    const int saved = rating().record().numberOfChecks;
     app.reset();
     std::ofstream(dir.sub("documents/rating.txt")) << "{\"numberOfChecks\": 900}";
     start();
-    // Untrusted, so counted from zero (plus the title's check at start-up).
+    // The save before the damaged one, plus the title's check at start-up.
+    EXPECT_EQ(rating().record().numberOfChecks, saved - 1 + 1);
+    app.reset();
+    for (const char* name : {"documents/rating.txt", "documents/____prev_rating.txt"})
+        std::ofstream(dir.sub(name)) << "{\"numberOfChecks\": 900}";
+    start();
+    // Both pairs untrusted, so counted from zero.
     EXPECT_EQ(rating().record().numberOfChecks, 1);
 }
 

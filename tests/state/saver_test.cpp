@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "engine/md5.hpp"
+#include "support/faulty_storage.hpp"
 #include "support/temp_dir.hpp"
 
 using eng::Area;
@@ -87,15 +91,19 @@ TEST_F(SaverTest, MissingFilesOrAnyChangedByteRefuseTheDocument) {
         changed[i] = changed[i] == ' ' ? '\t' : ' ';
         put("scores.txt", changed);
         ASSERT_FALSE(saver.Load("scores.txt")) << "byte " << i;
+        // Refused, and kept aside rather than lost.
+        ASSERT_EQ(docText("scores.txt.untrusted"), changed);
+        ASSERT_TRUE(storage.remove(Area::Documents, "scores.txt.untrusted"));
     }
     put("scores.txt", text + " ");
-    EXPECT_FALSE(saver.Load("scores.txt"));
+    EXPECT_EQ(saver.LoadChecked("scores.txt").outcome, game::LoadOutcome::Damaged);
     put("scores.txt", text);
     EXPECT_EQ(saver.Load("scores.txt"), scores);
 
     ASSERT_TRUE(storage.remove(Area::Documents, "__scores.txt"));
     EXPECT_FALSE(saver.Load("scores.txt"));
-    EXPECT_EQ(docText("scores.txt"), text);  // refused, not removed
+    EXPECT_EQ(docText("scores.txt.untrusted.1"), text);  // refused, not removed
+    put("scores.txt", text);
     put("__scores.txt", digest);
     ASSERT_TRUE(storage.remove(Area::Documents, "scores.txt"));
     EXPECT_FALSE(saver.Load("scores.txt"));
@@ -120,13 +128,16 @@ TEST_F(SaverTest, SkipDigestLeavesTheOldCompanion) {
     changed["coins"] = 451;
     ASSERT_TRUE(saver.Save(changed, "scores.txt", true));
     EXPECT_EQ(docText("__scores.txt"), digest);
-    EXPECT_FALSE(saver.Load("scores.txt"));
     EXPECT_EQ(saver.Load("scores.txt", true), changed);
+    // Against the old digest the document is untrusted, and kept aside.
+    EXPECT_FALSE(saver.Load("scores.txt"));
+    EXPECT_EQ(docText("scores.txt.untrusted"), eng::dumpJson(changed));
 
     ASSERT_TRUE(saver.Save(changed, "plain.txt", true));
     EXPECT_FALSE(storage.exists(Area::Documents, "__plain.txt"));
     EXPECT_EQ(saver.Load("plain.txt", true), changed);
-    EXPECT_EQ(listing(docs), (std::set<std::string>{"scores.txt", "__scores.txt", "plain.txt"}));
+    EXPECT_EQ(listing(docs),
+              (std::set<std::string>{"scores.txt.untrusted", "__scores.txt", "plain.txt"}));
 }
 
 TEST_F(SaverTest, OtherAreasAndDirectories) {
@@ -163,16 +174,14 @@ TEST_F(SaverTest, FailedSaveKeepsTheOldPairAndSaysSo) {
     EXPECT_NE(logLines[0].find("could not save scores.txt"), std::string::npos);
     EXPECT_EQ(saver.Load("scores.txt"), scores);
 
-    // A directory where the new document or companion should be written makes its write fail.
+    // A folder planted where the new document or companion is written goes aside; the save
+    // then writes.
     for (const char* blocked : {"____prev_scores.txt", "____prev___scores.txt"}) {
         SCOPED_TRACE(blocked);
+        std::filesystem::remove(docs + "/" + std::string(blocked));
         std::filesystem::create_directory(docs + "/" + blocked);
-        logLines.clear();
-        EXPECT_FALSE(saver.Save({{"coins", 1}}, "scores.txt"));
-        ASSERT_FALSE(logLines.empty());
-        EXPECT_NE(logLines[0].find("could not save scores.txt"), std::string::npos);
-        std::filesystem::remove(docs + "/" + blocked);
-        EXPECT_EQ(listing(docs), (std::set<std::string>{"scores.txt", "__scores.txt"}));
+        EXPECT_TRUE(saver.Save(scores, "scores.txt"));
+        EXPECT_TRUE(std::filesystem::is_directory(docs + "/" + blocked + ".untrusted"));
         EXPECT_EQ(saver.Load("scores.txt"), scores);
     }
 }
@@ -211,6 +220,9 @@ TEST_F(SaverTest, LoadFinishesOrUndoesAnInterruptedSave) {
         {"save without digest cut short", {{D, "new"}, {S, "new#"}, {ND, "cut"}}, newRecord},
         {"damaged document, older spare",
          {{D, "cut"}, {S, "new#"}, {PD, "old"}, {PS, "old#"}},
+         oldRecord},
+        {"damaged document, damaged spare",
+         {{D, "cut"}, {S, "new#"}, {PD, "cut"}, {PS, "old#"}},
          std::nullopt},
     };
     for (const Case& c : cases) {
@@ -225,4 +237,158 @@ TEST_F(SaverTest, LoadFinishesOrUndoesAnInterruptedSave) {
         EXPECT_FALSE(storage.exists(Area::Documents, ND));
         EXPECT_EQ(saver.Load(D), c.want);
     }
+}
+
+namespace {
+
+struct SaverFaultTest : ::testing::Test {
+    testing_support::TempDir dir;
+    std::string docs = dir.sub("docs");
+    testing_support::FaultyStorage storage{dir.sub("res"), docs, dir.sub("tmp")};
+    std::vector<std::string> logLines, unreadable;
+    int toldFailing = 0;
+    std::unique_ptr<game::Saver> saver = fresh();
+
+    std::unique_ptr<game::Saver> fresh() {
+        auto s = std::make_unique<game::Saver>(
+            storage, [this](const std::string& line) { logLines.push_back(line); });
+        s->setOnUnreadable([this](const std::string& name) { unreadable.push_back(name); });
+        s->setOnSaveFailing([this] { ++toldFailing; });
+        return s;
+    }
+    // Two saves, so the spare pair holds the first.
+    void saveTwice() {
+        ASSERT_TRUE(saver->Save({{"coins", 1}}, "scores.txt"));
+        ASSERT_TRUE(saver->Save({{"coins", 2}}, "scores.txt"));
+    }
+};
+
+}  // namespace
+
+// An I/O error on each file of the pair, for a while or for good: what Load gives and whether the
+// document stays writable in this run. The good copy on the disk is kept either way.
+TEST_F(SaverFaultTest, ReadErrorsAreRetriedOrMakeTheDocumentReadOnly) {
+    using game::LoadOutcome;
+    struct Case {
+        const char* file;
+        int failures;
+        LoadOutcome outcome;
+        std::optional<int> coins;  // of the record loaded
+    };
+    const Case cases[] = {
+        {"scores.txt", 1, LoadOutcome::Loaded, 2},  // a transient error: read again
+        {"scores.txt", game::Saver::kReadAttempts - 1, LoadOutcome::Loaded, 2},
+        {"scores.txt", testing_support::FaultyStorage::kAlways, LoadOutcome::Unreadable, 1},
+        {"__scores.txt", testing_support::FaultyStorage::kAlways, LoadOutcome::Unreadable, 1},
+        {"____prev_scores.txt", testing_support::FaultyStorage::kAlways, LoadOutcome::Loaded, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " x" + std::to_string(c.failures));
+        std::filesystem::remove_all(docs);
+        saver = fresh();
+        saveTwice();
+        unreadable.clear();
+        saver = fresh();
+        storage.failReads = {{c.file, c.failures}};
+        game::LoadResult got = saver->LoadChecked("scores.txt");
+        EXPECT_EQ(got.outcome, c.outcome);
+        EXPECT_EQ(got.record,
+                  c.coins ? std::optional<Json>(Json{{"coins", *c.coins}}) : std::nullopt);
+        bool readOnly = c.outcome == LoadOutcome::Unreadable;
+        EXPECT_EQ(unreadable,
+                  readOnly ? std::vector<std::string>{"scores.txt"} : std::vector<std::string>{});
+        // The defaults an owner starts from never reach the disk while it cannot be read.
+        int writes = storage.writes;
+        EXPECT_EQ(saver->Save({{"coins", 0}}, "scores.txt"), !readOnly);
+        EXPECT_EQ(saver->Save({{"coins", 0}}, "scores.txt"), !readOnly);
+        EXPECT_EQ(storage.writes, writes + (readOnly ? 0 : 2));
+        EXPECT_FALSE(saver->hasPending());
+        storage.failReads.clear();
+        if (readOnly) EXPECT_EQ(game::Saver(storage).Load("scores.txt"), (Json{{"coins", 2}}));
+    }
+    EXPECT_EQ(unreadable.size(), 0u);
+}
+
+TEST_F(SaverFaultTest, ADamagedDocumentGivesBackTheSpareAndIsKeptAsideNeverOverAnother) {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        saveTwice();
+        std::ofstream(docs + "/scores.txt") << "{\"coins\": 99" << round;
+        game::LoadResult got = saver->LoadChecked("scores.txt");
+        EXPECT_EQ(got.outcome, game::LoadOutcome::Loaded);
+        EXPECT_EQ(got.record, (Json{{"coins", 1}}));
+        EXPECT_EQ(saver->Load("scores.txt"), (Json{{"coins", 1}}));  // now in place
+    }
+    std::ifstream first(docs + "/scores.txt.untrusted"), third(docs + "/scores.txt.untrusted.2");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), "{\"coins\": 990");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(third), {}), "{\"coins\": 992");
+}
+
+TEST_F(SaverFaultTest, PlantedLinksAndFifosUnderStoreNamesAreMovedAside) {
+    const std::string outside = dir.write("outside.txt", "keep me");
+    for (const char* name : {"scores.txt", "__scores.txt", "____prev_scores.txt"}) {
+        for (bool fifo : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (fifo ? " FIFO" : " link"));
+            std::filesystem::remove_all(docs);
+            saver = fresh();
+            saveTwice();
+            std::string planted = docs + "/" + name;
+            std::filesystem::remove(planted);
+            if (fifo)
+                ASSERT_EQ(::mkfifo(planted.c_str(), 0600), 0);
+            else
+                std::filesystem::create_symlink(outside, planted);
+            auto got = saver->LoadChecked("scores.txt");
+            EXPECT_TRUE(got.record);  // one of the other pairs
+            // Aside by the load that reads it, or at the latest by the save that writes there.
+            EXPECT_TRUE(saver->Save({{"coins", 3}}, "scores.txt"));
+            EXPECT_TRUE(
+                std::filesystem::exists(std::filesystem::symlink_status(planted + ".untrusted")));
+            EXPECT_EQ(saver->Load("scores.txt"), (Json{{"coins", 3}}));
+            std::ifstream in(outside);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+        }
+    }
+}
+
+TEST_F(SaverFaultTest, FailedSavesAreRetriedWithABackOffAndThePlayerToldOnce) {
+    saveTwice();
+    storage.failWrites = testing_support::FaultyStorage::kAlways;
+    EXPECT_FALSE(saver->Save({{"coins", 3}}, "scores.txt"));
+    EXPECT_FALSE(saver->Save({{"coins", 4}}, "scores.txt"));  // replaces the pending one
+    EXPECT_EQ(toldFailing, 1);
+    EXPECT_TRUE(saver->hasPending());
+    // Tried at the next frame, then 1 s, 2 s, 4 s, ... later, never more than 30 s apart.
+    std::vector<double> tries;
+    int writes = storage.writes;
+    for (double now = 0; now <= 200000; now += 1000.0 / 60) {
+        saver->retryPending(now);
+        if (storage.writes != writes) tries.push_back(now);
+        writes = storage.writes;
+    }
+    ASSERT_GE(tries.size(), 10u);
+    std::vector<double> gaps;
+    for (size_t i = 1; i < tries.size(); ++i)
+        gaps.push_back(std::round((tries[i] - tries[i - 1]) / 1000));
+    EXPECT_EQ(tries[0], 0);
+    EXPECT_EQ(std::vector<double>(gaps.begin(), gaps.begin() + 6),
+              (std::vector<double>{1, 2, 4, 8, 16, 30}));
+    EXPECT_EQ(gaps.back(), 30);
+    EXPECT_EQ(toldFailing, 1);
+    EXPECT_EQ(saver->Load("scores.txt"), (Json{{"coins", 2}}));  // the last good save stays
+
+    // The disk works again: the latest record lands, and a new failure is told again.
+    storage.failWrites = 0;
+    saver->retryPending(0, true);
+    EXPECT_FALSE(saver->hasPending());
+    EXPECT_EQ(saver->Load("scores.txt"), (Json{{"coins", 4}}));
+    storage.failWrites = 1;
+    EXPECT_FALSE(saver->Save({{"coins", 5}}, "scores.txt"));
+    EXPECT_EQ(toldFailing, 2);
+    // A later successful save of the name clears it.
+    EXPECT_TRUE(saver->Save({{"coins", 6}}, "scores.txt"));
+    EXPECT_FALSE(saver->hasPending());
+    // Refused records and names are not retried.
+    EXPECT_FALSE(saver->Save({{"x", 1}}, "__scores.txt"));
+    EXPECT_FALSE(saver->hasPending());
 }
