@@ -134,7 +134,9 @@ TEST_F(StorageTest, PlantedLinksAndSpecialFilesAreNeverFollowedNorOpened) {
         plant.make(docs + "/" + plant.name);
         eng::ReadResult got = storage.readFile(Area::Documents, plant.name);
         EXPECT_EQ(got.status, plant.read) << got.reason;
-        if (plant.read != Status::Loaded) EXPECT_FALSE(got.reason.empty());
+        if (plant.read != Status::Loaded) {
+            EXPECT_FALSE(got.reason.empty());
+        }
         EXPECT_FALSE(storage.write(Area::Documents, plant.name, "planted"));
         EXPECT_FALSE(storage.append(Area::Documents, plant.name, "planted"));
         EXPECT_FALSE(storage.writeSynced(Area::Documents, plant.name, "planted"));
@@ -144,7 +146,9 @@ TEST_F(StorageTest, PlantedLinksAndSpecialFilesAreNeverFollowedNorOpened) {
         // Moving aside takes the planted thing itself, never what it points to.
         std::string aside = storage.moveAside(Area::Documents, plant.name, ".untrusted");
         EXPECT_EQ(aside, plant.movable ? plant.name + ".untrusted" : "");
-        if (plant.movable) EXPECT_FALSE(fs::exists(fs::symlink_status(docs + "/" + plant.name)));
+        if (plant.movable) {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(docs + "/" + plant.name)));
+        }
         EXPECT_EQ(outsideText(), "keep me");
         fs::remove_all(docs);
         fs::create_directory(docs);

@@ -304,7 +304,9 @@ TEST_F(SaverFaultTest, ReadErrorsAreRetriedOrMakeTheDocumentReadOnly) {
         EXPECT_EQ(storage.writes, writes + (readOnly ? 0 : 2));
         EXPECT_FALSE(saver->hasPending());
         storage.failReads.clear();
-        if (readOnly) EXPECT_EQ(game::Saver(storage).Load("scores.txt"), (Json{{"coins", 2}}));
+        if (readOnly) {
+            EXPECT_EQ(game::Saver(storage).Load("scores.txt"), (Json{{"coins", 2}}));
+        }
     }
     EXPECT_EQ(unreadable.size(), 0u);
 }
