@@ -13,6 +13,7 @@
 #include "toolkit/fonts.hpp"
 #include "toolkit/log.hpp"
 #include "toolkit/sounds.hpp"
+#include "toolkit/string_extensions.hpp"
 #include "toolkit/utils_random.hpp"
 
 namespace game {
@@ -20,7 +21,10 @@ namespace game {
 namespace {
 
 constexpr const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-constexpr double kPopScale = 1.2;
+// The amount sits right of the coin and fills the rest of the base, short of its rounded end.
+constexpr float kAmountSize = 16;
+constexpr float kAmountX = 12;
+constexpr double kAmountRoom = 44;
 // The shrink back starts just after the grow has ended.
 constexpr double kShrinkDelayMs = 151;
 
@@ -305,7 +309,7 @@ void GameplayUtils::popObject(const eng::ObjectPtr& obj, const std::string& grow
                               const std::string& shrinkKey) {
     auto& transitions = app_.engine().transitions();
     stashTransition(app_, growKey,
-                    transitions.to(obj, eng::TweenProps().setScale(kPopScale),
+                    transitions.to(obj, eng::TweenProps().setScale(CoinStackIcon::kPopScale),
                                    eng::TransitionOptions(CoinStackIcon::kPopMs)));
     stashTransition(app_, shrinkKey,
                     transitions.to(obj, eng::TweenProps().setScale(1),
@@ -406,22 +410,30 @@ std::string GameplayUtils::getCopyrightString(const Thing& thing) {
 CoinStackIcon::CoinStackIcon(GameplayUtils& board, const std::string& amount,
                              std::function<void()> touchCallback)
     : coins(amount), coinValue(amount), touchCallback(std::move(touchCallback)), board_(board) {
-    base = board_.image("images/coin_bank_base_150x60.png", 75, 30);
+    base = board_.image("images/coin_bank_base_150x60.png", kWidth, kHeight);
     insert(base);
     coin = board_.image("images/coin_80x80.png", 16, 16);
     coin->x = -20;
     insert(coin);
     eng::TextStyle style;
     style.font = Fonts::fontFile(5);
-    style.size = 16;
+    style.size = kAmountSize;
     amountText = board_.app_.engine().video().newText(style, amount);
-    amountText->x = 12;
+    amountText->x = kAmountX;
     insert(amountText);
+    fitAmount();
+}
+
+void CoinStackIcon::fitAmount() {
+    auto& video = board_.app_.engine().video();
+    amountText->setFontSize(static_cast<float>(strings::getFontSizeThatFit(
+        amountText->text(), kAmountSize, kAmountRoom, 5, Fonts::textWidth(video))));
 }
 
 void CoinStackIcon::updateCoinAmount(const std::string& amount) {
     coinValue = amount;
     amountText->setText(amount);
+    fitAmount();
     board_.popObject(shared_from_this(), "coinStackIcon grow", "coinStackIcon shrink");
 }
 

@@ -79,6 +79,10 @@ class Tile : public eng::Group {
 class CoinStackIcon : public eng::Group {
   public:
     static constexpr double kPopMs = 150;
+    static constexpr float kPopScale = 1.2f;
+    static constexpr float kWidth = 75, kHeight = 30;
+    // What a screen leaves free for the icon, so that its pop stays on screen.
+    static constexpr float kPoppedWidth = kWidth * kPopScale;
 
     CoinStackIcon(GameplayUtils& board, const std::string& amount,
                   std::function<void()> touchCallback);
@@ -97,6 +101,9 @@ class CoinStackIcon : public eng::Group {
 
   private:
     GameplayUtils& board_;
+
+    // Shrinks the amount until it fits between the coin and the base's right end.
+    void fitAmount();
 };
 
 class ScratchMeter : public eng::Group {

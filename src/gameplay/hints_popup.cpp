@@ -76,14 +76,8 @@ std::shared_ptr<HintsPopupGroup> HintsPopup::show(eng::Group* group, std::functi
     const float labelRoom = kRowRight - kRowLeft - kLabelInset - kLabelToPrice - kPriceWidth;
     for (const char* label : {"Uncover picture", "Reveal a Letter", "Remove Letters"}) {
         fontSize = std::min(
-            fontSize, float(strings::getFontSizeThatFit(
-                          label, kRowFontSize, labelRoom, 5,
-                          [this](const std::string& text, double size, int font) {
-                              eng::TextStyle style;
-                              style.font = Fonts::fontFile(font);
-                              style.size = float(size);
-                              return double(app_.engine().video().measureText(style, text).width);
-                          })));
+            fontSize, float(strings::getFontSizeThatFit(label, kRowFontSize, labelRoom, 5,
+                                                        Fonts::textWidth(app_.engine().video()))));
     }
     addRow(*popup, "Uncover picture", "cost_for_uncover_picture", 50, -60, fontSize,
            uncoverAvailable, actions.revealFullPic, popup->disobj_uncoverBtn, popup->uncover_stack);

@@ -346,7 +346,7 @@ void SceneQuestion::makeHeader() {
     coinIcon_ = app_.gameplayUtils->makeCoinStackIcon(
         *content_, std::to_string(app_.progress->getCoins()), [this] { showCoinsPurchasePopup(); });
     coinIcon_->name = "coin icon";
-    coinIcon_->x = float(s.screenRight) - 4 - coinIcon_->width() / 2;
+    coinIcon_->x = float(s.screenRight) - CoinStackIcon::kPoppedWidth / 2;
     coinIcon_->y = bands_.header;
 }
 

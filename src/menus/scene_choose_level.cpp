@@ -109,7 +109,7 @@ void SceneChooseLevel::addHeader() {
     coinIcon_ = app_.gameplayUtils->makeCoinStackIcon(
         view(), std::to_string(app_.progress->getCoins()), [this] { toggleCoinShop(); });
     coinIcon_->name = "coins";
-    coinIcon_->x = static_cast<float>(s.screenRight - 45);
+    coinIcon_->x = static_cast<float>(s.screenRight) - CoinStackIcon::kPoppedWidth / 2;
     coinIcon_->y = middle;
 
     eng::TextStyle style;

@@ -9,7 +9,6 @@
 #include "toolkit/colors.hpp"
 #include "toolkit/fonts.hpp"
 #include "toolkit/sounds.hpp"
-#include "toolkit/string_extensions.hpp"
 #include "toolkit/utils.hpp"
 
 namespace game {
@@ -20,23 +19,7 @@ constexpr std::array<int64_t, 5> kDefaultPacks = {10000, 4500, 2000, 750, 350};
 constexpr float kShopWidth = 280, kShopHeight = 380;
 constexpr float kShopRowSpacing = 52;
 constexpr float kShopButtonWidth = 170;
-// The icon's amount sits right of its coin, inside the base.
-constexpr double kCoinAmountRoom = 44;
-
 }  // namespace
-
-void fitCoinAmount(App& app, CoinStackIcon& icon) {
-    auto& text = *icon.amountText;
-    auto measure = [&app](const std::string& t, double size, int font) {
-        eng::TextStyle style;
-        style.font = Fonts::fontFile(font);
-        style.size = static_cast<float>(size);
-        return double(app.engine().video().measureText(style, t).width);
-    };
-    double size =
-        strings::getFontSizeThatFit(text.text(), text.style().size, kCoinAmountRoom, 5, measure);
-    text.setFontSize(static_cast<float>(size));
-}
 
 std::string coinPackLabel(int64_t coins) {
     return "Get " + Utils::format_num(static_cast<double>(coins), 0) + " coins";
@@ -160,7 +143,6 @@ void CoinShop::build() {
         auto icon =
             app_.gameplayUtils->makeCoinStackIcon(body(), Utils::format_num(coins, 0), choose);
         icon->name = "coin pack " + std::to_string(i + 1) + " icon";
-        fitCoinAmount(app_, *icon);
         icon->x = -kShopWidth / 2 + 55;
         icon->y = y;
         ButtonOptions o;

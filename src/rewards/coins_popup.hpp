@@ -13,7 +13,6 @@
 namespace game {
 
 class App;
-class CoinStackIcon;
 class FreeCoinsPopup;
 
 constexpr double kPopupGrowMs = 150;
@@ -86,9 +85,6 @@ class CoinsPopup {
 
 // The module, loaded the first time a screen needs it.
 CoinsPopup& loadCoinsPopup(App& app);
-
-// Shrinks the amount of a coin icon until it fits on the icon.
-void fitCoinAmount(App& app, CoinStackIcon& icon);
 
 // "Get 10,000 coins".
 std::string coinPackLabel(int64_t coins);

@@ -109,7 +109,6 @@ FreeCoinsPopup::Row& FreeCoinsPopup::addRow(const std::string& id, const std::st
     row.iconTap = action;
     row.icon = app_.gameplayUtils->makeCoinStackIcon(*row.group, amount, action);
     row.icon->name = id + " icon";
-    fitCoinAmount(app_, *row.icon);
     row.icon->x = -kFreeWidth / 2 + 55;
     ButtonOptions o;
     o.fontSize = 20;

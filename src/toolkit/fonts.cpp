@@ -1,5 +1,7 @@
 #include "toolkit/fonts.hpp"
 
+#include "engine/graphics.hpp"
+
 namespace game {
 
 namespace {
@@ -100,6 +102,15 @@ std::string Fonts::fontFile(int number) {
         default:
             return "fonts/Roboto-Regular.ttf";
     }
+}
+
+strings::TextWidth Fonts::textWidth(eng::Graphics& graphics) {
+    return [&graphics](const std::string& text, double size, int font) {
+        eng::TextStyle style;
+        style.font = fontFile(font);
+        style.size = static_cast<float>(size);
+        return static_cast<double>(graphics.measureText(style, text).width);
+    };
 }
 
 }  // namespace game

@@ -4,6 +4,12 @@
 
 #include <string>
 
+#include "toolkit/string_extensions.hpp"
+
+namespace eng {
+class Graphics;
+}
+
 namespace game {
 
 class Fonts {
@@ -26,6 +32,8 @@ class Fonts {
     // The file under resources that draws the font. Only the faces the screens use ship: 0, 1, 5
     // and 9; every other number is drawn with the default font's file.
     static std::string fontFile(int number);
+    // How wide the graphics draw a text in a numbered font, for fitting texts to a width.
+    static strings::TextWidth textWidth(eng::Graphics& graphics);
 
   private:
     enum class Column { Ios, Android, Mac, Other };
