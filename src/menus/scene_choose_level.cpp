@@ -15,6 +15,7 @@
 #include "toolkit/colors.hpp"
 #include "toolkit/fonts.hpp"
 #include "toolkit/sounds.hpp"
+#include "toolkit/string_extensions.hpp"
 #include "toolkit/toast.hpp"
 #include "toolkit/utils.hpp"
 
@@ -164,6 +165,9 @@ void SceneChooseLevel::buildRows() {
 
 namespace {
 
+constexpr double kRateTextSize = 22;
+constexpr double kRateMargin = 10;
+
 std::shared_ptr<eng::Text> rowText(App& app, eng::Group& row, const std::string& text, float size,
                                    const eng::Color& color, float x, float y) {
     eng::TextStyle style;
@@ -226,8 +230,15 @@ void SceneChooseLevel::drawRateRow(eng::Group& row, size_t numPacks) {
                                : eng::Color{0.235f, 0.235f, 0.294f, 1});
     const char* lines[] = {"Click here to rate this game!", "If enough of you really like it,",
                            "we'll add more soon!"};
+    // One size for the three lines: the largest, up to 22, at which each clears the row's sides.
+    double size = kRateTextSize;
+    for (const char* line : lines)
+        size =
+            std::min(size, strings::getFontSizeThatFit(line, kRateTextSize, w - 2 * kRateMargin, 5,
+                                                       Fonts::textWidth(app_.engine().video())));
     for (int i = 0; i < 3; ++i)
-        rowText(app_, row, lines[i], 22, colors::green, w / 2, h * 0.25f * (i + 1));
+        rowText(app_, row, lines[i], static_cast<float>(size), colors::green, w / 2,
+                h * 0.25f * (i + 1));
     row.onTouch = [this, &row](const eng::TouchEvent& e) { return rowTouch(row, true, e); };
     rowActions_[&row] = [this] { app_.rating->rateApp(); };
 }

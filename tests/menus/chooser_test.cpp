@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/gamedata.hpp"
 #include "content/level.hpp"
 #include "menus/scene_choose_level.hpp"
@@ -136,6 +138,28 @@ TEST_F(ChooserTest, TheRateRowOpensTheRatingPage) {
     ASSERT_FALSE(urls.empty());
     EXPECT_NE(urls.back().find("vek_rate_this.jsp?"), std::string::npos);
     EXPECT_EQ(scene(), "scene_choose_level");
+}
+
+TEST_F(ChooserTest, TheRateRowsLinesFitInsideTheRow) {
+    constexpr float kMargin = 8;
+    openChooser(11);
+    advance(1100);
+    auto row = find("rate row");
+    ASSERT_TRUE(row);
+    // The whole row is on screen at the end of the list.
+    EXPECT_FLOAT_EQ(row->width, chooser()->list()->options().width);
+    EXPECT_FLOAT_EQ(row->height, game::kRateRowHeight);
+    auto all = engine().stage().describeVisible();
+    for (const char* text : {"Click here to rate this game!", "If enough of you really like it,",
+                             "we'll add more soon!"}) {
+        SCOPED_TRACE(text);
+        auto line = std::find_if(all.begin(), all.end(), [&](auto& o) { return o.text == text; });
+        ASSERT_NE(line, all.end());
+        EXPECT_GE(line->x, row->x + kMargin);
+        EXPECT_LE(line->x + line->width, row->x + row->width - kMargin);
+        EXPECT_GE(line->y, row->y);
+        EXPECT_LE(line->y + line->height, row->y + row->height);
+    }
 }
 
 TEST_F(ChooserTest, TheBackButtonGoesToTheTitle) {
