@@ -21,6 +21,10 @@ namespace game {
 namespace {
 
 constexpr const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+// A wide letter (W, M) shrinks to leave some of the tile's face clear on both sides; the tile
+// shrinks whole into a well, so it fits there too.
+constexpr double kLetterSize = 40;
+constexpr double kLetterRoom = 0.75;
 // The amount sits right of the coin and fills the rest of the base, short of its rounded end.
 constexpr float kAmountSize = 16;
 constexpr float kAmountX = 12;
@@ -193,10 +197,12 @@ std::shared_ptr<Tile> GameplayUtils::makeTile(eng::Group& group, int index,
     tile->name = "tile " + std::to_string(index);
     tile->buttonFrame = image("images/letter_choice_button_f_86x86.png", size, size);
     tile->insert(tile->buttonFrame);
+    auto& video = app_.engine().video();
     eng::TextStyle style;
     style.font = Fonts::fontFile(5);
-    style.size = 40;
-    tile->letter_obj = app_.engine().video().newText(style, letter);
+    style.size = static_cast<float>(strings::getFontSizeThatFit(
+        letter, kLetterSize, size * kLetterRoom, 5, Fonts::textWidth(video)));
+    tile->letter_obj = video.newText(style, letter);
     tile->letter_obj->color = colors::black;
     tile->letter_obj->x = 1;
     tile->letter_obj->y = -2;

@@ -114,6 +114,36 @@ TEST_F(BoardTest, TheTilesHoldTheAnswerAndTheRightNumberOfDecoys) {
     }
 }
 
+TEST_F(BoardTest, EveryLetterFitsInsideItsTileAndItsWell) {
+    // The tile's frame (2.5 units) and the well's rim (1 unit), and a unit of face clear of each.
+    constexpr float kTileRim = 3.5f, kWellRim = 2;
+    auto expectInside = [](const eng::Bounds& letter, const eng::Bounds& box, float rim,
+                           const char* where) {
+        SCOPED_TRACE(where);
+        EXPECT_GE(letter.xMin, box.xMin + rim);
+        EXPECT_LE(letter.xMax, box.xMax - rim);
+        const float middle = (letter.yMin + letter.yMax) / 2;
+        EXPECT_GT(middle, box.yMin + rim);
+        EXPECT_LT(middle, box.yMax - rim);
+    };
+    for (const std::string letters : {"ABCDEFGHIJKL", "MNOPQRSTUVWX", "YZWMYZWMYZWM"}) {
+        makeBoard("ABCDEFGH", letters);
+        for (const auto& t : board().disobj_tiles) {
+            SCOPED_TRACE(t->letter);
+            expectInside(t->letter_obj->contentBounds(), t->buttonFrame->contentBounds(), kTileRim,
+                         "in the rack");
+            t->sendToWell(1, game::TILE_STATE_USED_BY_PLAYER, true);
+            expectInside(t->letter_obj->contentBounds(),
+                         board().disobj_answered_letter_wells[0]->contentBounds(), kWellRim,
+                         "in a well");
+        }
+        for (auto& t : board().disobj_tiles) t->destroy();
+        board().disobj_tiles.clear();
+        wellRow->removeSelf();
+        rack->removeSelf();
+    }
+}
+
 TEST_F(BoardTest, ATapFliesATileIntoTheLeftmostEmptyWellAndAnotherBringsItBack) {
     makeBoard("CAT", "CATXYZQWERTY");
     const size_t mark = g.soundMark();
