@@ -402,21 +402,38 @@ std::string groupThousands(const std::string& digits) {
     }
     return out;
 }
+
+// Fixed notation, never the exponent form, with that many digits after the point.
+std::string fixedText(double value, int precision) {
+    int n = std::snprintf(nullptr, 0, "%.*f", precision, value);
+    std::string out(static_cast<size_t>(n) + 1, '\0');
+    std::snprintf(out.data(), out.size(), "%.*f", precision, value);
+    out.resize(static_cast<size_t>(n));
+    return out;
+}
+
+// Rounding past what a double can hold changes nothing; it would only overflow.
+double roundedAt(double value, int decimals) {
+    double rounded = Utils::round(value, decimals);
+    return std::isfinite(rounded) ? rounded : value;
+}
+
+// The digits a double carries: 14 significant ones counted from the fraction's first.
+constexpr int kSignificantDigits = 14;
 }  // namespace
 
 std::string Utils::format_num(double amount, int decimals, const std::string& prefix,
                               const std::string& negPrefix) {
-    double whole = std::trunc(std::fabs(round(amount, decimals)));
-    double fraction = round(std::fabs(amount) - whole, decimals);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.0f", whole);
-    std::string text = groupThousands(buf);
+    double whole = std::trunc(std::fabs(roundedAt(amount, decimals)));
+    double fraction = roundedAt(std::fabs(amount) - whole, decimals);
+    std::string text = groupThousands(fixedText(whole, 0));
     if (decimals > 0) {
         std::string digits;
         if (fraction > 0) {
-            std::snprintf(buf, sizeof buf, "%.14g", fraction);
-            const char* dot = std::strchr(buf, '.');
-            if (dot) digits = dot + 1;
+            int first = -static_cast<int>(std::floor(std::log10(fraction)));
+            std::string fixed =
+                fixedText(fraction, std::min(decimals, first + kSignificantDigits - 1));
+            digits = fixed.substr(fixed.find('.') + 1);
         }
         digits.resize(static_cast<size_t>(decimals), '0');
         text += "." + digits;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "toolkit/utils.hpp"
 
 using game::Point;
@@ -39,6 +41,34 @@ TEST(UtilsFormatNum, Cases) {
         EXPECT_EQ(Utils::format_num(c.amount, c.decimals, c.prefix, c.neg), c.expected) << c.amount;
     }
     EXPECT_EQ(Utils::format_num(1234567.891), "1,234,567.89");
+}
+
+TEST(UtilsFormatNum, SmallFractionsKeepTheirDigitsAtAnyNumberOfDecimals) {
+    struct Case {
+        double amount;
+        int decimals;
+        std::string expected;
+    } cases[] = {
+        {0.00001, 5, "0.00001"},
+        {3.00002, 5, "3.00002"},
+        {-0.00001, 5, "-0.00001"},
+        {0.000001, 6, "0.000001"},
+        {123456.000007, 6, "123,456.000007"},
+        {1.0000001, 7, "1.0000001"},
+        {0.00001, 4, "0.0000"},
+        {0.00006, 4, "0.0001"},
+        {3e-9, 9, "0.000000003"},
+        {1e-15, 15, "0.000000000000001"},
+        {0.1, 20, "0.10000000000000000000"},
+        {0.25, 5, "0.25000"},
+        // Rounding there would overflow a double: the amount is written as it is.
+        {1e10, 300, "10,000,000,000." + std::string(300, '0')},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Utils::format_num(c.amount, c.decimals), c.expected)
+            << c.amount << " to " << c.decimals;
+    }
+    EXPECT_EQ(Utils::format_num(-0.00001, 5, "", "()"), "(0.00001)");
 }
 
 TEST(UtilsNumbers, BiggerAndSignedPower) {
