@@ -45,6 +45,8 @@ void FrameRate::measureFrameRate(double durationMs, bool showOnScreen,
     ring_.assign(window_, 0);
     readings_.clear();
     frames_ = 0;
+    lowest_ = kNoLowest;
+    highest_ = kNoHighest;
     show_ = showOnScreen;
     onComplete_ = std::move(onComplete);
     onAlert_ = std::move(onAlert);
@@ -85,9 +87,10 @@ void FrameRate::reading() {
 }
 
 void FrameRate::showReadout(int rounded) {
-    std::string text = lowest_ == 99 ? " - /" + std::to_string(rounded) + "/ -"
-                                     : std::to_string(lowest_) + "/" + std::to_string(rounded) +
-                                           "/" + std::to_string(highest_);
+    std::string text = lowest_ == kNoLowest
+                           ? " - /" + std::to_string(rounded) + "/ -"
+                           : std::to_string(lowest_) + "/" + std::to_string(rounded) + "/" +
+                                 std::to_string(highest_);
     auto& engine = app_.engine();
     if (!readout_) {
         eng::TextStyle style;
@@ -119,25 +122,22 @@ void FrameRate::endTiming() {
 void FrameRate::stopMeasuring() {
     if (frames_ == 0) return;
     endTiming();
-    double average;
-    if (!readings_.empty()) {
-        average = std::accumulate(readings_.begin(), readings_.end(), 0.0) /
-                  static_cast<double>(readings_.size());
-    } else {
-        // Stopped before the first reading: the frames timed so far.
-        size_t n = std::min<size_t>(window_, frames_);
-        double sum = std::accumulate(ring_.begin(), ring_.begin() + static_cast<long>(n), 0.0);
-        average = sum > 0 ? 1000 * static_cast<double>(n) / sum : -1;
-    }
-    savedData["frameRate"] = average;
-    savedData["whenLastMeasured"] = app_.engine().clock().wallSeconds();
-    app_.saver->Save(savedData, "fr.txt");
-    if (show_) app_.log->show("Avg framerate = " + numberText(average));
+    // Stopped before the first reading there is no figure to keep: the last one stays.
+    if (!readings_.empty()) storeAverage();
     auto done = onComplete_;
     ring_.assign(window_, 0);
     readings_.clear();
     frames_ = 0;
     if (done) done();
+}
+
+void FrameRate::storeAverage() {
+    double average = std::accumulate(readings_.begin(), readings_.end(), 0.0) /
+                     static_cast<double>(readings_.size());
+    savedData["frameRate"] = average;
+    savedData["whenLastMeasured"] = app_.engine().clock().wallSeconds();
+    app_.saver->Save(savedData, "fr.txt");
+    if (show_) app_.log->show("Avg framerate = " + numberText(average));
 }
 
 }  // namespace game

@@ -49,7 +49,9 @@ class FrameRate {
     uint64_t frames_ = 0;
     double lastFrameMs_ = 0;
     std::vector<double> readings_;
-    int lowest_ = 99, highest_ = -1;
+    // The extremes start past any reading, so the first counted one replaces them.
+    static constexpr int kNoLowest = 99, kNoHighest = -1;
+    int lowest_ = kNoLowest, highest_ = kNoHighest;
     int alerts_ = 0;
     bool show_ = false;
     std::function<void()> onComplete_, onAlert_;
@@ -62,6 +64,7 @@ class FrameRate {
     void reading();
     void showReadout(int rounded);
     void endTiming();
+    void storeAverage();
 };
 
 }  // namespace game

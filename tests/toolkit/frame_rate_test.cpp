@@ -11,6 +11,13 @@ class FrameRateTest : public AppFixture {
         }
         return all;
     }
+    // Frames that each take a frame of the virtual clock and `extraMs` more.
+    void slowFrames(int count, double extraMs) {
+        for (int i = 0; i < count; ++i) {
+            engine().clock().tick(extraMs);
+            frame();
+        }
+    }
 };
 
 TEST_F(FrameRateTest, SteadySixtyForTenSeconds) {
@@ -41,6 +48,42 @@ TEST_F(FrameRateTest, StopBeforeAnyFrameDoesNothing) {
     EXPECT_EQ(completed, 0);
     EXPECT_EQ(fr.getLastMeasuredFrameRate().first, -1);
     EXPECT_FALSE(engine().storage().exists(eng::Area::Documents, "fr.txt"));
+}
+
+TEST_F(FrameRateTest, StopBeforeTheFirstReadingKeepsTheLastFigure) {
+    auto& fr = *app->frame_rate;
+    engine().clock().setWallSeconds(1700000000);
+    fr.measureFrameRate(2000, true);
+    advance(2000);
+    const auto before = fr.getLastMeasuredFrameRate();
+    ASSERT_NEAR(before.first, 60, 1);  // the first reading of a fresh window reads a little high
+
+    engine().clock().setWallSeconds(1700000100);
+    int completed = 0;
+    fr.measureFrameRate(0, true, [&] { ++completed; });
+    slowFrames(5, 1000.0 / 30);  // 20 frames a second, stopped after 250 ms
+    ASSERT_TRUE(fr.readings().empty());
+    fr.stopMeasuring();
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(fr.getLastMeasuredFrameRate(), before);
+    EXPECT_FALSE(fr.readout());
+    start();
+    EXPECT_EQ(app->frame_rate->getLastMeasuredFrameRate(), before);
+}
+
+TEST_F(FrameRateTest, ASecondMeasurementStartsWithoutTheFirstOnesExtremes) {
+    auto& fr = *app->frame_rate;
+    fr.measureFrameRate(0, true);
+    advance(10500);
+    ASSERT_EQ(fr.readout()->text(), "60/60/60");
+    fr.stopMeasuring();
+
+    fr.measureFrameRate(0, true);
+    slowFrames(40, 1000.0 / 60);  // 30 frames a second
+    ASSERT_TRUE(fr.readout());
+    EXPECT_EQ(fr.readout()->text(), " - /30/ -");
+    slowFrames(600, 1000.0 / 60);  // past the first ten seconds' worth of frames
+    EXPECT_EQ(fr.readout()->text(), "30/30/30");
 }
 
 TEST_F(FrameRateTest, ReadingsThreeTimesASecondAndTheReadout) {
