@@ -44,7 +44,7 @@ GrowingPopup::GrowingPopup(App& app, float dimAlpha, std::function<void()> onClo
 
 void GrowingPopup::open() {
     body_->xScale = body_->yScale = kPopupStartScale;
-    app_.sounds->play("popup");
+    app_.sounds->play("popup", 3);  // as loud as the hints popup's
     app_.engine().transitions().to(body_, eng::TweenProps().setScale(1),
                                    eng::TransitionOptions(kPopupGrowMs));
 }

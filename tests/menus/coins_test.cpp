@@ -116,6 +116,31 @@ TEST_F(CoinsTest, FreeCoinsHidesTheShopAndClosingBringsItBack) {
     EXPECT_TRUE(showsText("Get More Coins!"));
 }
 
+TEST_F(CoinsTest, BothPopupsOpenWithTheirSoundAtVolumeThree) {
+    // The volume set on the channel of each start of the popup sound since the mark.
+    auto popupVolumes = [this](size_t mark) {
+        std::vector<double> volumes;
+        const auto& calls = audio->calls();
+        for (size_t i = mark + 1; i < calls.size(); ++i) {
+            const auto& c = calls[i];
+            if (c.what != "play" || c.sound.find("MessagePromptDing") == std::string::npos)
+                continue;
+            const auto& before = calls[i - 1];
+            volumes.push_back(before.what == "volume" && before.channel == c.channel ? before.volume
+                                                                                     : -1);
+        }
+        return volumes;
+    };
+    size_t mark = audio->calls().size();
+    openShop();
+    EXPECT_EQ(popupVolumes(mark), std::vector<double>{3}) << "the coin shop";
+    mark = audio->calls().size();
+    ASSERT_TRUE(tap("Free Coins"));
+    advance(200);
+    ASSERT_TRUE(find("coins_popup_free"));
+    EXPECT_EQ(popupVolumes(mark), std::vector<double>{3}) << "the free coins popup";
+}
+
 TEST_F(CoinsTest, TheDailyGiftIsPaidOnceADayAndCountsDown) {
     openShop();
     ASSERT_TRUE(tap("Free Coins"));
