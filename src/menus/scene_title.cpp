@@ -158,7 +158,7 @@ void SceneTitle::show(eng::Phase phase) {
 void SceneTitle::offerFacebookConnect() {
     const auto& settings = *app_.settings;
     if (!settings.getBool("allow_coin_earning_via_fb", false) ||
-        settings.getInt("coins_from_friends", 0) <= 0 || app_.fbConnectOfferShown ||
+        settings.getInt("coins_from_friends", 50) <= 0 || app_.fbConnectOfferShown ||
         app_.progress->facebookIdentity().loggedIn)
         return;
     app_.fbConnectOfferShown = true;
@@ -191,7 +191,7 @@ void SceneTitle::connectForCoins() {
     app.hooks.facebookLogin([&app](bool loggedIn) {
         if (loggedIn && app.progress->claimOneTimeReward(
                             OneTimeReward::FbLogin,
-                            app.settings->getInt64("coins_earned_for_fb_login", 0), true))
+                            app.settings->getInt64("coins_earned_for_fb_login", 150), true))
             app.engine().services().logEvent("Earned powerups for FB Login at Startup");
     });
 }
@@ -213,7 +213,7 @@ void SceneTitle::showFriendsRequests() {
     o.acceptButtonHeight = 35;
     App& app = app_;
     o.acceptCoins = [&app] {
-        app.progress->creditCoins(app.settings->getInt("coins_from_friends", 0), true);
+        app.progress->creditCoins(app.settings->getInt("coins_from_friends", 50), true);
     };
     app_.hooks.getAppRequests(o);
 }

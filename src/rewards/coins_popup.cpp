@@ -187,9 +187,8 @@ void CoinShop::destroy() {
 
 CoinsPopup::CoinsPopup(App& app) : app_(app) {
     for (size_t i = 0; i < coin_prices.size(); ++i) {
-        int64_t coins = app_.settings->getInt64("iap_coin_pack_" + std::to_string(i + 1) + "_coins",
-                                                kDefaultPacks[i]);
-        coin_prices[i] = coins > 0 ? coins : kDefaultPacks[i];
+        coin_prices[i] = app_.settings->getInt64(
+            "iap_coin_pack_" + std::to_string(i + 1) + "_coins", kDefaultPacks[i]);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 #include "app.hpp"
@@ -60,13 +61,8 @@ std::pair<int64_t, int64_t> rangeOf(std::string_view key, int64_t min, int64_t m
     return {std::max(min, coin->min), std::min(max, coin->max)};
 }
 
-// False, with a console line, for a coin key whose value is not a whole number in its range.
-bool acceptable(const std::string& key, const nlohmann::json& value) {
-    const CoinKey* coin = coinKey(key);
-    if (!coin || eng::asInt(value, coin->min, coin->max)) return true;
-    eng::consoleLine("_settings: ignored " + key + ": it takes a whole number from " +
-                     std::to_string(coin->min) + " to " + std::to_string(coin->max));
-    return false;
+std::string wholeNumber(int64_t min, int64_t max) {
+    return "a whole number from " + std::to_string(min) + " to " + std::to_string(max);
 }
 
 // The dialog's buttons open pages in the browser, never anything else the platform could open.
@@ -115,7 +111,7 @@ nlohmann::json Settings::builtInDefaults() {
     return t;
 }
 
-Settings::Settings(App& app) : t(builtInDefaults()), app_(app) {
+Settings::Settings(App& app) : t(builtInDefaults()), app_(app), defaults_(t) {
     std::optional<nlohmann::json> loaded = app.saver->Load(kDocument);
     savedData = loaded && loaded->is_object() ? *loaded : nlohmann::json::object();
     for (const char* field : kCounters)
@@ -141,6 +137,7 @@ void Settings::applyAppDefaults() {
     if (appDefaultsApplied_) return;
     appDefaultsApplied_ = true;
     app_.engine().timers().cancel(appDefaultsTimer_);
+    addAppSpecificSettings(defaults_);
     addAppSpecificSettings(t);
     overrideDefaultsWithSaved();
 }
@@ -153,34 +150,72 @@ void Settings::overrideDefaultsWithSaved() {
     }
 }
 
-// Reading t: the server's values arrive unchecked, so every reader checks type and range.
+bool Settings::acceptable(const std::string& key, const nlohmann::json& value) const {
+    const CoinKey* coin = coinKey(key);
+    if (!coin || eng::asInt(value, coin->min, coin->max)) return true;
+    reportIgnored(key, wholeNumber(coin->min, coin->max));
+    return false;
+}
+
+void Settings::reportIgnored(const std::string& key, const std::string& wants) const {
+    if (!reported_.insert(key).second) return;
+    eng::consoleLine("_settings: ignored " + key + ": it takes " + wants);
+}
+
+// Reading t: most of the server's values arrive unchecked, so every reader checks type and range,
+// and a bad value counts as absent rather than as the caller's own number.
+template <typename T, typename Check, typename Wants>
+T Settings::read(const std::string& key, T fallback, Check check, Wants wants) const {
+    if (const nlohmann::json* value = eng::getField(t, key)) {
+        if (std::optional<T> good = check(*value)) return *good;
+        reportIgnored(key, wants());
+    }
+    if (const nlohmann::json* value = eng::getField(defaults_, key))
+        if (std::optional<T> good = check(*value)) return *good;
+    return fallback;
+}
+
 int Settings::getInt(const std::string& key, int fallback) const {
-    auto [min, max] =
-        rangeOf(key, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-    return static_cast<int>(eng::getInt(t, key, min, max).value_or(fallback));
+    return static_cast<int>(
+        readWhole(key, fallback, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int64_t Settings::getInt64(const std::string& key, int64_t fallback) const {
-    auto [min, max] = rangeOf(key, -kMaxWhole, kMaxWhole);
-    return eng::getInt(t, key, min, max).value_or(fallback);
+    return readWhole(key, fallback, -kMaxWhole, kMaxWhole);
+}
+
+int64_t Settings::readWhole(const std::string& key, int64_t fallback, int64_t min,
+                            int64_t max) const {
+    std::tie(min, max) = rangeOf(key, min, max);
+    return read<int64_t>(
+        key, fallback, [min, max](const nlohmann::json& v) { return eng::asInt(v, min, max); },
+        [min, max] { return wholeNumber(min, max); });
 }
 
 double Settings::getNumber(const std::string& key, double fallback) const {
-    if (const CoinKey* coin = coinKey(key)) {
-        std::optional<int64_t> whole = eng::getInt(t, key, coin->min, coin->max);
-        return whole ? static_cast<double>(*whole) : fallback;
-    }
-    return eng::getDouble(t, key, -std::numeric_limits<double>::max(),
-                          std::numeric_limits<double>::max())
-        .value_or(fallback);
+    if (coinKey(key)) return static_cast<double>(readWhole(key, fallback, -kMaxWhole, kMaxWhole));
+    constexpr double kMax = std::numeric_limits<double>::max();
+    return read<double>(
+        key, fallback, [](const nlohmann::json& v) { return eng::asDouble(v, -kMax, kMax); },
+        [] { return std::string("a number"); });
 }
 
 bool Settings::getBool(const std::string& key, bool fallback) const {
-    return eng::getBool(t, key).value_or(fallback);
+    return read<bool>(
+        key, fallback,
+        [](const nlohmann::json& v) {
+            return v.is_boolean() ? std::optional<bool>(v.get<bool>()) : std::nullopt;
+        },
+        [] { return std::string("true or false"); });
 }
 
 std::string Settings::getString(const std::string& key, const std::string& fallback) const {
-    return eng::getString(t, key).value_or(fallback);
+    return read<std::string>(
+        key, fallback,
+        [](const nlohmann::json& v) {
+            return v.is_string() ? std::optional<std::string>(v.get<std::string>()) : std::nullopt;
+        },
+        [] { return std::string("a text"); });
 }
 
 const nlohmann::json& Settings::get(const std::string& key) const {

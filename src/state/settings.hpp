@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -35,8 +36,10 @@ class Settings {
 
     // The settings table. Values come from the server as they are, except that the keys that move
     // coins (rewards, coin packs, prices) take only whole numbers from 0 (1 for a pack) to 1000000
-    // and keep their default otherwise. Read t through the typed readers below, which fall back to
-    // the given default on a missing key, a wrong type or a value outside that range.
+    // and keep their default otherwise. Read t through the typed readers below: a missing value,
+    // one of the wrong type, or one outside that range counts as absent and the table's default
+    // applies (with one console line per key for a bad value); the given fallback is used only
+    // for a key the table has no default for (the game's own come 1 ms after load).
     nlohmann::json t;
     // "settings.txt": call counters and the server's last values.
     nlohmann::json savedData;
@@ -66,6 +69,10 @@ class Settings {
 
   private:
     App& app_;
+    // The table's defaults as they stand: the built-in ones, then the game's own.
+    nlohmann::json defaults_;
+    // Keys whose bad value has been reported, so that a key read every frame says so once.
+    mutable std::set<std::string> reported_;
     eng::TimerHandle appDefaultsTimer_;
     bool appDefaultsApplied_ = false;
     eng::TimerHandle timeoutTimer_;
@@ -76,6 +83,15 @@ class Settings {
     bool succeeded_ = false;
     double latencyMs_ = kNoLatency;
 
+    // The value of key in t when check takes it, else the table's default when check takes that,
+    // else fallback. wants() says what check takes, for the console line.
+    template <typename T, typename Check, typename Wants>
+    T read(const std::string& key, T fallback, Check check, Wants wants) const;
+    // getInt and getInt64 within [min, max], narrowed to the key's coin range if it has one.
+    int64_t readWhole(const std::string& key, int64_t fallback, int64_t min, int64_t max) const;
+    // False, with the console line, for a coin key whose value is not a whole number in its range.
+    bool acceptable(const std::string& key, const nlohmann::json& value) const;
+    void reportIgnored(const std::string& key, const std::string& wants) const;
     void applyAppDefaults();
     void overrideDefaultsWithSaved();
     void onAnswer(int status, const std::string& body);

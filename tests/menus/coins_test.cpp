@@ -288,4 +288,37 @@ TEST_F(CoinsTest, PacksAreReadFromTheSettingsWhenFirstLoaded) {
     EXPECT_EQ(app->coins_popup->coin_prices[1], 4500);
 }
 
+// Packs of the wrong type or out of range, from the server or written straight into the table:
+// the shop sells the table's amounts and the console names each key once.
+TEST_F(CoinsTest, BadPackAmountsSellTheTableDefaults) {
+    const eng::Json bad[] = {"250", 0, -5, 2000000, eng::Json::array({350})};
+    const int64_t defaults[] = {10000, 4500, 2000, 750, 350};
+    auto packKey = [](size_t i) { return "iap_coin_pack_" + std::to_string(i + 1) + "_coins"; };
+    eng::Json answer = eng::Json::object();
+    for (size_t i = 0; i < 5; ++i) answer[packKey(i)] = bad[i];
+    for (bool fromServer : {true, false}) {
+        SCOPED_TRACE(fromServer ? "from the server" : "written into the table");
+        testing::internal::CaptureStderr();
+        settingsAnswer = fromServer ? std::optional(answer.dump()) : std::nullopt;
+        start();
+        if (!fromServer)
+            for (const auto& [key, value] : answer.items()) app->settings->t[key] = value;
+        ASSERT_TRUE(engine().scenes().gotoScene("scene_choose_level"));  // loads the shop
+        advance(1100);
+        const std::string console = testing::internal::GetCapturedStderr();
+        for (size_t i = 0; i < 5; ++i) {
+            EXPECT_EQ(app->coins_popup->coin_prices[i], defaults[i]) << packKey(i);
+            const std::string line = "_settings: ignored " + packKey(i) + ": it takes ";
+            size_t at = console.find(line);
+            EXPECT_NE(at, std::string::npos) << packKey(i) << " in " << console;
+            EXPECT_EQ(console.find(line, at + 1), std::string::npos) << "once: " << console;
+        }
+    }
+    openShop();
+    EXPECT_TRUE(showsText("Get 10,000 coins"));
+    EXPECT_TRUE(showsText("Get 4,500 coins"));
+    ASSERT_TRUE(tap("coin pack 2"));
+    EXPECT_EQ(app->progress->getCoins(), 4500);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 
 #include "content/gamedata.hpp"
 #include "menus/scene_title.hpp"
@@ -166,5 +167,47 @@ TEST_F(TitleTest, AnAdvertShownTakesTheRatingQuestionsTurn) {
     EXPECT_EQ(checks(), before + 1);
     EXPECT_EQ(adverts, 2);
 }
+
+// A friends' or log-in reward of the wrong type or out of range, sent by the server or written
+// straight into the table, leaves the table's 50 and 150 in force.
+class TitleBadRewardTest : public TitleTest,
+                           public testing::WithParamInterface<std::tuple<eng::Json, bool>> {};
+
+TEST_P(TitleBadRewardTest, FriendsAndLogInPayTheTableDefaults) {
+    const auto& [value, fromServer] = GetParam();
+    const eng::Json rewards = {{"allow_coin_earning_via_fb", true},
+                               {"coins_from_friends", value},
+                               {"coins_earned_for_fb_login", value}};
+    if (fromServer) {
+        settingsAnswer = rewards.dump();
+        start();
+    } else {
+        for (const auto& [key, v] : rewards.items()) app->settings->t[key] = v;
+        backToTitle();
+    }
+    ASSERT_TRUE(find("fb connect offer")) << "friends give 50 coins, so the offer comes";
+    std::function<void(bool)> answer;
+    app->hooks.facebookLogin = [&](std::function<void(bool)> done) { answer = std::move(done); };
+    const int64_t coins = app->progress->getCoins();
+    ASSERT_TRUE(tap("Connect Now!"));
+    ASSERT_TRUE(answer);
+    answer(true);
+    EXPECT_EQ(app->progress->getCoins(), coins + 150);
+
+    game::AppRequestsOptions seen;
+    app->hooks.getAppRequests = [&](const game::AppRequestsOptions& o) { seen = o; };
+    app->progress->facebookIdentity = [] { return game::FacebookIdentity{true, "app", "42"}; };
+    backToTitle();
+    ASSERT_TRUE(seen.acceptCoins);
+    seen.acceptCoins();
+    EXPECT_EQ(app->progress->getCoins(), coins + 150 + 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(WrongTypeOrRange, TitleBadRewardTest,
+                         testing::Combine(testing::Values(eng::Json("250"), eng::Json(true),
+                                                          eng::Json::array({250}), eng::Json(),
+                                                          eng::Json::object(), eng::Json(-5),
+                                                          eng::Json(2000000)),
+                                          testing::Bool()));
 
 }  // namespace

@@ -199,11 +199,11 @@ TEST_F(SettingsTest, HostileAnswersNeitherCrashNorRedirect) {
     advance(300);
     game::Settings& s = *app->settings;
     EXPECT_EQ(s.t["ads_startup_chance"], "50") << "stored as sent";
-    EXPECT_EQ(s.getInt("ads_startup_chance", -1), -1);
-    EXPECT_EQ(s.getInt("cost_for_reveal_letter", 50), 50);
-    EXPECT_EQ(s.getInt("coins_from_friends", 50), 50);
-    EXPECT_EQ(s.getString("flurry_key_android", "none"), "none");
-    EXPECT_FALSE(s.getBool("useSSL", false));
+    EXPECT_EQ(s.getInt("ads_startup_chance", -1), 0);
+    EXPECT_EQ(s.getInt("cost_for_reveal_letter", -1), 50);
+    EXPECT_EQ(s.getInt("coins_from_friends", -1), 50);
+    EXPECT_EQ(s.getString("flurry_key_android", "none"), "");
+    EXPECT_FALSE(s.getBool("useSSL", true));
 
     const std::string bodies[] = {
         std::string(100000, '['),
@@ -290,6 +290,122 @@ TEST_F(SettingsTest, TheAppTrailersNoticeGoesOutWhenSwitchedOn) {
     EXPECT_TRUE(sentTo("redeem").empty());
 }
 
+namespace {
+
+enum class Reader { Int, Int64, Number, Bool, String };
+
+// A key, the reader it is read with, and the table's default: built-in, the game's own, or the
+// game's own over a built-in one (allow_rating_optout). Coin keys are refused as they arrive, the
+// others are stored as sent and refused by the reader.
+struct TypedKey {
+    const char* key;
+    Reader reader;
+    Json tableDefault;
+};
+const TypedKey kTypedKeys[] = {
+    {"ads_min_seconds_between_interstitials", Reader::Int, 180},
+    {"ads_startup_chance", Reader::Int64, 0},
+    {"ads_min_seconds_into_session_before_interstitial", Reader::Number, 90},
+    {"coins_from_friends", Reader::Int, 50},
+    {"iap_coin_pack_3_coins", Reader::Int64, 2000},
+    {"cost_for_remove_letters", Reader::Number, 75},
+    {"showMoreApps", Reader::Bool, true},
+    {"allow_rating_optout", Reader::Bool, false},
+    {"useSSL", Reader::Bool, false},
+    {"flurry_key_android", Reader::String, ""},
+};
+// A value of each kind; each reader is given those not of its own kind.
+const Json kWrongTyped[] = {"250", true, Json::array({250}), nullptr, Json{{"n", 250}}, 250};
+
+bool ofItsKind(Reader reader, const Json& value) {
+    switch (reader) {
+        case Reader::Bool:
+            return value.is_boolean();
+        case Reader::String:
+            return value.is_string();
+        default:
+            return value.is_number();
+    }
+}
+
+// The reader's answer, given a fallback that differs from the table's default.
+Json readAs(const game::Settings& s, const TypedKey& k) {
+    switch (k.reader) {
+        case Reader::Int:
+            return s.getInt(k.key, -7);
+        case Reader::Int64:
+            return s.getInt64(k.key, -7);
+        case Reader::Number:
+            return s.getNumber(k.key, -7);
+        case Reader::Bool:
+            return s.getBool(k.key, !k.tableDefault.get<bool>());
+        case Reader::String:
+            return s.getString(k.key, "caller's own");
+    }
+    return nullptr;
+}
+
+size_t count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(SettingsTest, AWrongTypedValueGivesTheTableDefaultWithOneConsoleLine) {
+    for (const Json& value : kWrongTyped) {
+        SCOPED_TRACE(value.dump());
+        Json answer = Json::object();
+        for (const TypedKey& k : kTypedKeys)
+            if (!ofItsKind(k.reader, value)) answer[k.key] = value;
+        testing::internal::CaptureStderr();
+        launchWith(eng::FakeHttp::Answer{100, 200, answer.dump()});
+        advanceUntil([&] { return called("initAdProviders"); }, 1000);
+        const game::Settings& s = *app->settings;
+        for (const TypedKey& k : kTypedKeys) {
+            if (ofItsKind(k.reader, value)) continue;
+            for (int read = 0; read < 3; ++read) EXPECT_EQ(readAs(s, k), k.tableDefault) << k.key;
+        }
+        const std::string console = testing::internal::GetCapturedStderr();
+        for (const TypedKey& k : kTypedKeys) {
+            if (ofItsKind(k.reader, value)) continue;
+            EXPECT_EQ(count(console, std::string("_settings: ignored ") + k.key + ": it takes "),
+                      1u)
+                << k.key << " in " << console;
+        }
+    }
+}
+
+TEST_F(SettingsTest, ABadValueWrittenStraightIntoTheTableGivesTheDefaultWithOneConsoleLine) {
+    launchWith(std::nullopt);
+    engine().step();
+    game::Settings& s = *app->settings;
+    s.t["ask_for_rating_freq_mod"] = "12";
+    s.t["coins_earned_for_fb_login"] = 0.5;
+    s.t["iap_coin_pack_1_coins"] = 0;
+    testing::internal::CaptureStderr();
+    for (int read = 0; read < 3; ++read) {
+        EXPECT_EQ(s.getInt("ask_for_rating_freq_mod", -7), 12);
+        EXPECT_EQ(s.getInt64("coins_earned_for_fb_login", -7), 150);
+        EXPECT_EQ(s.getNumber("iap_coin_pack_1_coins", -7), 10000);
+    }
+    const std::string console = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count(console, "_settings: ignored ask_for_rating_freq_mod: it takes a whole number"),
+              1u)
+        << console;
+    EXPECT_EQ(count(console,
+                    "_settings: ignored coins_earned_for_fb_login: it takes a whole number "
+                    "from 0 to 1000000"),
+              1u)
+        << console;
+    EXPECT_EQ(count(console,
+                    "_settings: ignored iap_coin_pack_1_coins: it takes a whole number "
+                    "from 1 to 1000000"),
+              1u)
+        << console;
+}
+
 TEST_F(SettingsTest, TypedReadersFallBackOnWrongTypesAndRanges) {
     launchWith(std::nullopt);
     game::Settings& s = *app->settings;
@@ -308,6 +424,9 @@ TEST_F(SettingsTest, TypedReadersFallBackOnWrongTypesAndRanges) {
     EXPECT_TRUE(s.getBool("b", true));
     EXPECT_FALSE(s.getBool("b", false));
     EXPECT_TRUE(s.get("missing").is_null());
+    // Before the game's own defaults are added the table has none for its keys.
+    EXPECT_FALSE(s.t.contains("coins_from_friends"));
+    EXPECT_EQ(s.getInt("coins_from_friends", 50), 50);
 }
 
 }  // namespace

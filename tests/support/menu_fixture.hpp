@@ -1,5 +1,6 @@
-// The whole game started through the entry sequence with no network (the settings request times
-// out), with helpers to find objects by their automation names and to touch them.
+// The whole game started through the entry sequence with no network (the settings request fails)
+// or with a given settings answer, with helpers to find objects by their automation names and to
+// touch them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@ class MenuFixture : public ::testing::Test, public testing_support::HeadlessApp 
   protected:
     // The wall clock of the next start, when a test pins it.
     std::optional<double> wallAtStart;
+    // The settings answer of the next start, when a test gives one; without it there is no network.
+    std::optional<std::string> settingsAnswer;
 
     // A new App on the same documents folder, run up to the title screen.
     void start(std::vector<std::string> args = {}) {
@@ -22,7 +25,10 @@ class MenuFixture : public ::testing::Test, public testing_support::HeadlessApp 
         o.launch = game::parseCommandLine(args).options;
         create(std::move(o));
         if (!app) return;
-        http->setOffline(true);
+        if (settingsAnswer)
+            http->answer("Command=Games_GetSettings2", {0, 200, *settingsAnswer});
+        else
+            http->setOffline(true);
         if (wallAtStart) engine().clock().setWallSeconds(*wallAtStart);
         app->main();
         advance(3600);
