@@ -26,7 +26,7 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 struct TouchEvent {
     TouchPhase phase = TouchPhase::Began;
     float x = 0, y = 0;            // content units
-    float xStart = 0, yStart = 0;  // where this touch began
+    float xStart = 0, yStart = 0;  // where this touch began (the engine fills it in)
     int id = 0;
 };
 

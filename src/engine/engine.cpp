@@ -112,10 +112,21 @@ void Engine::inject(const InputEvent& event) {
     injected_.push_back(event);
 }
 
+TouchEvent Engine::withStart(TouchEvent touch) {
+    if (touch.phase == TouchPhase::Began) touchStart_ = Point{touch.x, touch.y};
+    if (touchStart_) {
+        touch.xStart = touchStart_->x;
+        touch.yStart = touchStart_->y;
+    }
+    if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Cancelled)
+        touchStart_.reset();
+    return touch;
+}
+
 void Engine::handle(const InputEvent& event) {
     switch (event.type) {
         case InputEvent::Type::Touch:
-            stage_->dispatchTouch(event.touch);
+            stage_->dispatchTouch(withStart(event.touch));
             break;
         case InputEvent::Type::Key:
             keyListeners_.callUntilConsumed(event.key);

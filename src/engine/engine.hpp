@@ -130,10 +130,13 @@ class Engine {
     bool started_ = false;
     bool quitting_ = false;
     bool exitSent_ = false;
+    // Where the finger now down came down, whether the window or a script moves it.
+    std::optional<Point> touchStart_;
 
     bool build(const EngineOptions& options, std::string* error);
     std::string deviceId();
     void handle(const InputEvent& event);
+    TouchEvent withStart(TouchEvent touch);
     void sendExit();
 };
 

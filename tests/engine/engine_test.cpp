@@ -89,6 +89,36 @@ TEST_F(EngineFixture, AdvanceStepsWholeFramesOnTheVirtualClock) {
     EXPECT_EQ(engine->frameCount(), 211u) << "part of a frame is a whole frame";
 }
 
+TEST_F(EngineFixture, EveryTouchCarriesWhereItsFingerCameDown) {
+    auto engine = make();
+    ASSERT_TRUE(engine);
+    auto pad = std::make_shared<eng::Rect>(320, 480);
+    pad->anchorX = pad->anchorY = 0;
+    engine->stage().scenes().insert(pad);
+    std::vector<eng::Point> starts;
+    pad->onTouch = [&](const eng::TouchEvent& e) {
+        starts.push_back({e.xStart, e.yStart});
+        return true;
+    };
+    // As a script sends them: positions only.
+    auto touch = [&](eng::TouchPhase phase, float x, float y) {
+        eng::InputEvent e = touchAt(x, y, phase);
+        e.touch.xStart = e.touch.yStart = 0;
+        engine->inject(e);
+        engine->step();
+    };
+    touch(eng::TouchPhase::Began, 100, 300);
+    touch(eng::TouchPhase::Moved, 110, 200);
+    touch(eng::TouchPhase::Ended, 120, 100);
+    touch(eng::TouchPhase::Began, 50, 60);
+    touch(eng::TouchPhase::Cancelled, 70, 80);
+    ASSERT_EQ(starts.size(), 5u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(starts[i].y, 300) << i;
+    EXPECT_EQ(starts[2].x, 100);
+    EXPECT_EQ(starts[4].x, 50);
+    EXPECT_EQ(starts[4].y, 60);
+}
+
 TEST_F(EngineFixture, KeyListenersNewestFirstUntilConsumed) {
     auto engine = make();
     ASSERT_TRUE(engine);

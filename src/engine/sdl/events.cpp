@@ -27,8 +27,6 @@ void EventTranslator::touch(TouchPhase phase, Point at, std::vector<InputEvent>&
     e.touch.phase = phase;
     e.touch.x = at.x;
     e.touch.y = at.y;
-    e.touch.xStart = start_.x;
-    e.touch.yStart = start_.y;
     out.push_back(e);
 }
 
@@ -47,8 +45,7 @@ void EventTranslator::translate(const SDL_Event& event, const ToContent& toConte
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button != SDL_BUTTON_LEFT || fingerDown_) break;
             fingerDown_ = true;
-            start_ = toContent(event.button.x, event.button.y);
-            touch(TouchPhase::Began, start_, out);
+            touch(TouchPhase::Began, toContent(event.button.x, event.button.y), out);
             break;
         case SDL_MOUSEMOTION:
             if (fingerDown_)

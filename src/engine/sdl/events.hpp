@@ -22,7 +22,6 @@ class EventTranslator {
   private:
     bool fingerDown_ = false;
     bool suspended_ = false;
-    Point start_;
 
     void touch(TouchPhase phase, Point at, std::vector<InputEvent>& out) const;
     // Minimising and restoring come in pairs only once each.
