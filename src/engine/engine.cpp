@@ -160,6 +160,10 @@ void Engine::step() {
     events.insert(events.end(), injected.begin(), injected.end());
     for (const InputEvent& event : events) handle(event);
 
+    // The virtual clock does not outrun a real network: while a request is out, a frame takes
+    // at least its own length of real time unless the answer comes sooner.
+    if (clock_.mode() == Clock::Mode::Virtual && http_->inFlight() > 0)
+        http_->waitForAnswer(kFrameMs);
     http_->poll();
     timers_->update();
     transitions_->update();

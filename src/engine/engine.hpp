@@ -94,7 +94,8 @@ class Engine {
 
     // One frame.
     void step();
-    // Whole frames until the clock has moved by ms (headless: 3500 ms is exactly 210 frames).
+    // Whole frames until the clock has moved by ms (headless: 3500 ms is exactly 210 frames). On
+    // the virtual clock a frame waits for a real network up to its own length.
     void advance(double ms);
     // Frames at 60 per second until quit; returns the exit status.
     int run();

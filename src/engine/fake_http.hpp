@@ -48,6 +48,8 @@ class FakeHttp : public Http {
     bool cancel(HttpId id) override;
     void poll() override;
     size_t inFlight() const override { return pending_.size(); }
+    // Scripted answers come due on the engine's clock, not in real time.
+    void waitForAnswer(double) override {}
 
   private:
     struct Queued {

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <map>
 #include <optional>
 
@@ -103,6 +104,21 @@ class CurlHttp : public Http {
         }
         // Callbacks run last, so they may start or cancel requests freely.
         for (auto& [done, response] : ready) done(response);
+    }
+
+    void waitForAnswer(double maxMs) override {
+        using namespace std::chrono;
+        if (!failed_.empty() || !multi_ || running_.empty()) return;
+        const auto end = steady_clock::now() + duration<double, std::milli>(maxMs);
+        for (;;) {
+            int still = 0;
+            curl_multi_perform(multi_, &still);
+            // Fewer running than started: one has finished, and poll() will hand it over.
+            if (static_cast<size_t>(still) < running_.size()) return;
+            const auto left = duration_cast<milliseconds>(end - steady_clock::now()).count();
+            if (left <= 0) return;
+            curl_multi_poll(multi_, nullptr, 0, static_cast<int>(left), nullptr);
+        }
     }
 
   private:

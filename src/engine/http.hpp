@@ -59,6 +59,9 @@ class Http {
     virtual bool cancel(HttpId id) = 0;
     virtual void poll() = 0;
     virtual size_t inFlight() const = 0;
+    // Blocks until an answer is ready for the next poll() or maxMs of real time have gone by, so
+    // that a virtual clock does not run ahead of a real network.
+    virtual void waitForAnswer(double maxMs) = 0;
 };
 
 // Bounds on every transfer, so that a stalled or hostile server cannot hang or flood the game.

@@ -2,12 +2,10 @@
 // sends is read back from the server's request log.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/json.hpp"
@@ -88,15 +86,14 @@ class OnlineE2E : public ::testing::Test {
         return child;
     }
 
-    // Frame by frame, giving the loopback a moment between frames, until the title is on screen
-    // or the limit of virtual time has passed. The virtual time it took.
+    // Frame by frame until the title is on screen or the limit of virtual time has passed. The
+    // virtual time it took.
     static double untilTitle(Child& g, double limitMs) {
         double ms = 0;
         while (ms < limitMs) {
             g.command({{"cmd", "advance"}, {"ms", 17}});
             ms += 17;
             if (g.command({{"cmd", "state"}})["scene"] == "scene_title") return ms;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return -1;
     }
@@ -161,10 +158,8 @@ TEST_F(OnlineE2E, SettingsAnsweredAppliedAndLifetimeValueReported) {
     // The value report goes out 2 s after load, the settings answer being in by then.
     EXPECT_TRUE(requests("Games_ReportLTV").empty());
     g->command({{"cmd", "advance"}, {"ms", 2100 - title}});
-    for (int i = 0; i < 200 && requests("Games_ReportLTV").empty(); ++i) {
+    for (int i = 0; i < 200 && requests("Games_ReportLTV").empty(); ++i)
         g->command({{"cmd", "advance"}, {"ms", 17}});
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
     auto reports = requests("Games_ReportLTV");
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0]["method"], "POST");
@@ -195,6 +190,18 @@ TEST_F(OnlineE2E, SettingsAnsweredAppliedAndLifetimeValueReported) {
     EXPECT_EQ(field(settingsCalls[1]["query"], "nsc"), "2");
     EXPECT_EQ(field(settingsCalls[1]["query"], "nds"), "1");
     EXPECT_EQ(field(settingsCalls[1]["query"], "numSessions"), "2");
+}
+
+TEST_F(OnlineE2E, OneLongAdvanceSeesTheNetworkAsAPlayerDoes) {
+    auto g = game(address);
+    Json answer = g->command({{"cmd", "advance"}, {"ms", 4500}});
+    ASSERT_EQ(answer["ok"], true);
+    EXPECT_EQ(g->command({{"cmd", "state"}})["scene"], "scene_title");
+    EXPECT_EQ(requests("Games_GetSettings2").size(), 1u);
+    EXPECT_EQ(requests("Games_ReportLTV").size(), 1u)
+        << "the settings answer came in time for the value report";
+    g->command({{"cmd", "quit"}});
+    EXPECT_EQ(g->wait(), 0);
 }
 
 TEST_F(OnlineE2E, ARefusedConnectionOpensTheTitleWithoutWaiting) {
