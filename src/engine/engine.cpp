@@ -1,7 +1,6 @@
 #include "engine/engine.hpp"
 
 #include <chrono>
-#include <thread>
 
 #include "engine/console.hpp"
 #include "engine/recording_audio.hpp"
@@ -55,6 +54,7 @@ bool Engine::build(const EngineOptions& options, std::string* error) {
         device_ = *preset;
     }
 
+    drawsFrames_ = !options.headless || options.drawFrames;
     VideoOptions vo;
     vo.headless = options.headless;
     vo.headlessScale = options.headlessScale;
@@ -170,9 +170,18 @@ void Engine::step() {
     scenes_->update();
     frameListeners_.callAll(FrameEvent{clock_.nowMs(), delta, frame_});
     // Off-screen frames nobody looks at are drawn only when a screenshot asks for one.
-    if (!headless_) video_->render(*stage_);
+    if (drawsFrames_) draw();
 
     if (services_->exitRequested()) quit();
+}
+
+void Engine::draw() {
+    // Both asked every frame: the record must follow the tree, the window's loss be taken.
+    const bool changed = drawn_.changed(stage_->root());
+    const bool lost = video_->takePictureLost();
+    if (!changed && !lost) return;
+    video_->render(*stage_);
+    ++framesDrawn_;
 }
 
 void Engine::advance(double ms) {
@@ -190,7 +199,9 @@ int Engine::run() {
         next += frame;
         auto now = steady_clock::now();
         if (next < now) next = now;  // a late frame is not made up for with a burst
-        std::this_thread::sleep_until(next);
+        // Input that comes meanwhile is taken in, and handled by the next frame, on time.
+        for (; now < next; now = steady_clock::now())
+            video_->waitForInput(duration<double, std::milli>(next - now).count());
     }
     sendExit();
     return 0;

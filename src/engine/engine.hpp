@@ -15,6 +15,7 @@
 #include "engine/audio.hpp"
 #include "engine/clock.hpp"
 #include "engine/device.hpp"
+#include "engine/frame_record.hpp"
 #include "engine/http.hpp"
 #include "engine/input.hpp"
 #include "engine/listeners.hpp"
@@ -39,6 +40,9 @@ struct EngineOptions {
     std::optional<DeviceProfile> profile;  // a whole profile, for tests; wins over `device`
     // Start the browser and mail program for real; by default only with a window.
     std::optional<bool> launchApps;
+    // Headless frames are drawn only for screenshots; this draws them as a window's are, for
+    // tests that count what is drawn.
+    bool drawFrames = false;
     // Doubles for tests, made on the engine's clock; empty takes the real ones (curl, SDL_mixer).
     std::function<std::unique_ptr<Http>(const Clock&)> http;
     std::function<std::unique_ptr<AudioSink>(const Clock&)> audio;
@@ -103,6 +107,8 @@ class Engine {
     void quit();
     bool quitting() const { return quitting_; }
     uint64_t frameCount() const { return frame_; }
+    // Frames drawn: only those whose picture differs from the one before, or that the window lost.
+    uint64_t framesDrawn() const { return framesDrawn_; }
 
     // Draws the current frame and saves it as a PNG.
     bool screenshot(const std::string& pngPath, std::string* error);
@@ -111,6 +117,9 @@ class Engine {
     Engine(bool headless);
 
     bool headless_;
+    bool drawsFrames_ = false;
+    FrameRecord drawn_;
+    uint64_t framesDrawn_ = 0;
     Clock clock_;
     std::unique_ptr<Storage> storage_;
     DeviceProfile device_;
@@ -139,6 +148,7 @@ class Engine {
     void handle(const InputEvent& event);
     TouchEvent withStart(TouchEvent touch);
     void sendExit();
+    void draw();
 };
 
 }  // namespace eng

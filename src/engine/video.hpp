@@ -46,6 +46,12 @@ class Video : public Graphics {
     // Mouse = one finger in content units; Escape and the Android back key = key "back";
     // letters "a".."z", "backspace"; closing the window = Quit.
     virtual void pollEvents(std::vector<InputEvent>& out) = 0;
+    // Returns when input has come or ms have gone by, without spinning; what came is handed over
+    // by the next pollEvents.
+    virtual void waitForInput(double ms) = 0;
+    // True once after the window lost the picture it showed (uncovered, resized, restored): it
+    // must be drawn again even when nothing on it changed.
+    virtual bool takePictureLost() = 0;
 
     // Clears to black (the letterbox margins stay black), draws the tree, presents. A window
     // remembers the stage to draw it again for a screenshot, so the stage must outlive those.

@@ -119,6 +119,48 @@ TEST_F(EngineFixture, EveryTouchCarriesWhereItsFingerCameDown) {
     EXPECT_EQ(starts[4].y, 60);
 }
 
+TEST_F(EngineFixture, AFrameIsDrawnOnlyWhenItsPictureChanges) {
+    eng::EngineOptions o = options();
+    o.drawFrames = true;
+    std::string error;
+    auto engine = eng::Engine::create(o, &error);
+    ASSERT_TRUE(engine) << error;
+    auto box = std::make_shared<eng::Rect>(40, 40);
+    box->x = 160;
+    box->y = 240;
+    box->fill = {1, 0, 0, 1};
+    engine->stage().scenes().insert(box);
+    auto centre = [&] {
+        std::vector<uint32_t> pixels;
+        int w = 0, h = 0;
+        EXPECT_TRUE(engine->video().readPixels(pixels, &w, &h));
+        return pixels.empty() ? 0u : pixels[(h / 2) * w + w / 2] & 0xFFFFFF;
+    };
+
+    engine->step();
+    EXPECT_EQ(engine->framesDrawn(), 1u) << "the first frame is drawn";
+    EXPECT_EQ(centre(), 0xFF0000u);
+    engine->advance(1000);
+    EXPECT_EQ(engine->framesDrawn(), 1u) << "a second of unchanged frames draws nothing";
+
+    box->fill = {0, 0, 1, 1};
+    engine->advance(500);
+    EXPECT_EQ(engine->framesDrawn(), 2u) << "a change is drawn once";
+    EXPECT_EQ(centre(), 0x0000FFu);
+
+    // A transition moves the box every frame it runs, and no longer.
+    engine->transitions().to(box, eng::TweenProps().setX(200), eng::TransitionOptions(100));
+    engine->advance(1000);
+    const uint64_t moving = engine->framesDrawn() - 2;
+    EXPECT_GE(moving, 6u);
+    EXPECT_LE(moving, 7u);
+
+    box->removeSelf();
+    engine->advance(100);
+    EXPECT_EQ(engine->framesDrawn(), 3 + moving);
+    EXPECT_EQ(centre(), 0u);
+}
+
 TEST_F(EngineFixture, KeyListenersNewestFirstUntilConsumed) {
     auto engine = make();
     ASSERT_TRUE(engine);

@@ -129,6 +129,34 @@ TEST_F(ChooserTest, ADragScrollsTheListAndOpensNothing) {
     EXPECT_EQ(scene(), "scene_choose_level");
 }
 
+class ChooserDrawingTest : public ChooserTest {
+  protected:
+    void SetUp() override {
+        drawFrames = true;
+        start();
+    }
+};
+
+TEST_F(ChooserDrawingTest, AStillListDrawsNothingAndADragDrawsAgain) {
+    openChooser();
+    advance(1100);
+    const uint64_t settled = engine().framesDrawn();
+    advance(3000);
+    EXPECT_EQ(engine().framesDrawn(), settled) << "nothing moves, nothing is drawn";
+    float x = listX(), y = listY();
+    touch(eng::TouchPhase::Began, x, y, x, y);
+    frame();
+    EXPECT_EQ(engine().framesDrawn(), settled) << "a finger put down shows nothing yet";
+    touch(eng::TouchPhase::Moved, x, y - 30, x, y);
+    frame();
+    EXPECT_EQ(engine().framesDrawn(), settled + 1) << "the list moved";
+    touch(eng::TouchPhase::Ended, x, y - 30, x, y);
+    advance(3000);
+    const uint64_t still = engine().framesDrawn();
+    advance(1000);
+    EXPECT_EQ(engine().framesDrawn(), still);
+}
+
 TEST_F(ChooserTest, TheRateRowOpensTheRatingPage) {
     openChooser(11);
     advance(1100);

@@ -17,6 +17,8 @@ class EngineDoubles {
     // The doubles of the engine made last.
     eng::FakeHttp* http = nullptr;
     eng::RecordingAudio* audio = nullptr;
+    // Headless frames drawn as a window's are, for tests that count them.
+    bool drawFrames = false;
 
     // Headless at one pixel a unit, the documents in this folder, with the doubles above.
     eng::EngineOptions engineOptions() {
@@ -26,6 +28,7 @@ class EngineDoubles {
         o.resourceDir = GLIMMERLO_RESOURCE_DIR;
         o.documentsDir = dir.sub("documents");
         o.temporaryDir = dir.sub("tmp");
+        o.drawFrames = drawFrames;
         o.http = [this](const eng::Clock& clock) {
             auto fake = std::make_unique<eng::FakeHttp>(clock);
             http = fake.get();

@@ -40,6 +40,8 @@ class SdlVideo : public Video {
     bool open(std::string* error);
 
     void pollEvents(std::vector<InputEvent>& out) override;
+    void waitForInput(double ms) override;
+    bool takePictureLost() override;
     void render(Stage& stage) override;
     bool saveScreenshot(const std::string& pngPath, std::string* error) override;
     bool readPixels(std::vector<uint32_t>& argb, int* width, int* height) override;
@@ -67,6 +69,8 @@ class SdlVideo : public Video {
     std::unique_ptr<ImageStore> images_;
     std::unique_ptr<Painter> painter_;
     EventTranslator events_;
+    std::vector<InputEvent> waiting_;  // came while waiting for the next frame
+    bool pictureLost_ = false;
     Stage* lastStage_ = nullptr;
 
     bool openHeadless(std::string* error);
@@ -75,6 +79,7 @@ class SdlVideo : public Video {
     // The last frame in ARGB8888; the caller frees it unless it is surface_.
     SDL_Surface* capture(std::string* error);
     Point windowToContent(int x, int y) const;
+    void translate(const SDL_Event& event, std::vector<InputEvent>& out);
 };
 
 bool fail(std::string* error, const std::string& what) {
@@ -152,7 +157,9 @@ bool SdlVideo::openWindow(std::string* error) {
         SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
                          h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return fail(error, "no display found (the window does not open)");
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    // Presenting on the display's refresh paces the frames where the renderer can.
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) return fail(error, "the window has no renderer");
     // Only a software renderer gains from keeping turned pictures; a GPU turns them for free.
     SDL_RendererInfo info{};
@@ -179,12 +186,49 @@ Point SdlVideo::windowToContent(int x, int y) const {
     return {px / m.scale + m.originX, py / m.scale + m.originY};
 }
 
-void SdlVideo::pollEvents(std::vector<InputEvent>& out) {
-    SDL_Event event;
+// The window's events that wipe or reshape what it shows.
+bool losesPicture(const SDL_Event& event) {
+    if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET)
+        return true;
+    if (event.type != SDL_WINDOWEVENT) return false;
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void SdlVideo::translate(const SDL_Event& event, std::vector<InputEvent>& out) {
+    if (losesPicture(event)) pictureLost_ = true;
     const EventTranslator::ToContent toContent = [this](int x, int y) {
         return windowToContent(x, y);
     };
-    while (SDL_PollEvent(&event)) events_.translate(event, toContent, out);
+    events_.translate(event, toContent, out);
+}
+
+void SdlVideo::pollEvents(std::vector<InputEvent>& out) {
+    out.insert(out.end(), waiting_.begin(), waiting_.end());
+    waiting_.clear();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) translate(event, out);
+}
+
+void SdlVideo::waitForInput(double ms) {
+    if (!(ms > 0)) return;
+    // Whole milliseconds, rounded up: a frame a fraction late, never a wait of 0 that polls.
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(ms)))) translate(event, waiting_);
+}
+
+bool SdlVideo::takePictureLost() {
+    const bool lost = pictureLost_;
+    pictureLost_ = false;
+    return lost;
 }
 
 void SdlVideo::paint(Stage* stage) {
