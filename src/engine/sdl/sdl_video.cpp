@@ -98,6 +98,23 @@ bool invisibleByDefault() {
     return !asked || name != asked;
 }
 
+// A GL drawn by the processor (Mesa's llvmpipe, as under Xvfb or without a graphics driver) costs
+// several times SDL's own software renderer for our frames: measured on the pulsing title, 1.3
+// cores against 0.3.
+bool glOnTheProcessor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const auto* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    if (!name) return false;
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
+        if (std::strstr(name, soft)) return true;
+    return false;
+}
+
 SdlVideo::~SdlVideo() {
     painter_.reset();
     images_.reset();
@@ -160,6 +177,12 @@ bool SdlVideo::openWindow(std::string* error) {
     // Presenting on the display's refresh paces the frames where the renderer can.
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ && glOnTheProcessor(renderer_)) {
+        // Also the window's own surface, or SDL shows it through that same GL.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!renderer_) return fail(error, "the window has no renderer");
     // Only a software renderer gains from keeping turned pictures; a GPU turns them for free.
     SDL_RendererInfo info{};
