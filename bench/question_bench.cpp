@@ -27,6 +27,7 @@
 #include "content/gamedata.hpp"
 #include "content/level.hpp"
 #include "engine/fake_http.hpp"
+#include "engine/frame_record.hpp"
 #include "gameplay/gameplay_utils.hpp"
 #include "state/progress.hpp"
 #include "toolkit/utils_random.hpp"
@@ -44,6 +45,7 @@ struct Game {
     std::unique_ptr<game::App> app;
     std::vector<eng::TouchEvent> path;  // one move a frame, after the touch-down
     std::string error;
+    eng::FrameRecord record;  // what a window's frame writes down to know whether to draw
 };
 
 std::string tempDir() {
@@ -129,9 +131,9 @@ bool showPuzzle(Game& g) {
 }
 
 // Where a frame's time goes: the game's step (input with hit-testing, timers, transitions, the
-// frame listener) and the draw.
+// frame listener), the record of the tree a window takes before deciding to draw, and the draw.
 struct Split {
-    double stepNs = 0, drawNs = 0;
+    double stepNs = 0, recordNs = 0, drawNs = 0;
 };
 
 double nsSince(std::chrono::steady_clock::time_point start) {
@@ -150,7 +152,10 @@ __attribute__((noinline)) void gameFrame(Game& g, const eng::TouchEvent& touch, 
     engine.step();
     split.stepNs += nsSince(start);
     start = std::chrono::steady_clock::now();
-    // Headless frames are drawn only on request; a phone draws every one.
+    benchmark::DoNotOptimize(g.record.changed(engine.stage().root()));
+    split.recordNs += nsSince(start);
+    start = std::chrono::steady_clock::now();
+    // Headless frames are drawn only on request; while a finger scratches, every one changes.
     engine.video().render(engine.stage());
     split.drawNs += nsSince(start);
 }
@@ -364,6 +369,7 @@ void BM_QuestionScratchFrame(benchmark::State& state) {
     state.counters["frames"] = kFrames;
     state.counters["scratched"] = b.scratched;
     state.counters["step_us"] = split.stepNs / frames / 1000;
+    state.counters["record_us"] = split.recordNs / frames / 1000;
     state.counters["draw_us"] = split.drawNs / frames / 1000;
 }
 BENCHMARK(BM_QuestionScratchFrame)->Unit(benchmark::kMillisecond);
