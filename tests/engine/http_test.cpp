@@ -125,6 +125,21 @@ eng::HttpResponse fetchFile(eng::Http& http, const std::string& from, eng::Stora
     return out.value_or(eng::HttpResponse{});
 }
 
+TEST_F(LoopbackServer, WaitingForAnAnswerLeavesItReadyForTheNextPoll) {
+    auto http = eng::createCurlHttp();
+    http->waitForAnswer(20000);  // nothing in flight: returns at once
+    std::optional<eng::HttpResponse> out;
+    http->request({"GET", url("/echo?Command=wait"), {}, ""},
+                  [&](const eng::HttpResponse& r) { out = r; });
+    // Bounded far beyond loopback's time; it returns as soon as the answer is in.
+    http->waitForAnswer(20000);
+    http->poll();
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->status, 200);
+    EXPECT_EQ(out->body, "lang= q=wait");
+    EXPECT_EQ(http->inFlight(), 0u);
+}
+
 TEST_F(LoopbackServer, GetSendsHeadersAndPostSendsTheFormBody) {
     auto http = eng::createCurlHttp();
     auto got =
