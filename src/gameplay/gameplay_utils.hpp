@@ -161,6 +161,8 @@ class GameplayUtils {
         checkAnswer();
     }
     void stop() { inPlay = false; }
+    // Whether the wells spell the answer, from the moment the last tile leaves for its well.
+    bool spellsAnswer() const { return !answer_.empty() && current_user_answer == answer_; }
 
     void clearPlayerChosenTiles();
     void hideUnusedTiles();

@@ -516,7 +516,9 @@ void SceneQuestion::makeHintButton() {
     hintButton_->y = bands_.rackMiddle + kHintButtonDrop;
     app_.gameplayUtils->attachPressHandler(
         hintButton_, hintButton_,
-        [this] { return app_.gameplayUtils->inPlay && !tip_ && !coinsPopup_ && !hintsPopup_; },
+        [this] {
+            return app_.gameplayUtils->inPlay && !won() && !tip_ && !coinsPopup_ && !hintsPopup_;
+        },
         [this] { openHintsPopup(); });
     content_->insert(hintButton_);
 }
@@ -600,6 +602,10 @@ bool SceneQuestion::popupShowing() const {
     return tip_ || hintsPopup_ || coinsPopup_;
 }
 
+bool SceneQuestion::won() const {
+    return solved_ || app_.gameplayUtils->spellsAnswer();
+}
+
 void SceneQuestion::onSplotchTouched(eng::DisplayObject& splotch, const eng::TouchEvent& event) {
     if (solved_ || popupShowing()) return;
     if (event.phase != eng::TouchPhase::Began && event.phase != eng::TouchPhase::Moved) return;
@@ -631,7 +637,7 @@ bool SceneQuestion::onKey(const eng::KeyEvent& key) {
     const bool letter =
         key.name.size() == 1 && std::isalpha(static_cast<unsigned char>(key.name[0]));
     if (!letter && key.name != "backspace") return false;
-    if (popupShowing() || solved_) return true;
+    if (popupShowing() || won()) return true;
     if (letter)
         app_.gameplayUtils->typeLetter(char(std::toupper(static_cast<unsigned char>(key.name[0]))));
     else
@@ -687,6 +693,7 @@ void SceneQuestion::pay(int cost) {
 }
 
 void SceneQuestion::hintRevealFullPic() {
+    if (won()) return;
     const int cost = app_.settings->getInt("cost_for_uncover_picture", 50);
     if (!canPay(cost)) return;
     app_.sounds->play("uncover");
@@ -699,6 +706,7 @@ void SceneQuestion::hintRevealFullPic() {
 }
 
 void SceneQuestion::hintRevealCorrectLetter() {
+    if (won()) return;
     const int cost = app_.settings->getInt("cost_for_reveal_letter", 50);
     if (!canPay(cost)) return;
     app_.sounds->play("reveal");
@@ -711,6 +719,7 @@ void SceneQuestion::hintRevealCorrectLetter() {
 }
 
 void SceneQuestion::hintRemoveUseslessLetters() {
+    if (won()) return;
     const int cost = app_.settings->getInt("cost_for_remove_letters", 75);
     if (!canPay(cost)) return;
     app_.sounds->play("remove");
@@ -726,8 +735,15 @@ void SceneQuestion::showCoinsPurchasePopup() {
         coinsPopup_->close();
         return;
     }
+    if (won()) return;
     if (hintsPopup_) hintsPopup_->close();
     coinsPopup_ = loadCoinsPopup(app_).show(&view(), [this] { coinsPopup_.reset(); });
+}
+
+// Closing the shop ends its free coins popup too; a closing shop sells nothing.
+void SceneQuestion::closeHintsAndShop() {
+    if (hintsPopup_) hintsPopup_->close();
+    if (coinsPopup_) coinsPopup_->close();
 }
 
 void SceneQuestion::removeCover() {
@@ -745,6 +761,7 @@ void SceneQuestion::finish() {
     board.stop();
     if (solved_) return;
     solved_ = true;
+    closeHintsAndShop();
 
     app_.sounds->play("success");
     const double covered = percentCovered();

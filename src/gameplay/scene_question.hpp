@@ -137,6 +137,10 @@ class SceneQuestion : public eng::Scene {
     bool restorable(const QuestionInPlay& saved) const;
     void onSplotchTouched(eng::DisplayObject& splotch, const eng::TouchEvent& event);
     bool popupShowing() const;
+    // Won already: solved, or the last tile on its way to spell the answer. Nothing on the screen
+    // may then change the board or take coins.
+    bool won() const;
+    void closeHintsAndShop();
     bool onKey(const eng::KeyEvent& key);
     void onFrame();
     void checkCoins();

@@ -212,6 +212,65 @@ TEST_F(QuestionTest, APaidHintsBoardComesBackInAFreshRun) {
     }
 }
 
+// From the moment the last tile leaves for its well nothing may change the board or take coins:
+// each way in, pressed while that tile flies or after the solve.
+TEST_F(QuestionTest, NothingIsBoughtOrChangedOnceTheAnswerIsSpelled) {
+    struct Case {
+        const char* what;
+        std::function<void()> press;
+    };
+    const Case cases[] = {
+        {"uncover picture", [this] { scene().hintRevealFullPic(); }},
+        {"reveal a letter", [this] { scene().hintRevealCorrectLetter(); }},
+        {"remove letters", [this] { scene().hintRemoveUseslessLetters(); }},
+        {"get more coins", [this] { scene().showCoinsPurchasePopup(); }},
+        {"hint button", [this] { tapNamed("hint button"); }},
+        {"coin icon", [this] { tapNamed("coin icon"); }},
+        {"backspace", [this] { g.key("backspace"); }},
+        {"a rack letter",
+         [this] {
+             for (const auto& tile : stateTiles()) {
+                 if (tile["state"] != game::TILE_STATE_UNUSED) continue;
+                 const std::string letter = tile["letter"].get<std::string>();
+                 g.key(std::string(1, char(std::tolower(letter[0]))));
+                 return;
+             }
+         }},
+    };
+    skipTips();
+    constexpr int64_t kCoins = 500;
+    for (const Case& c : cases) {
+        for (bool flying : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (flying ? " while the last tile flies" : " solved"));
+            app().progress->setCoins(kCoins);
+            play(2);
+            const std::string word = answer();
+            for (size_t i = 0; i + 1 < word.size(); ++i)
+                g.key(std::string(1, char(std::tolower(word[i]))));
+            g.engine().advance(400);
+            g.key(std::string(1, char(std::tolower(word.back()))));
+            if (!flying) g.engine().advance(400);
+            EXPECT_EQ(state()["solved"], !flying);
+            c.press();
+            g.engine().advance(400);
+            const eng::Json now = state();
+            EXPECT_TRUE(now["solved"].get<bool>());
+            EXPECT_EQ(now["answer"], word);
+            // Nothing scratched: the solve's five coins and nothing taken.
+            EXPECT_EQ(app().progress->getCoins(), kCoins + 5);
+            EXPECT_EQ(now["popup"], nullptr);
+            EXPECT_EQ(now["usedRemoveHint"], false);
+            EXPECT_EQ(g.engine().stage().overlay().numChildren(), 0u);
+            EXPECT_TRUE(named("coins_popup").empty());
+            EXPECT_TRUE(named("hints popup").empty());
+            EXPECT_TRUE(now["popups"].empty());
+            if (app().alert().current()) app().alert().press("No, tell us why");
+            g.engine().scenes().gotoScene("scene_title");
+            g.engine().advance(1000);
+        }
+    }
+}
+
 TEST_F(QuestionTest, TheMeterRunsOutOnThe162ndSplotchAndThenOnlyClangs) {
     skipTips();
     play(2);
