@@ -130,9 +130,7 @@ void SceneQuestion::show(eng::Phase phase) {
 void SceneQuestion::hide(eng::Phase phase) {
     if (phase != eng::Phase::Will) return;
     hidden_ = true;
-    if (frameListener_) app_.engine().removeFrameListener(frameListener_);
-    if (keyListener_) app_.engine().removeKeyListener(keyListener_);
-    frameListener_ = keyListener_ = 0;
+    removeListeners();
     app_.utils->cancelAllTimersAndTransitions();
 }
 
@@ -140,10 +138,16 @@ void SceneQuestion::destroy() {
     tearDown();
 }
 
+void SceneQuestion::removeListeners() {
+    auto& engine = app_.engine();
+    if (frameListener_) engine.removeFrameListener(frameListener_);
+    if (keyListener_) engine.removeKeyListener(keyListener_);
+    if (appListener_) engine.removeAppListener(appListener_);
+    frameListener_ = keyListener_ = appListener_ = 0;
+}
+
 void SceneQuestion::tearDown() {
-    if (frameListener_) app_.engine().removeFrameListener(frameListener_);
-    if (keyListener_) app_.engine().removeKeyListener(keyListener_);
-    frameListener_ = keyListener_ = 0;
+    removeListeners();
     if (tip_ && app_.popups) {
         if (app_.popups->getTopPopup() == tip_) app_.popups->pop();
     }
@@ -574,6 +578,7 @@ void SceneQuestion::startTimers() {
     frameListener_ = app_.engine().addFrameListener([this](const eng::FrameEvent&) { onFrame(); });
     keyListener_ =
         app_.engine().addKeyListener([this](const eng::KeyEvent& key) { return onKey(key); });
+    appListener_ = app_.engine().addAppListener([this](eng::AppEvent event) { onAppEvent(event); });
     stashTimer(app_, "question coin check",
                app_.engine().timers().performWithDelay(
                    kCoinCheckMs, [this](int) { checkCoins(); }, 0));
@@ -659,6 +664,13 @@ void SceneQuestion::onFrame() {
     }
 }
 
+// A suspended game may be killed without another word, and a closed one ends: the puzzle in play
+// is saved first, or up to five seconds of it would be lost.
+void SceneQuestion::onAppEvent(eng::AppEvent event) {
+    if (hidden_) return;
+    if (event == eng::AppEvent::Suspend || event == eng::AppEvent::Exit) saveQuestionInPlay();
+}
+
 void SceneQuestion::checkCoins() {
     const std::string coins = std::to_string(app_.progress->getCoins() - coinsNotShown_);
     if (coinIcon_ && coinIcon_->getCoinAmountDisplayed() != coins)
@@ -735,7 +747,9 @@ void SceneQuestion::showCoinsPurchasePopup() {
         coinsPopup_->close();
         return;
     }
-    if (won()) return;
+    // Not while the last tile flies: the finish would close it at once. On the solved screen a pack
+    // is credited and saved as anywhere else.
+    if (won() && !solved_) return;
     if (hintsPopup_) hintsPopup_->close();
     coinsPopup_ = loadCoinsPopup(app_).show(&view(), [this] { coinsPopup_.reset(); });
 }

@@ -17,6 +17,10 @@
 #include "engine/listeners.hpp"
 #include "engine/scene.hpp"
 
+namespace eng {
+enum class AppEvent;
+}
+
 namespace game {
 
 class App;
@@ -118,6 +122,7 @@ class SceneQuestion : public eng::Scene {
 
     eng::ListenerId frameListener_ = 0;
     eng::ListenerId keyListener_ = 0;
+    eng::ListenerId appListener_ = 0;
 
     // Showing, in its steps.
     void build();
@@ -143,6 +148,8 @@ class SceneQuestion : public eng::Scene {
     void closeHintsAndShop();
     bool onKey(const eng::KeyEvent& key);
     void onFrame();
+    void onAppEvent(eng::AppEvent event);
+    void removeListeners();
     void checkCoins();
     void openHintsPopup();
     bool canPay(int cost);

@@ -81,6 +81,8 @@ eng::Json execute(App& app, const AutomationCommand& c) {
         case Kind::Screenshot:
             return screenshot(app, c.file);
         case Kind::Quit:
+            // The game's exit work (the puzzle in play saved, say) is done before the answer.
+            app.engine().quit();
             return {{"ok", true}};
     }
     return failure("unhandled command");

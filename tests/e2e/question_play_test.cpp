@@ -87,6 +87,69 @@ TEST(QuestionPlay, FirstPuzzleFromTheCommandLineToContinue) {
     EXPECT_EQ(game.quit(), 0);
 }
 
+// Quit a moment after a scratch and a placed tile, long before the five-second save: the next run
+// on the folder shows the same board and cover.
+TEST(QuestionPlay, QuitKeepsTheLastMomentsOfPlay) {
+    testing_support::TempDir dir;
+    auto board = [](Session& game) {
+        eng::Json state = game.state();
+        eng::Json kept = {{"thing", state["thing"]},
+                          {"scratched", state["scratched"]},
+                          {"answer", state["answer"]},
+                          {"tiles", state["tiles"]}};
+        eng::Json cover = eng::Json::array();
+        for (const auto& o : game.send({{"cmd", "tree"}})["objects"])
+            if (o["name"] == "splotch") cover.push_back({o["x"], o["y"]});
+        kept["cover"] = cover;
+        return kept;
+    };
+    auto open = [](Session& game) {
+        for (int i = 0; i < 10 && game.state()["scene"] != "scene_question"; ++i) game.advance(500);
+        ASSERT_EQ(game.state()["scene"], "scene_question");
+        for (int i = 0; i < 3 && game.state()["popup"] == "tip"; ++i) {
+            ASSERT_TRUE(game.tap(i < 2 ? "Tell Me More" : "Ok, let's play!"));
+            game.advance(300);
+        }
+        ASSERT_EQ(game.state()["inPlay"], true);
+    };
+    eng::Json before;
+    {
+        Session game(gameArgs(dir.sub("data"), "2"));
+        ASSERT_TRUE(game.running());
+        open(game);
+        auto splotch = game.find("splotch");
+        ASSERT_TRUE(splotch);
+        const double x = (*splotch)["x"].get<double>() + 11;
+        const double y = (*splotch)["y"].get<double>() + 11;
+        game.touch("began", x, y);
+        game.advance(17);
+        game.touch("moved", x + 30, y);
+        game.advance(17);
+        game.touch("ended", x + 30, y);
+        game.advance(17);
+        const std::string answer = game.state()["thing"].get<std::string>();
+        game.key(std::string(1, char(std::tolower(answer[0]))).c_str());
+        game.advance(300);
+        before = board(game);
+        ASSERT_GT(before["scratched"].get<int>(), 0);
+        ASSERT_EQ(before["answer"].get<std::string>()[0], answer[0]);
+        EXPECT_EQ(game.quit(), 0);
+    }
+    Session again(gameArgs(dir.sub("data"), "2"));
+    open(again);
+    const eng::Json after = board(again);
+    for (const char* field : {"thing", "scratched", "answer", "tiles"})
+        EXPECT_EQ(after[field], before[field]) << field;
+    ASSERT_EQ(after["cover"].size(), before["cover"].size());
+    for (size_t i = 0; i < after["cover"].size(); ++i) {
+        for (size_t k = 0; k < 2; ++k)
+            EXPECT_NEAR(after["cover"][i][k].get<double>(), before["cover"][i][k].get<double>(),
+                        0.2)
+                << i;
+    }
+    EXPECT_EQ(again.quit(), 0);
+}
+
 TEST(QuestionPlay, APackNumberThatNamesNoPackOpensTheTitle) {
     testing_support::TempDir dir;
     Session game(gameArgs(dir.sub("data"), "12"));

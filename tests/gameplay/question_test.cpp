@@ -11,6 +11,7 @@
 #include "engine/stage.hpp"
 #include "gameplay/gameplay_utils.hpp"
 #include "gameplay/hints_popup.hpp"
+#include "rewards/coins_popup.hpp"
 #include "state/progress.hpp"
 #include "state/saver.hpp"
 #include "support/game_fixture.hpp"
@@ -98,6 +99,26 @@ class QuestionTest : public ::testing::Test {
     }
 
     std::string answer() { return state()["thing"].get<std::string>(); }
+
+    // Each splotch of the cover as the save rounds it.
+    struct Mark {
+        float x, y, rotation, alpha;
+    };
+    std::vector<Mark> coverMarks() {
+        std::vector<Mark> list;
+        for (const auto& s : named("splotch")) list.push_back({s->x, s->y, s->rotation, s->alpha});
+        return list;
+    }
+    void expectCover(const std::vector<Mark>& before) {
+        const auto after = coverMarks();
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t i = 0; i < after.size(); ++i) {
+            EXPECT_NEAR(after[i].x, before[i].x, 0.05) << i;
+            EXPECT_NEAR(after[i].y, before[i].y, 0.05) << i;
+            EXPECT_NEAR(after[i].rotation, before[i].rotation, 0.5) << i;
+            EXPECT_NEAR(after[i].alpha, before[i].alpha, 0.005) << i;
+        }
+    }
 
     // Types the answer; the last tile is still in flight when this returns.
     void typeAnswer() {
@@ -223,9 +244,7 @@ TEST_F(QuestionTest, NothingIsBoughtOrChangedOnceTheAnswerIsSpelled) {
         {"uncover picture", [this] { scene().hintRevealFullPic(); }},
         {"reveal a letter", [this] { scene().hintRevealCorrectLetter(); }},
         {"remove letters", [this] { scene().hintRemoveUseslessLetters(); }},
-        {"get more coins", [this] { scene().showCoinsPurchasePopup(); }},
         {"hint button", [this] { tapNamed("hint button"); }},
-        {"coin icon", [this] { tapNamed("coin icon"); }},
         {"backspace", [this] { g.key("backspace"); }},
         {"a rack letter",
          [this] {
@@ -237,38 +256,65 @@ TEST_F(QuestionTest, NothingIsBoughtOrChangedOnceTheAnswerIsSpelled) {
              }
          }},
     };
+    // The shop stays shut only while the tile flies; the solved screen sells as any other.
+    const Case flightOnly[] = {
+        {"get more coins", [this] { scene().showCoinsPurchasePopup(); }},
+        {"coin icon", [this] { tapNamed("coin icon"); }},
+    };
     skipTips();
     constexpr int64_t kCoins = 500;
-    for (const Case& c : cases) {
-        for (bool flying : {true, false}) {
-            SCOPED_TRACE(std::string(c.what) + (flying ? " while the last tile flies" : " solved"));
-            app().progress->setCoins(kCoins);
-            play(2);
-            const std::string word = answer();
-            for (size_t i = 0; i + 1 < word.size(); ++i)
-                g.key(std::string(1, char(std::tolower(word[i]))));
-            g.engine().advance(400);
-            g.key(std::string(1, char(std::tolower(word.back()))));
-            if (!flying) g.engine().advance(400);
-            EXPECT_EQ(state()["solved"], !flying);
-            c.press();
-            g.engine().advance(400);
-            const eng::Json now = state();
-            EXPECT_TRUE(now["solved"].get<bool>());
-            EXPECT_EQ(now["answer"], word);
-            // Nothing scratched: the solve's five coins and nothing taken.
-            EXPECT_EQ(app().progress->getCoins(), kCoins + 5);
-            EXPECT_EQ(now["popup"], nullptr);
-            EXPECT_EQ(now["usedRemoveHint"], false);
-            EXPECT_EQ(g.engine().stage().overlay().numChildren(), 0u);
-            EXPECT_TRUE(named("coins_popup").empty());
-            EXPECT_TRUE(named("hints popup").empty());
-            EXPECT_TRUE(now["popups"].empty());
-            if (app().alert().current()) app().alert().press("No, tell us why");
-            g.engine().scenes().gotoScene("scene_title");
-            g.engine().advance(1000);
-        }
+    std::vector<std::pair<const Case*, bool>> runs;
+    for (const Case& c : cases)
+        for (bool flying : {true, false}) runs.emplace_back(&c, flying);
+    for (const Case& c : flightOnly) runs.emplace_back(&c, true);
+    for (auto [c, flying] : runs) {
+        SCOPED_TRACE(std::string(c->what) + (flying ? " while the last tile flies" : " solved"));
+        app().progress->setCoins(kCoins);
+        play(2);
+        const std::string word = answer();
+        for (size_t i = 0; i + 1 < word.size(); ++i)
+            g.key(std::string(1, char(std::tolower(word[i]))));
+        g.engine().advance(400);
+        g.key(std::string(1, char(std::tolower(word.back()))));
+        if (!flying) g.engine().advance(400);
+        EXPECT_EQ(state()["solved"], !flying);
+        c->press();
+        g.engine().advance(400);
+        const eng::Json now = state();
+        EXPECT_TRUE(now["solved"].get<bool>());
+        EXPECT_EQ(now["answer"], word);
+        // Nothing scratched: the solve's five coins and nothing taken.
+        EXPECT_EQ(app().progress->getCoins(), kCoins + 5);
+        EXPECT_EQ(now["popup"], nullptr);
+        EXPECT_EQ(now["usedRemoveHint"], false);
+        EXPECT_EQ(g.engine().stage().overlay().numChildren(), 0u);
+        EXPECT_TRUE(named("coins_popup").empty());
+        EXPECT_TRUE(named("hints popup").empty());
+        EXPECT_TRUE(now["popups"].empty());
+        if (app().alert().current()) app().alert().press("No, tell us why");
+        g.engine().scenes().gotoScene("scene_title");
+        g.engine().advance(1000);
     }
+}
+
+TEST_F(QuestionTest, APackBoughtOnTheSolvedScreenIsCreditedOnceBesideTheSolve) {
+    skipTips();
+    app().progress->setCoins(100);
+    play(2);
+    solve();
+    g.engine().advance(300);
+    tapNamed("coin icon");
+    g.engine().advance(300);
+    ASSERT_EQ(state()["popup"], "coins");
+    tapNamed("coin pack 5");
+    g.engine().advance(5000);
+    EXPECT_EQ(state()["popup"], nullptr);
+    const int64_t expected = 100 + 5 + app().coins_popup->coin_prices[4];
+    EXPECT_EQ(app().progress->getCoins(), expected);
+    EXPECT_EQ(dynamic_cast<game::CoinStackIcon&>(*one("coin icon")).getCoinAmountDisplayed(),
+              std::to_string(expected));
+    g.restart();
+    EXPECT_EQ(app().progress->getCoins(), expected);
 }
 
 TEST_F(QuestionTest, TheMeterRunsOutOnThe162ndSplotchAndThenOnlyClangs) {
@@ -429,15 +475,7 @@ TEST_F(QuestionTest, ALeftPuzzleComesBackAsItWas) {
     g.key(std::string(1, char(std::tolower(word[1]))));
     g.engine().advance(400);
     const eng::Json before = state();
-    struct Mark {
-        float x, y, rotation, alpha;
-    };
-    auto marks = [&] {
-        std::vector<Mark> list;
-        for (const auto& s : named("splotch")) list.push_back({s->x, s->y, s->rotation, s->alpha});
-        return list;
-    };
-    const auto coverBefore = marks();
+    const auto coverBefore = coverMarks();
     const float meterBefore = dynamic_cast<game::ScratchMeter&>(*one("scratch meter")).maskX();
 
     tapNamed("back button");
@@ -450,14 +488,7 @@ TEST_F(QuestionTest, ALeftPuzzleComesBackAsItWas) {
     for (const char* field :
          {"thing", "scratched", "answer", "tiles", "usedRemoveHint", "meterOut"})
         EXPECT_EQ(after[field], before[field]) << field;
-    const auto coverAfter = marks();
-    ASSERT_EQ(coverAfter.size(), coverBefore.size());
-    for (size_t i = 0; i < coverAfter.size(); ++i) {
-        EXPECT_NEAR(coverAfter[i].x, coverBefore[i].x, 0.05) << i;
-        EXPECT_NEAR(coverAfter[i].y, coverBefore[i].y, 0.05) << i;
-        EXPECT_NEAR(coverAfter[i].rotation, coverBefore[i].rotation, 0.5) << i;
-        EXPECT_NEAR(coverAfter[i].alpha, coverBefore[i].alpha, 0.005) << i;
-    }
+    expectCover(coverBefore);
     EXPECT_FLOAT_EQ(dynamic_cast<game::ScratchMeter&>(*one("scratch meter")).maskX(), meterBefore);
     // The placed tiles sit in their wells.
     for (const auto& t : after["tiles"]) {
@@ -468,6 +499,33 @@ TEST_F(QuestionTest, ALeftPuzzleComesBackAsItWas) {
             one("well " + std::to_string(t["whereUsed"].get<int>()))->localToContent(0, 0);
         EXPECT_NEAR(tile.x, well.x, 0.5);
         EXPECT_NEAR(tile.y, well.y - 1, 0.5);
+    }
+}
+
+// Well before the five-second save: the game suspended (and then killed) or its window closed.
+TEST_F(QuestionTest, ThePuzzleInPlayIsSavedWhenTheGameIsSuspendedOrClosed) {
+    for (auto type : {eng::InputEvent::Type::Suspend, eng::InputEvent::Type::Quit}) {
+        SCOPED_TRACE(type == eng::InputEvent::Type::Suspend ? "suspended" : "closed");
+        skipTips();
+        play(2);
+        scratch(7);
+        g.key(std::string(1, char(std::tolower(answer()[0]))));
+        g.engine().advance(400);
+        const eng::Json before = state();
+        ASSERT_EQ(before["scratched"], 7);
+        const auto cover = coverMarks();
+        eng::InputEvent event;
+        event.type = type;
+        g.engine().inject(event);
+        g.engine().step();
+        g.restart();
+        skipTips();
+        play(2);
+        for (const char* field : {"thing", "scratched", "answer", "tiles"})
+            EXPECT_EQ(state()[field], before[field]) << field;
+        expectCover(cover);
+        app().progress->clearQuestionInPlay(*g.pack(2));
+        g.restart();
     }
 }
 
