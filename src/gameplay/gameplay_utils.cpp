@@ -137,7 +137,7 @@ void Tile::sendToWell(int well, int newState, bool immediately) {
         return;
     }
     animate(eng::TweenProps().setX(x).setY(y).setScale(kScaleInWell).setRotation(360),
-            [this] { board_.checkAnswer(); });
+            [this] { board_.tileLanded(); });
 }
 
 void Tile::returnToOriginalPosition() {
@@ -168,10 +168,12 @@ void Tile::destroy() {
 GameplayUtils::GameplayUtils(App& app) : app_(app) {}
 
 void GameplayUtils::initialize(std::vector<eng::ObjectPtr> wells,
-                               std::vector<std::shared_ptr<Tile>> tiles, FinishCallback finish) {
+                               std::vector<std::shared_ptr<Tile>> tiles, FinishCallback finish,
+                               FinishCallback wrong) {
     disobj_answered_letter_wells = std::move(wells);
     disobj_tiles = std::move(tiles);
     finish_ = std::move(finish);
+    wrong_ = std::move(wrong);
     inPlay = false;
     placements_ = 0;
     answer_ = app_.currentThing ? app_.currentThing->name : "";
@@ -221,6 +223,16 @@ int GameplayUtils::leftmostEmptyWell() const {
 void GameplayUtils::checkAnswer() {
     if (!inPlay) return;
     if (current_user_answer == answer_ && finish_) finish_();
+}
+
+void GameplayUtils::tileLanded() {
+    checkAnswer();
+    if (!inPlay || !wrong_ || leftmostEmptyWell() != 0) return;
+    // A full wrong row is told once, when the last tile on its way to a well has landed.
+    for (const auto& tile : disobj_tiles) {
+        if (tile->whereUsed > 0 && !atRest(*tile)) return;
+    }
+    wrong_();
 }
 
 void GameplayUtils::returnPlayerTiles() {

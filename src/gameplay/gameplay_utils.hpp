@@ -147,9 +147,10 @@ class GameplayUtils {
     bool inPlay = false;
 
     // Resets the board for the answer of the current thing and fills the letter pool. The tile
-    // list is filled by the caller afterwards.
+    // list is filled by the caller afterwards. `wrong` runs when a landing fills the last empty
+    // well and the row is not the answer.
     void initialize(std::vector<eng::ObjectPtr> wells, std::vector<std::shared_ptr<Tile>> tiles,
-                    FinishCallback finish);
+                    FinishCallback finish, FinishCallback wrong = {});
     // A letter drawn from the pool and taken out of it.
     std::string getRandomLetterForTile(int tileIndex);
     std::shared_ptr<Tile> makeTile(eng::Group& group, int index, const std::string& letter,
@@ -200,9 +201,11 @@ class GameplayUtils {
     std::string answer_;
     std::vector<char> pool_;
     FinishCallback finish_;
+    FinishCallback wrong_;
     uint64_t placements_ = 0;
 
     void checkAnswer();
+    void tileLanded();
     void returnPlayerTiles();
     // The 1-based position of the leftmost empty well, or 0.
     int leftmostEmptyWell() const;

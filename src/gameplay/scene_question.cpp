@@ -471,7 +471,13 @@ void SceneQuestion::makeBoard(const std::optional<QuestionInPlay>& saved) {
         [this] { app_.gameplayUtils->clearPlayerChosenTiles(); });
     content_->insert(trashButton_);
 
-    board.initialize(std::move(wells), {}, [this] { finish(); });
+    // A full row that is not the answer shakes and says so; its tiles stay for a letter to change.
+    board.initialize(
+        std::move(wells), {}, [this] { finish(); },
+        [this] {
+            app_.utils->shakeGroup(wells_);
+            app_.sounds->play("wrong");
+        });
     rack_ = std::make_shared<eng::Group>();
     rack_->name = "rack";
     content_->insert(rack_);

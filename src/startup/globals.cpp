@@ -61,6 +61,7 @@ void makeAppSpecificSounds(Sounds& sounds) {
         {"reveal", "sounds/LiftBell.mp3"},
         {"scratch", "sounds/scratch_short.mp3"},
         {"scratch_meter_out", "sounds/clang.mp3"},
+        {"wrong", "sounds/wrong.mp3"},
     };
     for (const auto& entry : table) sounds.load(entry.name, entry.file);
 }

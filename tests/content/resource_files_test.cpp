@@ -61,6 +61,7 @@ const char* kSounds[] = {
     "sounds/LiftBell.mp3",
     "sounds/scratch_short.mp3",
     "sounds/clang.mp3",
+    "sounds/wrong.mp3",
     "sounds/_button_click.wav",
 };
 

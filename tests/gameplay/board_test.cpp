@@ -44,7 +44,7 @@ class BoardTest : public ::testing::Test {
     GameFixture g;
     GameplayUtils& board() { return *g.game().gameplayUtils; }
     std::shared_ptr<eng::Group> wellRow, rack;
-    int finished = 0;
+    int finished = 0, wrongRows = 0;
 
     // A board for the answer, with the tiles' letters given or drawn from the pool.
     void makeBoard(const std::string& answer, std::string letters = "") {
@@ -64,10 +64,13 @@ class BoardTest : public ::testing::Test {
             wells.push_back(well);
         }
         // As the question screen does, the finish stops the board.
-        board().initialize(wells, {}, [this] {
-            ++finished;
-            board().stop();
-        });
+        board().initialize(
+            wells, {},
+            [this] {
+                ++finished;
+                board().stop();
+            },
+            [this] { ++wrongRows; });
         for (int i = 1; i <= 12; ++i) {
             std::string letter = letters.empty() ? board().getRandomLetterForTile(i)
                                                  : letters.substr(size_t(i - 1), 1);
@@ -112,6 +115,23 @@ TEST_F(BoardTest, TheTilesHoldTheAnswerAndTheRightNumberOfDecoys) {
         for (auto& t : board().disobj_tiles) t->destroy();
         board().disobj_tiles.clear();
     }
+}
+
+// Told once, when the last of the tiles on their way has landed, and never for the answer.
+TEST_F(BoardTest, AFullWrongRowIsToldOnceWhenItsLastTileLands) {
+    makeBoard("CAT", "CATXYZQWERTY");
+    for (int index : {tileWith('C'), tileWith('A'), tileWith('X')}) tapTile(index);
+    EXPECT_EQ(board().current_user_answer, "CAX");
+    EXPECT_EQ(wrongRows, 0) << "the tiles are still on their way";
+    g.engine().advance(300);
+    EXPECT_EQ(wrongRows, 1);
+    EXPECT_EQ(board().current_user_answer, "CAX");
+    tapTile(tileWith('X', game::TILE_STATE_USED_BY_PLAYER));
+    g.engine().advance(300);
+    tapTile(tileWith('T'));
+    g.engine().advance(300);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(wrongRows, 1);
 }
 
 TEST_F(BoardTest, EveryLetterFitsInsideItsTileAndItsWell) {

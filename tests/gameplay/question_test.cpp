@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -315,6 +316,59 @@ TEST_F(QuestionTest, APackBoughtOnTheSolvedScreenIsCreditedOnceBesideTheSolve) {
               std::to_string(expected));
     g.restart();
     EXPECT_EQ(app().progress->getCoins(), expected);
+}
+
+// A full row that is not the answer shakes the wells and plays "wrong"; its tiles stay, and one
+// letter changed to the right one solves it without either.
+TEST_F(QuestionTest, AFullWrongRowShakesAndSaysSoAndTheRightOneDoesNot) {
+    skipTips();
+    play(2);
+    const std::string word = answer();
+    for (size_t i = 0; i + 1 < word.size(); ++i) g.key(std::string(1, char(std::tolower(word[i]))));
+    g.engine().advance(400);
+    std::string wrongLetter;
+    for (const auto& tile : stateTiles()) {
+        const std::string letter = tile["letter"];
+        if (tile["state"] == game::TILE_STATE_UNUSED && letter[0] != word.back())
+            wrongLetter = letter;
+    }
+    ASSERT_FALSE(wrongLetter.empty());
+    auto wells = one("wells");
+    ASSERT_TRUE(wells);
+    const float restX = wells->x;
+    // The farthest the wells go from their place in the next 600 ms, and the sounds played.
+    auto watch = [&](const std::string& letter, std::vector<std::string>& sounds) {
+        const size_t mark = g.soundMark();
+        g.key(std::string(1, char(std::tolower(letter[0]))));
+        float farthest = 0;
+        for (int i = 0; i < 36; ++i) {
+            g.engine().step();
+            farthest = std::max(farthest, std::abs(wells->x - restX));
+        }
+        sounds = g.soundsPlayedSince(mark);
+        return farthest;
+    };
+    auto played = [](const std::vector<std::string>& sounds, const std::string& file) {
+        return std::find(sounds.begin(), sounds.end(), file) != sounds.end();
+    };
+
+    std::vector<std::string> sounds;
+    EXPECT_GT(watch(wrongLetter, sounds), 5);
+    EXPECT_TRUE(played(sounds, "sounds/wrong.mp3"));
+    EXPECT_FLOAT_EQ(wells->x, restX);
+    const eng::Json wrongRow = state();
+    EXPECT_EQ(wrongRow["answer"], word.substr(0, word.size() - 1) + wrongLetter);
+    EXPECT_FALSE(wrongRow["solved"].get<bool>());
+    EXPECT_TRUE(wrongRow["inPlay"].get<bool>());
+    int inWells = 0;
+    for (const auto& tile : wrongRow["tiles"]) inWells += tile["whereUsed"].get<int>() > 0;
+    EXPECT_EQ(inWells, int(word.size()));
+
+    g.key("backspace");
+    g.engine().advance(400);
+    EXPECT_EQ(watch(std::string(1, word.back()), sounds), 0);
+    EXPECT_FALSE(played(sounds, "sounds/wrong.mp3"));
+    EXPECT_TRUE(state()["solved"].get<bool>());
 }
 
 TEST_F(QuestionTest, TheMeterRunsOutOnThe162ndSplotchAndThenOnlyClangs) {

@@ -14,9 +14,9 @@ class SoundsTest : public AppFixture {
 
 TEST_F(SoundsTest, TheSetHoldsTheTableAndTheEventSound) {
     auto& sounds = *app->sounds;
-    for (const char* name :
-         {"click2", "snd_button", "snd_release", "success", "cheers", "hint_reminder", "popup",
-          "uncover", "remove", "reveal", "scratch", "scratch_meter_out", "_button_click_fast"})
+    for (const char* name : {"click2", "snd_button", "snd_release", "success", "cheers",
+                             "hint_reminder", "popup", "uncover", "remove", "reveal", "scratch",
+                             "scratch_meter_out", "wrong", "_button_click_fast"})
         EXPECT_TRUE(sounds.get(name)) << name;
     EXPECT_EQ(sounds.get("success")->path, "sounds/dingding.mp3");
     EXPECT_FALSE(sounds.get("nonexistent"));

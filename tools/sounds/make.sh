@@ -36,4 +36,5 @@ make Popup               gain -n -3
 make LiftBell            reverb 30 50 70 gain -n -2
 make scratch_short       highpass 1500 lowpass 7000 gain -n -6
 make clang               reverb 30 50 60 gain -n -2
+make wrong               reverb 20 50 50 gain -n -3
 ls -l "$out"

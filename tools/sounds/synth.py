@@ -245,6 +245,14 @@ def clang():
     return out
 
 
+def wrong():
+    # Not the answer: two soft wooden knocks falling a tritone, low and short.
+    out = silence(0.45)
+    add(out, bell(370.0, 0.2, MARIMBA), 0.0)
+    add(out, bell(261.6, 0.3, MARIMBA), 0.1)
+    return out
+
+
 VOICES = {
     "click2": click2,
     "snd_button": snd_button,
@@ -259,6 +267,7 @@ VOICES = {
     "LiftBell": lift_bell,
     "scratch_short": scratch,
     "clang": clang,
+    "wrong": wrong,
 }
 
 
