@@ -44,7 +44,10 @@ App::App(AppOptions options) : options_(std::move(options)), launchArgs(options_
     if (!launchArgs.site.empty()) hosts.site = hostOfAddress(launchArgs.site);
 }
 
-App::~App() = default;
+App::~App() {
+    // Last chance for a failed save, after every exit listener (the screens save there) has run.
+    if (saver && engine_) saver->retryPending(engine_->getTimer(), true);
+}
 
 std::unique_ptr<App> App::create(AppOptions options, std::string* error) {
     std::unique_ptr<App> app(new App(std::move(options)));

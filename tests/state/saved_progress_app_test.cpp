@@ -75,4 +75,23 @@ TEST_F(SavedProgressAppTest, FailedSavesAreRetriedEachFrameAndThePlayerToldOnce)
     EXPECT_EQ(app->progress->getCoins(), 41);
 }
 
+// The screens save in their own exit listeners, which run after the App's: a save that fails there
+// still gets its last try when the game ends.
+TEST_F(SavedProgressAppTest, ASaveThatFailsInALaterExitListenerLandsWhenTheGameEnds) {
+    start();
+    app->loadModules();
+    advance(100);
+    app->engine().addAppListener([this](eng::AppEvent event) {
+        if (event != eng::AppEvent::Exit) return;
+        storage->failWrites = 1;
+        app->progress->setCoins(52);
+    });
+    app->engine().quit();
+    EXPECT_TRUE(app->saver->hasPending());
+    app.reset();
+    start();
+    app->loadModules();
+    EXPECT_EQ(app->progress->getCoins(), 52);
+}
+
 }  // namespace
