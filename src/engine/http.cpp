@@ -6,6 +6,8 @@
 #include <map>
 #include <optional>
 
+#include "engine/console.hpp"
+
 namespace eng {
 
 namespace {
@@ -217,9 +219,24 @@ class CurlHttp : public Http {
 
 }  // namespace
 
+namespace {
+
+// Something planted under a name the download writes goes aside first, and is said so: a rename
+// over it would drop it without a word, and a write would be refused.
+void moveAsidePlanted(Storage& storage, Area area, const std::string& name) {
+    if (storage.readFile(area, name).status != ReadResult::Status::Unsafe) return;
+    const std::string aside = storage.moveAside(area, name, ".untrusted");
+    consoleLine("http: " + name + " is not a file of ours; " +
+                (aside.empty() ? storage.lastError() : "kept as " + aside));
+}
+
+}  // namespace
+
 bool saveDownload(const DownloadTarget& target, const std::string& body, std::string* error) {
     Storage& storage = *target.storage;
     const std::string part = target.name + ".download";
+    for (const std::string& name : {part, target.name})
+        moveAsidePlanted(storage, target.area, name);
     if (storage.writeSynced(target.area, part, body) &&
         storage.rename(target.area, part, target.name))
         return true;

@@ -18,6 +18,8 @@ class Session {
         : game_(argv(args, wrapper)) {}
 
     bool running() const { return game_.started() && !game_.ended(); }
+    // The first process: the wrapper's when there is one.
+    pid_t pid() const { return game_.pid(); }
 
     // The answer to one command, or null when the game has gone.
     eng::Json send(const eng::Json& command) {
