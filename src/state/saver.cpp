@@ -60,9 +60,10 @@ bool Saver::Save(const eng::Json& record, const std::string& name, bool skipDige
     auto names = namesFor(name, "save");
     if (!names) return false;
     const Key key{area, name};
-    if (readOnly_.count(key)) {
+    if (!unreadable_.empty()) {
         if (refusalLogged_.insert(key).second)
-            log_("saver: " + name + " could not be read; not saved during this run");
+            log_("saver: " + unreadable_.begin()->second + " could not be read; " + name +
+                 " is not saved during this run");
         return false;
     }
     // A record that Load would refuse is not written: it would reset its owner next start. The
@@ -263,8 +264,9 @@ bool Saver::moveAsideUnsafe(const Names& n, eng::Area area, std::initializer_lis
 }
 
 void Saver::makeReadOnly(const Key& key) {
-    if (!readOnly_.insert(key).second) return;
-    pending_.erase(key);
+    if (!unreadable_.insert(key).second) return;
+    // A save still waiting to be retried is dropped with the rest.
+    pending_.clear();
     if (onUnreadable_) onUnreadable_(key.second);
 }
 

@@ -17,9 +17,10 @@
 //
 // Nothing the player had is lost to a bad file. A damaged current document, and anything under a
 // store name that is not a regular file (a planted link or FIFO), is moved aside to
-// NAME.untrusted (or NAME.untrusted.1, ...) before a save could replace it. A document that
-// cannot be read (an I/O error, retried a few times) is read-only for the rest of the run, so the
-// defaults its owner starts from are never saved over a copy that may be good. A save that fails
+// NAME.untrusted (or NAME.untrusted.1, ...) before a save could replace it. Once a document
+// cannot be read (an I/O error, retried a few times) the store saves nothing more in this run:
+// the defaults its owner starts from are never saved over a copy that may be good, and no other
+// document is saved out of step with it (a hint's letter without its charge). A save that fails
 // on the disk is kept and retried, the latest record of each name, at the next retry call and
 // then backing off up to kRetryMaxMs.
 #pragma once
@@ -42,7 +43,7 @@ enum class LoadOutcome {
     Loaded,
     Absent,      // no file of the document exists
     Damaged,     // files exist, none trusted
-    Unreadable,  // a file could not be read: the document is read-only for the run
+    Unreadable,  // a file could not be read: the store is read-only for the run
 };
 
 struct LoadResult {
@@ -62,7 +63,7 @@ class Saver {
 
     // Writes the record as the document of that name. skipDigest leaves the companion untouched.
     // False when the save failed; the old pair then stays in place (the reason goes to the log)
-    // and the record is retried. A read-only document is not written.
+    // and the record is retried. Nothing is written once the store is read-only.
     bool Save(const eng::Json& record, const std::string& name, bool skipDigest = false,
               eng::Area area = eng::Area::Documents);
 
@@ -74,7 +75,7 @@ class Saver {
     LoadResult LoadChecked(const std::string& name, bool skipDigest = false,
                            eng::Area area = eng::Area::Documents);
 
-    // Told the name of each document as it becomes read-only for the run.
+    // Told the name of each document that cannot be read.
     void setOnUnreadable(std::function<void(const std::string&)> fn) {
         onUnreadable_ = std::move(fn);
     }
@@ -115,7 +116,7 @@ class Saver {
     Log log_;
     std::function<void(const std::string&)> onUnreadable_;
     std::function<void()> onSaveFailing_;
-    std::set<Key> readOnly_, refusalLogged_;
+    std::set<Key> unreadable_, refusalLogged_;
     std::map<Key, Pending> pending_;
     bool toldOfFailure_ = false;
 

@@ -495,4 +495,58 @@ TEST_F(DataFolderFaults, APlantedLinkOrFifoIsNeverFollowedNorWaitedOn) {
         EXPECT_EQ(results[i], "") << cases[i].name << (cases[i].fifo ? " as a FIFO" : " as a link");
 }
 
+TEST_F(DataFolderFaults, AReadErrorOnASavedDocumentKeepsTheGoodCopy) {
+    if (!straceWorks()) GTEST_SKIP() << "strace is missing or may not tamper with calls here";
+    struct Injection {
+        const char* inject;
+        bool persistent;
+    };
+    const Injection injections[] = {{"read:error=EIO:when=1", false},
+                                    {"read:error=EIO:when=1+", true},
+                                    {"openat:error=EMFILE:when=1", false},
+                                    {"openat:error=EACCES:when=1+", true}};
+    struct Case {
+        std::string doc;
+        Injection injection;
+    };
+    std::vector<Case> cases;
+    for (const Document& d : documents())
+        for (const Injection& i : injections) cases.push_back({d.name, i});
+    const auto progressFiles = [] {
+        auto files = filesOf("scores.txt");
+        for (const auto& f : filesOf("questions_in_play.txt")) files.push_back(f);
+        return files;
+    }();
+
+    const auto results = runAll(cases.size(), [&](size_t i) {
+        const Case& c = cases[i];
+        const std::string data = copyOfBase();
+        const auto docBefore = snapshot(data, filesOf(c.doc));
+        const auto progressBefore = snapshot(data, progressFiles);
+        // The name as the game opens it, in its folder, and the folder's path that reads see.
+        const Outcome out =
+            runGame(data, {kStrace, "-f", "-qq", "--seccomp-bpf", "-o", "/dev/null", "-P", c.doc,
+                           "-P", data + "/" + c.doc, "-e", "trace=openat,read", "-e",
+                           std::string("inject=") + c.injection.inject});
+        std::string faults = playedFault(out);
+        const std::vector<std::string> alerts = c.injection.persistent
+                                                    ? std::vector<std::string>{kUnreadableAlert}
+                                                    : std::vector<std::string>{};
+        if (out.played.alerts != alerts)
+            faults += std::to_string(out.played.alerts.size()) + " alerts; ";
+        if (c.injection.persistent) {
+            if (snapshot(data, filesOf(c.doc)) != docBefore) faults += "its files changed; ";
+            // Nothing is saved once a document could not be read: coins and boards stay together.
+            if (snapshot(data, progressFiles) != progressBefore)
+                faults += "the progress files changed; ";
+        } else if (out.played.coins != 1234) {
+            faults += "coins " + eng::dumpJson(out.played.coins) + "; ";
+        }
+        faults += keptFieldsFault(data);
+        return faults.empty() ? "" : faults + "\n" + out.err;
+    });
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(results[i], "") << cases[i].doc << " " << cases[i].injection.inject;
+}
+
 }  // namespace

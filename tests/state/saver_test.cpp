@@ -311,6 +311,29 @@ TEST_F(SaverFaultTest, ReadErrorsAreRetriedOrMakeTheDocumentReadOnly) {
     EXPECT_EQ(unreadable.size(), 0u);
 }
 
+// Once one document cannot be read, no other is saved either, nor a save waiting for its retry:
+// the coins of a hint would otherwise be kept apart from its letter.
+TEST_F(SaverFaultTest, AfterAnUnreadableDocumentNothingIsSaved) {
+    saveTwice();
+    ASSERT_TRUE(saver->Save({{"Basic", 1}}, "questions_in_play.txt"));
+    storage.failWrites = testing_support::FaultyStorage::kAlways;
+    EXPECT_FALSE(saver->Save({{"gamesPlayed", 1}}, "ltv.txt"));
+    ASSERT_TRUE(saver->hasPending());
+    storage.failWrites = 0;
+    storage.failReads = {{"scores.txt", testing_support::FaultyStorage::kAlways}};
+    EXPECT_EQ(saver->LoadChecked("scores.txt").outcome, game::LoadOutcome::Unreadable);
+    EXPECT_FALSE(saver->hasPending());
+    const int writes = storage.writes;
+    EXPECT_FALSE(saver->Save({{"Basic", 2}}, "questions_in_play.txt"));
+    saver->retryPending(1e9, true);
+    EXPECT_EQ(storage.writes, writes);
+    storage.failReads.clear();
+    game::Saver next(storage);
+    EXPECT_EQ(next.Load("questions_in_play.txt"), (Json{{"Basic", 1}}));
+    EXPECT_EQ(next.Load("ltv.txt"), std::nullopt);
+    EXPECT_EQ(unreadable, std::vector<std::string>{"scores.txt"});
+}
+
 TEST_F(SaverFaultTest, ADamagedDocumentGivesBackTheSpareAndIsKeptAsideNeverOverAnother) {
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
