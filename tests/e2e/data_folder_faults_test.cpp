@@ -343,6 +343,18 @@ std::set<std::string> namesInTrace(const std::string& path) {
     return names;
 }
 
+// The file of each fdatasync of a trace written with -y, in order.
+std::vector<std::string> syncsInTrace(const std::string& path) {
+    std::vector<std::string> files;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        const size_t call = line.find("fdatasync("), open = line.find('<'), close = line.find('>');
+        if (call != std::string::npos && open != std::string::npos && close > open)
+            files.push_back(fs::path(line.substr(open + 1, close - open - 1)).filename());
+    }
+    return files;
+}
+
 bool straceWorks() {
     std::string command =
         std::string(kStrace) + " -qq -o /dev/null -e inject=getpid:error=EIO true";
@@ -357,7 +369,8 @@ class DataFolderFaults : public ::testing::Test {
     static inline std::string base;  // a folder after one session, its documents seeded
     static inline Outcome clean;     // the session on a copy of it, without faults
     static inline std::atomic<int> folders{0};
-    static inline std::set<std::string> opened;  // the names the clean session opens or moves
+    static inline std::set<std::string> opened;    // the names the clean session opens or moves
+    static inline std::vector<std::string> syncs;  // the file of each of its fdatasync calls
 
     static void SetUpTestSuite() {
 #ifdef GLIMMERLO_SERVER_BINARY
@@ -378,9 +391,10 @@ class DataFolderFaults : public ::testing::Test {
             saver.Save(d.seeded, d.name);
         }
         const std::string trace = dir->sub("clean.trace");
-        clean = runGame(copyOfBase(),
-                        {kStrace, "-f", "-qq", "-o", trace, "-e", "trace=openat,rename,renameat2"});
+        clean = runGame(copyOfBase(), {kStrace, "-f", "-qq", "-y", "-o", trace, "-e",
+                                       "trace=openat,rename,renameat2,fdatasync"});
         opened = namesInTrace(trace);
+        syncs = syncsInTrace(trace);
 #endif
     }
     static void TearDownTestSuite() {
@@ -547,6 +561,52 @@ TEST_F(DataFolderFaults, AReadErrorOnASavedDocumentKeepsTheGoodCopy) {
     });
     for (size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(results[i], "") << cases[i].doc << " " << cases[i].injection.inject;
+}
+
+TEST_F(DataFolderFaults, FailingSavesKeepWhatIsOnTheDiskAndARetryLands) {
+    if (!straceWorks()) GTEST_SKIP() << "strace is missing or may not tamper with calls here";
+    // The last save of the board, the one with the tile placed.
+    const auto board = std::find(syncs.rbegin(), syncs.rend(), "____prev_questions_in_play.txt");
+    ASSERT_NE(board, syncs.rend()) << "the session saves its board";
+    const int boardSync = int(syncs.rend() - board);
+    struct Case {
+        int from;
+        const char* error;
+        bool persistent;
+        bool tileSaved;  // the board with the tile is on the disk after the session
+    };
+    const Case cases[] = {
+        {boardSync, "ENOSPC", true, false},      // from the tile's save on
+        {boardSync, "EIO", false, true},         // the tile's save, once: retried
+        {boardSync / 2, "ENOSPC", false, true},  // a start-up save, once
+    };
+    const auto when = [](const Case& c) {
+        return std::to_string(c.from) + (c.persistent ? "+" : "");
+    };
+    const auto results = runAll(std::size(cases), [&](size_t i) {
+        const Case& c = cases[i];
+        const std::string data = copyOfBase();
+        const Outcome out =
+            runGame(data, {kStrace, "-f", "-qq", "--seccomp-bpf", "-o", "/dev/null", "-e",
+                           "trace=fdatasync", "-e",
+                           "inject=fdatasync:error=" + std::string(c.error) + ":when=" + when(c)});
+        std::string faults = playedFault(out);
+        if (!out.played.alerts.empty()) faults += "an alert; ";
+        // Told once; a single failure may be retried before the player sees the toast.
+        if (out.played.saveToasts != 1 && (c.persistent || out.played.saveToasts > 1))
+            faults += "the red toast came up " + std::to_string(out.played.saveToasts) + " times; ";
+        // A fresh start loads every document as last saved.
+        faults += keptFieldsFault(data);
+        eng::Storage storage = storageIn(data);
+        const auto questions = game::Saver(storage).Load("questions_in_play.txt");
+        const bool tileSaved = questions && (*questions)["Basic"].is_object() &&
+                               (*questions)["Basic"]["currentUserAnswer"] == out.played.answer;
+        if (tileSaved != c.tileSaved)
+            faults += tileSaved ? "the failed save landed; " : "the tile's save did not land; ";
+        return faults.empty() ? "" : faults + "\n" + out.err;
+    });
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(results[i], "") << cases[i].error << " when=" << when(cases[i]);
 }
 
 }  // namespace
