@@ -142,16 +142,7 @@ class Player {
     void sceneStep() { played_.steps.push_back(look().value("scene", "")); }
 
     void scratch() {
-        auto splotch = game_.find("splotch");
-        if (!splotch) return;
-        const double x = (*splotch)["x"].get<double>() + 11, y = (*splotch)["y"].get<double>() + 11;
-        auto finger = [&](const char* phase, double fx) {
-            game_.touch(phase, fx, y);
-            game_.advance(17);
-        };
-        finger("began", x);
-        for (int i = 1; i <= 10; ++i) finger("moved", x + 4 * i);
-        finger("ended", x + 40);
+        if (!game_.rubSplotch()) return;
         if (look().value("scratched", 0) > 0) played_.steps.push_back("scratched");
     }
 };

@@ -42,17 +42,7 @@ TEST(QuestionPlay, FirstPuzzleFromTheCommandLineToContinue) {
     ASSERT_EQ(state["tiles"].size(), 12u);
 
     // A short rub on the cover.
-    auto splotch = game.find("splotch");
-    ASSERT_TRUE(splotch);
-    const double x = (*splotch)["x"].get<double>() + 11, y = (*splotch)["y"].get<double>() + 11;
-    // Each touch is handled in the next frame.
-    auto finger = [&](const char* phase, double fx) {
-        game.touch(phase, fx, y);
-        game.advance(17);
-    };
-    finger("began", x);
-    for (int i = 1; i <= 10; ++i) finger("moved", x + 4 * i);
-    finger("ended", x + 40);
+    ASSERT_TRUE(game.rubSplotch());
     state = game.state();
     const int scratched = state["scratched"].get<int>();
     EXPECT_GT(scratched, 0);

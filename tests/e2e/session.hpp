@@ -76,6 +76,20 @@ class Session {
         advance(100);
         return true;
     }
+    // A short rub across the first splotch on the cover, a frame a touch; false with no cover.
+    bool rubSplotch() {
+        auto splotch = find("splotch");
+        if (!splotch) return false;
+        const double x = (*splotch)["x"].get<double>() + 11, y = (*splotch)["y"].get<double>() + 11;
+        auto finger = [&](const char* phase, double fx) {
+            touch(phase, fx, y);
+            advance(17);
+        };
+        finger("began", x);
+        for (int i = 1; i <= 10; ++i) finger("moved", x + 4 * i);
+        finger("ended", x + 40);
+        return true;
+    }
     void key(const char* name) {
         send({{"cmd", "key"}, {"name", name}, {"phase", "down"}});
         advance(20);
