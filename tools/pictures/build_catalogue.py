@@ -5,6 +5,7 @@ Steps (all by default):
   rank      things.tsv -> catalogue.tsv: difficulty by obviousness rank, things dealt into packs
   code      catalogue.tsv -> src/content/catalogue_data.cpp
   pictures  catalogue.tsv -> resources/images/thing_images/*.jpg (242, @2x 484, @4x 968 px)
+  check     every picture: contrast against the white cover, icon size and centring
 
 The pictures are drawn from the Fluent Emoji colour set installed here with
 `npm install` (see README.md), rendered by rsvg-convert and written as JPEG by
@@ -26,6 +27,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 THINGS_TSV = os.path.join(HERE, "things.tsv")
 CATALOGUE_TSV = os.path.join(HERE, "catalogue.tsv")
+RIVALS_TSV = os.path.join(HERE, "rivals.tsv")
 DATA_CPP = os.path.join(ROOT, "src", "content", "catalogue_data.cpp")
 IMAGE_DIR = os.path.join(ROOT, "resources", "images", "thing_images")
 CACHE_DIR = os.path.join(ROOT, "tools", ".cache", "pictures")
@@ -48,20 +50,39 @@ PACKS = [
 ]
 
 SIZES = ((242, ""), (484, "@2x"), (968, "@4x"))
-ICON_SHARE = 404 / 484  # the icon's side on the page, the rest is margin
+ICON_SHARE = 0.74  # the side of every icon's drawn part, as a share of the picture's side
 JPEG_QUALITY = "85"
 SHUFFLE_SEED = 20240611
+MEASURE_SIZE = SIZES[0][0]  # icons are measured at the size the check looks at
 
-# Soft backgrounds: (centre, edge) of a radial gradient, and whether a pale icon stands out on it.
+# The cover is white: a pixel whose every channel is at least NEAR_WHITE is lost under it. A picture may
+# hold at most MAX_WHITE_SHARE of such pixels; an icon with more than PALE_WHITE_SHARE of them is pale.
+NEAR_WHITE = 215
+MAX_WHITE_SHARE = 0.25
+PALE_WHITE_SHARE = 0.15
+# How far the check lets a drawn icon's side and centre stray, as a share of the picture's side.
+SIZE_TOLERANCE = 0.02
+CENTRE_TOLERANCE = 0.01
+
+# Backgrounds: (centre, edge) of a radial gradient, neither near-white.
 BACKGROUNDS = [
-    ("#eef6ff", "#b9d9f4", True),  # sky
-    ("#effaf2", "#bfe6cb", True),  # mint
-    ("#fff4ea", "#f6cfae", False),  # peach
-    ("#f4f0ff", "#cfc3f0", True),  # lavender
-    ("#fffbe8", "#efe09c", False),  # lemon
-    ("#fff0f4", "#f1c0cf", True),  # rose
-    ("#ebfbf8", "#afe2da", True),  # lagoon
-    ("#f9f5ee", "#dfcfb4", False),  # sand
+    ("#d4e9fb", "#9cc8ee"),  # sky
+    ("#d3f2dc", "#9fdcb2"),  # mint
+    ("#fde0c8", "#f2b58a"),  # peach
+    ("#e2d9fb", "#b9a8ea"),  # lavender
+    ("#fbefb4", "#e9d270"),  # lemon
+    ("#fbd6e0", "#eba3b8"),  # rose
+    ("#c9f0ea", "#8dd5ca"),  # lagoon
+    ("#efe3cf", "#d6bf98"),  # sand
+]
+# Darker and more saturated, behind a pale icon.
+DEEP_BACKGROUNDS = [
+    ("#6f9fd8", "#3f6fb0"),  # blue
+    ("#5fb487", "#2f8a5c"),  # green
+    ("#9b82d6", "#6a4fb0"),  # violet
+    ("#e0808f", "#b8505f"),  # coral
+    ("#4fb0b0", "#2a8080"),  # teal
+    ("#e39a55", "#b86a2a"),  # amber
 ]
 
 
@@ -111,6 +132,28 @@ def check_thing(where, answer, caption):
         fail("%s: caption may not hold quotes or backslashes" % where)
 
 
+def read_rivals():
+    """Other words a player could fairly type for an icon's picture."""
+    rivals = {}
+    for row in read_tsv(RIVALS_TSV, ["icon", "rivals"]):
+        rivals[row["icon"]] = [w.strip() for w in row["rivals"].split(",") if w.strip()]
+    return rivals
+
+
+def check_fair(rows):
+    """One fair answer per picture: no rival of the answer's length, no icon used twice."""
+    rivals = read_rivals()
+    icons = {}
+    for where, answer, icon in rows:
+        same_length = [w for w in rivals.get(icon, []) if len(w) == len(answer) and w != answer]
+        if same_length:
+            fail("%s: the picture of %s could also be %s (rivals.tsv)" % (
+                where, answer, ", ".join(same_length)))
+        if icon in icons:
+            fail("%s: icon %s is already the picture of %s" % (where, icon, icons[icon]))
+        icons[icon] = answer
+
+
 def read_things():
     things = []
     seen = {}
@@ -126,6 +169,7 @@ def read_things():
             Thing(row["answer"], row["icon"], int(row["obviousness"]), row["caption"],
                   seen[row["answer"]])
         )
+    check_fair([("things.tsv", t.answer, t.icon) for t in things])
     return things
 
 
@@ -199,6 +243,7 @@ def read_catalogue():
     rows = read_tsv(CATALOGUE_TSV, ["pack", "difficulty", "answer", "icon", "image", "caption"])
     for number, row in enumerate(rows, start=2):
         check_thing("catalogue.tsv:%d" % number, row["answer"], row["caption"])
+    check_fair([("catalogue.tsv:%d" % n, r["answer"], r["icon"]) for n, r in enumerate(rows, 2)])
     return rows
 
 
@@ -249,36 +294,65 @@ def extract_icons(names):
     return svg_dir
 
 
-def icon_colour(svg_path):
-    """Mean colour of the icon's opaque pixels, as (r, g, b) in 0..1."""
-    png = subprocess.run(["rsvg-convert", "-w", "32", "-h", "32", svg_path],
+def rgba_pixels(svg_text):
+    """The SVG rendered at its own width and height, as a flat list of (r, g, b, a) in 0..255."""
+    png = subprocess.run(["rsvg-convert", "-f", "png"], input=svg_text.encode(),
                          capture_output=True, check=True).stdout
-    text = subprocess.run(["convert", "png:-", "-depth", "8", "txt:-"], input=png,
-                          capture_output=True, check=True).stdout.decode()
-    total = [0.0, 0.0, 0.0]
-    weight = 0.0
-    for match in re.finditer(r"\((\d+),(\d+),(\d+),(\d+)\)", text):
-        r, g, b, a = (int(v) for v in match.groups())
-        total[0] += r * a
-        total[1] += g * a
-        total[2] += b * a
-        weight += a
-    if weight == 0:
-        return (0.5, 0.5, 0.5)
-    return tuple(v / weight / 255 for v in total)
+    raw = subprocess.run(["convert", "png:-", "-depth", "8", "rgba:-"], input=png,
+                         capture_output=True, check=True).stdout
+    return [tuple(raw[i : i + 4]) for i in range(0, len(raw), 4)]
+
+
+def near_white(r, g, b):
+    return min(r, g, b) >= NEAR_WHITE
+
+
+def opaque_box(pixels, size):
+    """(left, top, right, bottom) of the pixels at least half opaque, in pixels."""
+    xs = [i % size for i, p in enumerate(pixels) if p[3] >= 128]
+    ys = [i // size for i, p in enumerate(pixels) if p[3] >= 128]
+    if not xs:
+        return (0, 0, size, size)
+    return (min(xs), min(ys), max(xs) + 1, max(ys) + 1)
+
+
+class Icon:
+    """An icon's drawing, its mean colour, how much of it is near-white and where it sits in its box."""
+
+    def __init__(self, svg_path):
+        self.text = open(svg_path, encoding="utf-8").read()
+        match = re.search(r'viewBox="([-\d.]+) ([-\d.]+) ([-\d.]+) ([-\d.]+)"', self.text)
+        left, top, width, height = (float(v) for v in match.groups())
+        # Drawn into a square page, so that a box that is not square keeps its shape.
+        pixels = rgba_pixels(self.text.replace("<svg ", '<svg width="%d" height="%d" ' % (
+            MEASURE_SIZE, MEASURE_SIZE), 1))
+        opaque = [p for p in pixels if p[3] >= 128]
+        count = max(1, len(opaque))
+        self.rgb = tuple(sum(p[i] for p in opaque) / count / 255 for i in range(3))
+        self.white_share = sum(1 for p in opaque if near_white(*p[:3])) / count
+        # The opaque box as a square around its centre, in the icon's own units, so that
+        # every icon is drawn at one size and centred however its artist placed it.
+        x0, y0, x1, y1 = opaque_box(pixels, MEASURE_SIZE)
+        unit = max(width, height) / MEASURE_SIZE
+        side = max(x1 - x0, y1 - y0) * unit
+        cx = left + width / 2 + ((x0 + x1) / 2 - MEASURE_SIZE / 2) * unit
+        cy = top + height / 2 + ((y0 + y1) / 2 - MEASURE_SIZE / 2) * unit
+        self.box = (cx - side / 2, cy - side / 2, side, side)
+
+    @property
+    def pale(self):
+        return self.white_share > PALE_WHITE_SHARE or colorsys.rgb_to_hls(*self.rgb)[1] > 0.75
 
 
 def hex_rgb(colour):
     return tuple(int(colour[i : i + 2], 16) / 255 for i in (1, 3, 5))
 
 
-def choose_background(image, rgb):
-    """A background whose hue keeps away from the icon's, varied by the picture."""
-    hue, lightness, saturation = colorsys.rgb_to_hls(*rgb)
+def choose_background(image, icon):
+    """A background whose hue keeps away from the icon's, darker for a pale icon, varied by picture."""
+    hue, _, saturation = colorsys.rgb_to_hls(*icon.rgb)
     candidates = []
-    for centre, edge, suits_pale in BACKGROUNDS:
-        if lightness > 0.75 and not suits_pale:
-            continue
+    for centre, edge in DEEP_BACKGROUNDS if icon.pale else BACKGROUNDS:
         bg_hue = colorsys.rgb_to_hls(*hex_rgb(edge))[0]
         distance = min(abs(hue - bg_hue), 1 - abs(hue - bg_hue))
         candidates.append((distance, centre, edge))
@@ -288,33 +362,73 @@ def choose_background(image, rgb):
     return candidates[pick][1:]
 
 
-def page_svg(icon_svg, size, centre, edge):
-    inner = open(icon_svg, encoding="utf-8").read()
-    side = round(size * ICON_SHARE)
+def page_svg(icon, size, background):
+    """The picture's page; background None draws the icon alone on a clear page (for the check)."""
+    side = size * ICON_SHARE
     offset = (size - side) / 2
-    inner = inner.replace("<svg ", '<svg x="%g" y="%g" width="%d" height="%d" ' % (
+    inner = re.sub(r'viewBox="[^"]*"', 'viewBox="%g %g %g %g"' % icon.box, icon.text, count=1)
+    inner = inner.replace("<svg ", '<svg x="%g" y="%g" width="%g" height="%g" ' % (
         offset, offset, side, side), 1)
-    return (
-        '<svg xmlns="http://www.w3.org/2000/svg" width="{s}" height="{s}" viewBox="0 0 {s} {s}">'
-        '<defs><radialGradient id="glimmerlo_page" cx="50%" cy="42%" r="75%">'
-        '<stop offset="0" stop-color="{c}"/><stop offset="1" stop-color="{e}"/>'
-        "</radialGradient></defs>"
-        '<rect width="{s}" height="{s}" fill="url(#glimmerlo_page)"/>{inner}</svg>'
-    ).format(s=size, c=centre, e=edge, inner=inner)
+    page = ""
+    if background:
+        page = (
+            '<defs><radialGradient id="glimmerlo_page" cx="50%" cy="42%" r="75%">'
+            '<stop offset="0" stop-color="{c}"/><stop offset="1" stop-color="{e}"/>'
+            '</radialGradient></defs><rect width="{s}" height="{s}" fill="url(#glimmerlo_page)"/>'
+        ).format(s=size, c=background[0], e=background[1])
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="{s}" height="{s}" viewBox="0 0 {s} {s}">'
+            "{page}{inner}</svg>").format(s=size, page=page, inner=inner)
 
 
 def render_picture(row, svg_dir):
-    svg_path = os.path.join(svg_dir, row["icon"] + ".svg")
-    centre, edge = choose_background(row["image"], icon_colour(svg_path))
+    icon = Icon(os.path.join(svg_dir, row["icon"] + ".svg"))
+    background = choose_background(row["image"], icon)
     base = os.path.splitext(row["image"])[0]
     for size, suffix in SIZES:
         png = subprocess.run(["rsvg-convert", "-f", "png"],
-                             input=page_svg(svg_path, size, centre, edge).encode(),
+                             input=page_svg(icon, size, background).encode(),
                              capture_output=True, check=True).stdout
         target = os.path.join(IMAGE_DIR, base + suffix + ".jpg")
         subprocess.run(["convert", "png:-", "-background", "white", "-flatten", "-strip",
                         "-quality", JPEG_QUALITY, "jpg:" + target], input=png, check=True)
     return row["image"]
+
+
+def measure_picture(row, svg_dir):
+    """(near-white share, icon side share, icon centre offset share) of one finished picture."""
+    size, _ = SIZES[0]
+    jpeg = os.path.join(IMAGE_DIR, row["image"])
+    raw = subprocess.run(["convert", jpeg, "-depth", "8", "rgb:-"], capture_output=True,
+                         check=True).stdout
+    pixels = [raw[i : i + 3] for i in range(0, len(raw), 3)]
+    white = sum(1 for p in pixels if near_white(*p)) / len(pixels)
+    icon = Icon(os.path.join(svg_dir, row["icon"] + ".svg"))
+    x0, y0, x1, y1 = opaque_box(rgba_pixels(page_svg(icon, size, None)), size)
+    side = max(x1 - x0, y1 - y0) / size
+    offset = max(abs((x0 + x1) / 2 - size / 2), abs((y0 + y1) / 2 - size / 2)) / size
+    return white, side, offset
+
+
+def check_pictures(rows):
+    """Every picture stands out from the white cover, at one size, centred."""
+    svg_dir = extract_icons(row["icon"] for row in rows)
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
+        figures = list(pool.map(lambda r: measure_picture(r, svg_dir), rows))
+    faults = []
+    for row, (white, side, offset) in zip(rows, figures):
+        if white > MAX_WHITE_SHARE:
+            faults.append("%s: %.0f %% near-white" % (row["image"], white * 100))
+        if abs(side - ICON_SHARE) > SIZE_TOLERANCE:
+            faults.append("%s: icon side %.3f of the picture" % (row["image"], side))
+        if offset > CENTRE_TOLERANCE:
+            faults.append("%s: icon %.3f off centre" % (row["image"], offset))
+    whites = sorted(f[0] for f in figures)
+    print("checked %d pictures: near-white share median %.1f %%, highest %.1f %% (at most %.0f %%); "
+          "icon side %.3f..%.3f; centre offset at most %.3f" % (
+              len(rows), whites[len(whites) // 2] * 100, whites[-1] * 100, MAX_WHITE_SHARE * 100,
+              min(f[1] for f in figures), max(f[1] for f in figures), max(f[2] for f in figures)))
+    if faults:
+        fail("pictures that fail the check:\n  " + "\n  ".join(faults))
 
 
 def render_pictures(rows, only):
@@ -335,12 +449,12 @@ def render_pictures(rows, only):
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("steps", nargs="*", help="rank, code, pictures (default: all three)")
+    parser.add_argument("steps", nargs="*", help="rank, code, pictures, check (default: all four)")
     parser.add_argument("--only", nargs="+", default=[],
                         help="with pictures: redraw only these answers")
     args = parser.parse_args()
-    steps = args.steps or ["rank", "code", "pictures"]
-    unknown = set(steps) - {"rank", "code", "pictures"}
+    steps = args.steps or ["rank", "code", "pictures", "check"]
+    unknown = set(steps) - {"rank", "code", "pictures", "check"}
     if unknown:
         parser.error("unknown step: " + ", ".join(sorted(unknown)))
     if "rank" in steps:
@@ -353,6 +467,8 @@ def main():
         write_code(rows)
     if "pictures" in steps:
         render_pictures(rows, set(args.only))
+    if "check" in steps:
+        check_pictures(rows)
 
 
 if __name__ == "__main__":
