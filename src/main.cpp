@@ -32,6 +32,7 @@ game::AppOptions appOptions(const game::LaunchOptions& launch) {
     options.launch = launch;
     eng::EngineOptions& e = options.engine;
     e.headless = launch.headless;
+    e.drawEveryFrame = launch.drawEveryFrame;
     e.resourceDir = launch.resourceDir.empty() ? GLIMMERLO_RESOURCE_DIR : launch.resourceDir;
     e.documentsDir = launch.dataDir.empty() ? game::defaultDataDir() : launch.dataDir;
     e.temporaryDir = (fs::path(e.documentsDir) / ".tmp").string();

@@ -54,7 +54,8 @@ bool Engine::build(const EngineOptions& options, std::string* error) {
         device_ = *preset;
     }
 
-    drawsFrames_ = !options.headless || options.drawFrames;
+    drawsEveryFrame_ = options.drawEveryFrame;
+    drawsFrames_ = !options.headless || options.drawFrames || drawsEveryFrame_;
     VideoOptions vo;
     vo.headless = options.headless;
     vo.headlessScale = options.headlessScale;
@@ -176,10 +177,12 @@ void Engine::step() {
 }
 
 void Engine::draw() {
+    // Coming back, the window says it lost its picture, so nothing is missed.
+    if (video_->hidden()) return;
     // Both asked every frame: the record must follow the tree, the window's loss be taken.
     const bool changed = drawn_.changed(stage_->root());
     const bool lost = video_->takePictureLost();
-    if (!changed && !lost) return;
+    if (!changed && !lost && !drawsEveryFrame_) return;
     video_->render(*stage_);
     ++framesDrawn_;
 }
@@ -196,6 +199,13 @@ int Engine::run() {
     auto next = steady_clock::now();
     while (!quitting_) {
         step();
+        if (video_->hidden()) {
+            // Nothing is drawn; a frame now and then keeps the network and a quit answered, and
+            // the clock counts the gap as one frame.
+            video_->waitForInput(kHiddenWaitMs);
+            next = steady_clock::now();
+            continue;
+        }
         next += frame;
         auto now = steady_clock::now();
         if (next < now) next = now;  // a late frame is not made up for with a burst

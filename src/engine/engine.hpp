@@ -43,6 +43,9 @@ struct EngineOptions {
     // Headless frames are drawn only for screenshots; this draws them as a window's are, for
     // tests that count what is drawn.
     bool drawFrames = false;
+    // Every frame drawn, changed or not (headless too), so the cost of drawing can be measured
+    // from outside.
+    bool drawEveryFrame = false;
     // Doubles for tests, made on the engine's clock; empty takes the real ones (curl, SDL_mixer).
     std::function<std::unique_ptr<Http>(const Clock&)> http;
     std::function<std::unique_ptr<AudioSink>(const Clock&)> audio;
@@ -63,6 +66,8 @@ struct FrameEvent {
 class Engine {
   public:
     static constexpr double kFrameMs = 1000.0 / 60;
+    // While the window is hidden, the longest wait for an event between frames.
+    static constexpr double kHiddenWaitMs = 250;
 
     // Null, with a plain message, when there is no display (and not headless) or the options are
     // wrong (an unknown device preset).
@@ -107,7 +112,8 @@ class Engine {
     void quit();
     bool quitting() const { return quitting_; }
     uint64_t frameCount() const { return frame_; }
-    // Frames drawn: only those whose picture differs from the one before, or that the window lost.
+    // Frames drawn: only those whose picture differs from the one before, or that the window lost,
+    // and none while the window is hidden.
     uint64_t framesDrawn() const { return framesDrawn_; }
 
     // Draws the current frame and saves it as a PNG.
@@ -118,6 +124,7 @@ class Engine {
 
     bool headless_;
     bool drawsFrames_ = false;
+    bool drawsEveryFrame_ = false;
     FrameRecord drawn_;
     uint64_t framesDrawn_ = 0;
     Clock clock_;

@@ -38,6 +38,13 @@ ScreenMetrics letterbox(int pixelWidth, int pixelHeight);
 // Content units to device pixels for those metrics.
 Affine contentToPixels(const ScreenMetrics& m);
 
+// What the last drawn frame asked of the renderer.
+struct DrawStats {
+    int copies = 0;  // pictures, texts and shapes copied at their own pixel size
+    int scaled = 0;  // stretched by the renderer on the way (an animated size, or no kept copy)
+    int turned = 0;  // turned by the renderer (a turn seen once, or nothing kept to turn)
+};
+
 class Video : public Graphics {
   public:
     // Null, with a plain message in *error, when no window can be opened.
@@ -52,6 +59,9 @@ class Video : public Graphics {
     // True once after the window lost the picture it showed (uncovered, resized, restored): it
     // must be drawn again even when nothing on it changed.
     virtual bool takePictureLost() = 0;
+    // True while the window is minimised or hidden, or the application is in the background:
+    // nothing drawn would be seen.
+    virtual bool hidden() const = 0;
 
     // Clears to black (the letterbox margins stay black), draws the tree, presents. A window
     // remembers the stage to draw it again for a screenshot, so the stage must outlive those.
@@ -62,6 +72,7 @@ class Video : public Graphics {
     virtual bool readPixels(std::vector<uint32_t>& argb, int* width, int* height) = 0;
 
     virtual ScreenMetrics metrics() const = 0;
+    virtual DrawStats lastFrameStats() const = 0;
 };
 
 }  // namespace eng

@@ -39,6 +39,9 @@ std::string usageText() {
            "  --screenshot-after MS    virtual time before that screenshot (default 4000)\n"
            "  --automation             headless: read JSON commands on standard input, answer on "
            "standard output\n"
+           "  --draw-every-frame       draw every frame, even one that looks like the one before "
+           "(to measure\n"
+           "                           the cost of drawing from outside)\n"
            "  --server URL             the game server to ask for settings and report to\n"
            "  --site URL               the web site for pages and remote files\n"
            "  --pack N                 open a puzzle of pack N at once\n"
@@ -67,6 +70,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         {"--automation", &o.automation},
         {"--showcase", &o.showcase},
         {"--catalogue", &o.catalogue},
+        {"--draw-every-frame", &o.drawEveryFrame},
     };
     const std::map<std::string, std::string*> texts = {
         {"--data-dir", &o.dataDir},

@@ -14,10 +14,11 @@ struct LaunchOptions {
     bool automation = false;
     bool showcase = false;
     bool catalogue = false;
-    std::string dataDir;      // documents storage; empty: the XDG data folder
-    std::string resourceDir;  // empty: the build's resources folder
-    std::string device;       // "", "android" or "ios", with optional ",key=value" overrides
-    std::string screenshot;   // headless: save a PNG here ...
+    bool drawEveryFrame = false;  // draw even frames that look like the one before
+    std::string dataDir;          // documents storage; empty: the XDG data folder
+    std::string resourceDir;      // empty: the build's resources folder
+    std::string device;           // "", "android" or "ios", with optional ",key=value" overrides
+    std::string screenshot;       // headless: save a PNG here ...
     double screenshotAfterMs = 4000;  // ... after this much virtual time, then exit
     std::string server;               // game server base address override
     std::string site;                 // web site base address override

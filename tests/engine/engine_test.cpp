@@ -1,5 +1,6 @@
 #include "engine/engine.hpp"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -22,8 +23,11 @@ struct EngineFixture : ::testing::Test, testing_support::EngineDoubles {
     }
 
     std::unique_ptr<eng::Engine> make(const std::string& device = "") {
+        return makeWith(options(device));
+    }
+    std::unique_ptr<eng::Engine> makeWith(const eng::EngineOptions& o) {
         std::string error;
-        auto engine = eng::Engine::create(options(device), &error);
+        auto engine = eng::Engine::create(o, &error);
         EXPECT_NE(engine, nullptr) << error;
         return engine;
     }
@@ -122,9 +126,8 @@ TEST_F(EngineFixture, EveryTouchCarriesWhereItsFingerCameDown) {
 TEST_F(EngineFixture, AFrameIsDrawnOnlyWhenItsPictureChanges) {
     eng::EngineOptions o = options();
     o.drawFrames = true;
-    std::string error;
-    auto engine = eng::Engine::create(o, &error);
-    ASSERT_TRUE(engine) << error;
+    auto engine = makeWith(o);
+    ASSERT_TRUE(engine);
     auto box = std::make_shared<eng::Rect>(40, 40);
     box->x = 160;
     box->y = 240;
@@ -159,6 +162,58 @@ TEST_F(EngineFixture, AFrameIsDrawnOnlyWhenItsPictureChanges) {
     engine->advance(100);
     EXPECT_EQ(engine->framesDrawn(), 3 + moving);
     EXPECT_EQ(centre(), 0u);
+}
+
+// For measuring from outside: the same frames drawn whether or not they changed.
+TEST_F(EngineFixture, EveryFrameIsDrawnWhenAsked) {
+    eng::EngineOptions o = options();
+    o.drawEveryFrame = true;
+    auto engine = makeWith(o);
+    ASSERT_TRUE(engine);
+    engine->stage().scenes().insert(std::make_shared<eng::Rect>(40, 40));
+    engine->advance(1000);
+    EXPECT_EQ(engine->framesDrawn(), 60u);
+    EXPECT_EQ(engine->framesDrawn(), engine->frameCount());
+}
+
+// A minimised window draws nothing, however its picture changes, and is drawn again once it is
+// restored; minimising also suspends the game, restoring resumes it.
+TEST_F(EngineFixture, AHiddenWindowDrawsNothing) {
+    eng::EngineOptions o = options();
+    o.drawFrames = true;
+    auto engine = makeWith(o);
+    ASSERT_TRUE(engine);
+    std::vector<eng::AppEvent> events;
+    engine->addAppListener([&](eng::AppEvent e) { events.push_back(e); });
+    auto box = std::make_shared<eng::Rect>(40, 40);
+    engine->stage().scenes().insert(box);
+    engine->step();
+    ASSERT_EQ(engine->framesDrawn(), 1u);
+    auto windowEvent = [](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    };
+
+    for (Uint8 hide : {Uint8(SDL_WINDOWEVENT_MINIMIZED), Uint8(SDL_WINDOWEVENT_HIDDEN)}) {
+        SCOPED_TRACE(int(hide));
+        const uint64_t before = engine->framesDrawn();
+        windowEvent(hide);
+        engine->step();
+        EXPECT_TRUE(engine->video().hidden());
+        engine->transitions().to(box, eng::TweenProps().setX(box->x + 100),
+                                 eng::TransitionOptions(500));
+        engine->advance(1000);
+        EXPECT_EQ(engine->framesDrawn(), before) << "nothing drawn while hidden";
+        windowEvent(hide == SDL_WINDOWEVENT_MINIMIZED ? SDL_WINDOWEVENT_RESTORED
+                                                      : SDL_WINDOWEVENT_SHOWN);
+        engine->step();
+        EXPECT_FALSE(engine->video().hidden());
+        EXPECT_EQ(engine->framesDrawn(), before + 1) << "drawn again on coming back";
+    }
+    EXPECT_EQ(events, (std::vector<eng::AppEvent>{eng::AppEvent::Start, eng::AppEvent::Suspend,
+                                                  eng::AppEvent::Resume}));
 }
 
 TEST_F(EngineFixture, KeyListenersNewestFirstUntilConsumed) {

@@ -431,3 +431,52 @@ TEST(VideoTest, SaysPlainlyWhenNoDisplayCanBeFound) {
         EXPECT_EQ(error.rfind("no display found", 0), 0u) << error;
     }
 }
+
+// A file is kept at the size it is drawn at, so a steady frame copies it 1:1; the same file
+// shown at two sizes is kept twice, and one shown at its own size once.
+TEST(VideoTest, KeepsEachPictureAtItsDrawnSize) {
+    testing_support::TempDir dir;
+    const std::string res = dir.sub("res");
+    std::filesystem::create_directories(res + "/images");
+    // Green left half, red right half, 64 x 32 pixels (the content's middle, x = 160, splits it).
+    writePng(res + "/images/big@2x.png", 64, 32,
+             {rect(-5000, -5000, 5160, 10000, {0, 1, 0, 1}),
+              rect(160, -5000, 5000, 10000, {1, 0, 0, 1})});
+    auto video = headlessVideo(2, res);
+    ASSERT_TRUE(video);
+    struct Case {
+        float w, h;
+        int pixelW, pixelH;
+    };
+    for (const Case& c : {Case{8, 4, 16, 8}, Case{32, 16, 64, 32}, Case{50, 10, 100, 20}}) {
+        SCOPED_TRACE(c.w);
+        auto image = video->newImage("images/big.png", Area::Resources, c.w, c.h);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->texture()->pixelWidth(), c.pixelW);
+        EXPECT_EQ(image->texture()->pixelHeight(), c.pixelH);
+        image->anchorX = image->anchorY = 0;
+        image->x = 10;
+        image->y = 10;
+        eng::Stage stage;
+        stage.scenes().insert(image);
+        const Frame f = draw(*video, stage);
+        EXPECT_EQ(video->lastFrameStats().scaled, 0);
+        EXPECT_EQ(video->lastFrameStats().copies, 1);
+        EXPECT_RGB(f, 20 + c.pixelW / 4, 20 + c.pixelH / 2, 0, 255, 0);
+        EXPECT_RGB(f, 20 + c.pixelW * 3 / 4, 20 + c.pixelH / 2, 255, 0, 0);
+    }
+    auto own = video->newImage("images/big.png", Area::Resources);
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->width(), 32);
+    EXPECT_EQ(own->texture()->pixelWidth(), 64);
+    auto again = video->newImage("images/big.png", Area::Resources, 8, 4);
+    auto first = video->newImage("images/big.png", Area::Resources, 8, 4);
+    EXPECT_EQ(again->texture(), first->texture()) << "one kept copy a size";
+
+    // Grown by its transform, it is stretched by the renderer, and said so.
+    eng::Stage stage;
+    first->xScale = first->yScale = 1.5f;
+    stage.scenes().insert(first);
+    draw(*video, stage);
+    EXPECT_EQ(video->lastFrameStats().scaled, 1);
+}

@@ -13,6 +13,8 @@ TEST(CommandLine, OptionsAndValues) {
     EXPECT_EQ(r.options.pack, 3);
     EXPECT_EQ(r.options.device, "android,model=SM-V700");
     EXPECT_EQ(r.options.server, "http://127.0.0.1:9");
+    EXPECT_FALSE(r.options.drawEveryFrame);
+    EXPECT_TRUE(parseCommandLine({"--automation", "--draw-every-frame"}).options.drawEveryFrame);
 }
 
 TEST(CommandLine, AutomationAndScreenshotsRunHeadless) {

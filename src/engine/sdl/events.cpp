@@ -36,6 +36,32 @@ void EventTranslator::suspend(bool suspended, std::vector<InputEvent>& out) {
     out.push_back(ofType(suspended ? InputEvent::Type::Suspend : InputEvent::Type::Resume));
 }
 
+void EventTranslator::away(bool away, std::vector<InputEvent>& out) {
+    hidden_ = away;
+    suspend(away, out);
+}
+
+void EventTranslator::windowEvent(const SDL_WindowEvent& event, std::vector<InputEvent>& out) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+            away(true, out);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            away(false, out);
+            break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            hidden_ = true;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            hidden_ = false;
+            break;
+        default:
+            break;
+    }
+}
+
 void EventTranslator::translate(const SDL_Event& event, const ToContent& toContent,
                                 std::vector<InputEvent>& out) {
     switch (event.type) {
@@ -67,14 +93,13 @@ void EventTranslator::translate(const SDL_Event& event, const ToContent& toConte
             break;
         }
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) suspend(true, out);
-            if (event.window.event == SDL_WINDOWEVENT_RESTORED) suspend(false, out);
+            windowEvent(event.window, out);
             break;
         case SDL_APP_WILLENTERBACKGROUND:
-            suspend(true, out);
+            away(true, out);
             break;
         case SDL_APP_DIDENTERFOREGROUND:
-            suspend(false, out);
+            away(false, out);
             break;
         default:
             break;

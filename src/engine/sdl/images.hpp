@@ -1,5 +1,6 @@
-// Pictures from storage: the "@2x"/"@4x" variant the device scale asks for, decoded once and
-// shared while any image shows it.
+// Pictures from storage: the "@2x"/"@4x" variant the device scale asks for, decoded once,
+// resampled to the size it is drawn at (its full-size pixels freed) and shared while any image
+// shows it at that size.
 #pragma once
 
 #include <map>
@@ -13,34 +14,47 @@ namespace eng::sdl {
 
 struct LoadedImage {
     std::shared_ptr<SdlTexture> texture;
-    float suffixScale = 1;  // of the file that was found: its pixels per content unit
+    float width = 0, height = 0;  // content units
 };
 
 class ImageStore {
   public:
     ImageStore(TextureFactory& factory, std::string resourceDir, std::string documentsDir,
-               float suffixScale);
+               float suffixScale, float deviceScale);
 
-    // Null texture when the name is refused, no variant exists or none decodes.
-    LoadedImage load(const std::string& path, Area area);
+    // Shown at width x height content units, or with none given at the file's own size (its
+    // pixels divided by the variant's suffix scale). Null texture when the name is refused, no
+    // variant exists or none decodes.
+    LoadedImage load(const std::string& path, Area area, float width = 0, float height = 0);
 
     float suffixScale() const { return suffixScale_; }
+    // Device pixels per content unit, at which pictures loaded from now on are kept.
+    void setDeviceScale(float scale) { deviceScale_ = scale; }
 
   private:
-    struct Entry {
-        std::weak_ptr<SdlTexture> texture;
-        float suffixScale;
+    // What is asked of one file: the content size (0 x 0: its own) and its suffix scale.
+    struct Request {
+        std::string file;  // the full name, of the variant
+        float width, height, suffixScale;
     };
+    static constexpr float kMostDrawnSide = 4096;
     TextureFactory& factory_;
     std::string resourceDir_, documentsDir_;
-    float suffixScale_;
-    std::map<std::string, Entry> cache_;  // by the full file name of the variant
+    float suffixScale_, deviceScale_;
+    // By the variant's full file name and the size in pixels it was kept at.
+    std::map<std::string, std::weak_ptr<SdlTexture>> cache_;
+    // Each decoded file's own size in pixels, so the next request finds its kept copy first.
+    std::map<std::string, std::pair<int, int>> filePixels_;
 
-    LoadedImage decodeResource(const std::string& name, float suffixScale);
-    LoadedImage decodeDocument(const std::string& name, float suffixScale);
-    LoadedImage cached(const std::string& key);
-    // Takes the surface (null when it did not decode) and keeps its texture under key.
-    LoadedImage upload(const std::string& key, SDL_Surface* surface, float suffixScale);
+    LoadedImage decodeResource(const std::string& name, Request request);
+    LoadedImage decodeDocument(const std::string& name, Request request);
+    LoadedImage cached(const Request& request);
+    // Takes the surface (null when it did not decode) and keeps its texture at the drawn size.
+    LoadedImage upload(const Request& request, SDL_Surface* surface);
+    // The request's size in device pixels for a file of w x h pixels.
+    std::pair<int, int> drawnPixels(const Request& request, int w, int h) const;
+    std::string cacheKey(const Request& request) const;
+    LoadedImage shown(const Request& request, std::shared_ptr<SdlTexture> texture) const;
 };
 
 // "images/coin.png" -> "images/coin@2x.png".

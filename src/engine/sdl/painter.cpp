@@ -35,6 +35,19 @@ SDL_FRect edgesRounded(float x, float y, float w, float h) {
     return {x0, y0, std::round(x + w) - x0, std::round(y + h) - y0};
 }
 
+// A picture kept at its drawn size lands on whole pixels one wider or narrower than it, by
+// where its edges fall: it is copied at its own size there rather than stretched by a pixel.
+SDL_FRect onPixels(float x, float y, float w, float h, int ownW, int ownH) {
+    SDL_FRect dst = edgesRounded(x, y, w, h);
+    if (std::fabs(w - ownW) <= 1 && std::fabs(h - ownH) <= 1) {
+        dst.x = std::round(x + (w - ownW) / 2);
+        dst.y = std::round(y + (h - ownH) / 2);
+        dst.w = static_cast<float>(ownW);
+        dst.h = static_cast<float>(ownH);
+    }
+    return dst;
+}
+
 void modulate(SDL_Texture* texture, const Color& tint, float alpha, BlendMode blend) {
     SDL_SetTextureColorMod(texture, channel(tint.r), channel(tint.g), channel(tint.b));
     SDL_SetTextureAlphaMod(texture, channel(tint.a * alpha));
@@ -63,7 +76,24 @@ void Painter::drawTexture(const Texture& picture, const Affine& m, const Bounds&
     const bool mirrored = m.determinant() < 0;
     const float w = box.width() * sx, h = box.height() * sy;
     if (!mirrored && std::fabs(angle) < 0.01f) {
-        const SDL_FRect dst = edgesRounded(m.tx + box.xMin * sx, m.ty + box.yMin * sy, w, h);
+        const SDL_FRect dst = onPixels(m.tx + box.xMin * sx, m.ty + box.yMin * sy, w, h,
+                                       picture.pixelWidth(), picture.pixelHeight());
+        const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+        if (dw != picture.pixelWidth() || dh != picture.pixelHeight()) {
+            // Kept at this size from its second draw on, like a turn (a text shrunk to fit).
+            const TurnCache::Turned resized =
+                turns_.get(static_cast<const SdlTexture&>(picture), {dw, dh, 0, 0, 0, false});
+            if (auto* kept = resized.texture
+                                 ? static_cast<SDL_Texture*>(resized.texture->native(renderer_))
+                                 : nullptr) {
+                texture = kept;
+            } else {
+                ++stats_.scaled;
+                blit(texture, dst, tint, alpha, blend);
+                return;
+            }
+        }
+        ++stats_.copies;
         blit(texture, dst, tint, alpha, blend);
         return;
     }
@@ -83,9 +113,11 @@ void Painter::drawTexture(const Texture& picture, const Affine& m, const Bounds&
         const SDL_FRect dst{pivotX + turned.left, pivotY + turned.top,
                             static_cast<float>(turned.texture->pixelWidth()),
                             static_cast<float>(turned.texture->pixelHeight())};
+        ++stats_.copies;
         blit(kept, dst, tint, alpha, blend);
         return;
     }
+    ++stats_.turned;
     const SDL_FPoint centre{static_cast<float>(turn.pivotX), static_cast<float>(turn.pivotY)};
     const SDL_FRect dst{pivotX - centre.x, pivotY - centre.y, static_cast<float>(turn.w),
                         static_cast<float>(turn.h)};
@@ -105,6 +137,7 @@ Painter::Painter(TextureFactory& textures, FontCache& fonts)
 
 void Painter::paint(Group& root, const Affine& contentToPixels, float pixelScale) {
     pixelScale_ = pixelScale;
+    stats_ = {};
     clipping_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
     draw(root, contentToPixels, 1);

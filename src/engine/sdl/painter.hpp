@@ -13,6 +13,7 @@
 #include "engine/sdl/texture.hpp"
 #include "engine/sdl/turn.hpp"
 #include "engine/stage.hpp"
+#include "engine/video.hpp"
 
 namespace eng::sdl {
 
@@ -23,12 +24,15 @@ class Painter {
     // Draws over what is there; the caller clears and presents. pixelScale: device pixels per
     // content unit, at which texts and rounded shapes are rasterised.
     void paint(Group& root, const Affine& contentToPixels, float pixelScale);
+    // Of the last paint.
+    const DrawStats& stats() const { return stats_; }
 
   private:
     SDL_Renderer* renderer_;
     TextureFactory& textures_;
     FontCache& fonts_;
     float pixelScale_ = 1;
+    DrawStats stats_;
     bool clipping_ = false;
     SDL_Rect clip_{};
     // Glyphs shared by texts that look alike (the same letter on many tiles, a rebuilt screen).

@@ -42,10 +42,12 @@ class SdlVideo : public Video {
     void pollEvents(std::vector<InputEvent>& out) override;
     void waitForInput(double ms) override;
     bool takePictureLost() override;
+    bool hidden() const override { return events_.hidden(); }
     void render(Stage& stage) override;
     bool saveScreenshot(const std::string& pngPath, std::string* error) override;
     bool readPixels(std::vector<uint32_t>& argb, int* width, int* height) override;
     ScreenMetrics metrics() const override;
+    DrawStats lastFrameStats() const override { return painter_->stats(); }
 
     std::shared_ptr<Image> newImage(const std::string& path, Area area, float width,
                                     float height) override;
@@ -146,7 +148,7 @@ bool SdlVideo::open(std::string* error) {
     const ScreenMetrics m = metrics();
     fonts_ = std::make_shared<FontCache>(options_.resourceDir, m.scale);
     images_ = std::make_unique<ImageStore>(*textures_, options_.resourceDir, options_.documentsDir,
-                                           suffixScaleFor(m.scale));
+                                           suffixScaleFor(m.scale), m.scale);
     painter_ = std::make_unique<Painter>(*textures_, *fonts_);
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     return true;
@@ -260,6 +262,7 @@ void SdlVideo::paint(Stage* stage) {
     SDL_RenderClear(renderer_);
     if (!stage) return;
     const ScreenMetrics m = metrics();
+    images_->setDeviceScale(m.scale);
     painter_->paint(stage->root(), contentToPixels(m), m.scale);
 }
 
@@ -313,7 +316,7 @@ bool SdlVideo::readPixels(std::vector<uint32_t>& argb, int* width, int* height) 
 
 std::shared_ptr<Image> SdlVideo::newImage(const std::string& path, Area area, float width,
                                           float height) {
-    LoadedImage loaded = images_->load(path, area);
+    LoadedImage loaded = images_->load(path, area, width, height);
     if (!loaded.texture) return nullptr;
     return std::make_shared<Image>(path, loaded.texture, width, height);
 }
@@ -321,9 +324,7 @@ std::shared_ptr<Image> SdlVideo::newImage(const std::string& path, Area area, fl
 std::shared_ptr<Image> SdlVideo::newImage(const std::string& path, Area area) {
     LoadedImage loaded = images_->load(path, area);
     if (!loaded.texture) return nullptr;
-    return std::make_shared<Image>(path, loaded.texture,
-                                   loaded.texture->pixelWidth() / loaded.suffixScale,
-                                   loaded.texture->pixelHeight() / loaded.suffixScale);
+    return std::make_shared<Image>(path, loaded.texture, loaded.width, loaded.height);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/sdl/scale.hpp"
+
 namespace eng::sdl {
 
 namespace {
@@ -105,7 +107,10 @@ TurnCache::Turned TurnCache::get(const SdlTexture& picture, const Turn& turn) {
     }
     if (it->second.texture) return it->second;
     Turned made;
-    SDL_Surface* surface = turnPicture(pixels, turn, &made.left, &made.top);
+    SDL_Surface* surface =
+        turn.degrees == 0 && !turn.flipped && turn.pivotX == 0 && turn.pivotY == 0
+            ? scalePicture(pixels, turn.w, turn.h)
+            : turnPicture(pixels, turn, &made.left, &made.top);
     if (!surface) return {};
     const size_t size = static_cast<size_t>(surface->w) * surface->h;
     if (keptPixels_ + size > kMostPixels) clear();

@@ -1,5 +1,6 @@
-// Small pictures turned once and kept: SDL's software renderer turns a sprite anew on every draw
-// (most of a frame's time with the 324 splotches of the cover), while a kept one is a plain blit.
+// Small pictures turned or resized once and kept: SDL's software renderer turns or stretches a
+// sprite anew on every draw (most of a frame's time with the 324 splotches of the cover), while a
+// kept one is a plain blit.
 #pragma once
 
 #include <SDL.h>
@@ -35,6 +36,7 @@ class TurnCache {
         int left = 0, top = 0;
     };
     // Null texture when the picture keeps no pixels to turn, or on the first draw of that turn.
+    // A turn of 0 degrees about its top-left, unflipped, is the picture resized to w x h.
     Turned get(const SdlTexture& picture, const Turn& turn);
 
   private:

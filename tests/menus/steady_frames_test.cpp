@@ -1,0 +1,71 @@
+// A screen at rest costs only copies: every picture, text and shape is kept at the size it is
+// drawn at, so no frame stretches or turns one again.
+#include <gtest/gtest.h>
+
+#include "state/progress.hpp"
+#include "support/game_fixture.hpp"
+
+namespace {
+
+using testing_support::GameFixture;
+
+eng::DisplayObject* named(eng::DisplayObject& obj, const std::string& name) {
+    if (obj.name == name) return &obj;
+    if (obj.type() != eng::Kind::Group) return nullptr;
+    for (const auto& child : static_cast<eng::Group&>(obj).children())
+        if (auto* found = named(*child, name)) return found;
+    return nullptr;
+}
+
+class SteadyFrames : public ::testing::Test {
+  protected:
+    GameFixture g;
+
+    eng::DrawStats drawn() {
+        g.engine().video().render(g.engine().stage());
+        return g.engine().video().lastFrameStats();
+    }
+    void show(const std::string& scene) {
+        ASSERT_TRUE(g.engine().scenes().gotoScene(scene));
+        g.engine().advance(3000);
+        ASSERT_EQ(g.game().state()["scene"], scene);
+    }
+};
+
+TEST_F(SteadyFrames, TheQuestionScreenCopiesEveryPictureAtItsOwnSize) {
+    auto other = g.pack(11);
+    g.game().progress->recordSolve(*other, *other->things[0], 50, 1);
+    g.game().currentLevel = g.pack(2);
+    show("scene_question");
+    drawn();  // the first draw of each turn is the renderer's; the second keeps it
+    const eng::DrawStats stats = drawn();
+    EXPECT_EQ(stats.scaled, 0);
+    EXPECT_EQ(stats.turned, 0);
+    EXPECT_GT(stats.copies, 324) << "the cover's splotches and the rest";
+}
+
+TEST_F(SteadyFrames, TheChooserCopiesEveryPictureAtItsOwnSize) {
+    show("scene_choose_level");
+    drawn();
+    const eng::DrawStats stats = drawn();
+    EXPECT_EQ(stats.scaled, 0);
+    EXPECT_EQ(stats.turned, 0);
+    EXPECT_GT(stats.copies, 20);
+}
+
+// The emblem pulses for ever: it alone is stretched, from its copy at the drawn size.
+TEST_F(SteadyFrames, TheTitleStretchesOnlyItsPulsingEmblem) {
+    g.advance(3000);
+    ASSERT_EQ(g.game().state()["scene"], "scene_title");
+    eng::DrawStats stats = drawn();
+    EXPECT_LE(stats.scaled, 1);
+    EXPECT_EQ(stats.turned, 0);
+    EXPECT_GT(stats.copies, 5);
+    auto* emblem = named(g.engine().stage().root(), "emblem");
+    ASSERT_TRUE(emblem);
+    emblem->isVisible = false;
+    stats = drawn();
+    EXPECT_EQ(stats.scaled, 0);
+}
+
+}  // namespace
