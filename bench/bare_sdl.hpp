@@ -13,9 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/sdl/scale.hpp"
+#include "engine/sdl/turn.hpp"
+
 namespace bench_support {
 
-// A texture in the engine's format, filtered and blended as the engine draws; frees `loaded`.
+// A texture in the target's format (ARGB8888), blended; frees `loaded`.
 inline SDL_Texture* upload(SDL_Renderer* r, SDL_Surface* loaded) {
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
@@ -26,6 +29,32 @@ inline SDL_Texture* upload(SDL_Renderer* r, SDL_Surface* loaded) {
     SDL_FreeSurface(argb);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+// As a careful SDL program makes a texture: once, at the w x h pixels it is drawn at (resampled
+// as the engine does, so the pictures agree), copied 1:1 with nearest filtering. Frees `loaded`.
+inline SDL_Texture* uploadAt(SDL_Renderer* r, SDL_Surface* loaded, int w, int h) {
+    if (!loaded) return nullptr;
+    if (loaded->w != w || loaded->h != h) {
+        SDL_Surface* sized = eng::sdl::scalePicture(loaded, w, h);
+        SDL_FreeSurface(loaded);
+        loaded = sized;
+    }
+    SDL_Texture* t = loaded ? upload(r, loaded) : nullptr;
+    if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    return t;
+}
+
+// A picture turned once into a texture of its own (the engine's turning, so the pictures
+// agree), copied 1:1 from then on; its top-left lies at (*left, *top) from the pivot.
+inline SDL_Texture* turnedOnce(SDL_Renderer* r, SDL_Surface* picture, const eng::sdl::Turn& turn,
+                               int* left, int* top) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* turned = argb ? eng::sdl::turnPicture(argb, turn, left, top) : nullptr;
+    SDL_FreeSurface(argb);
+    SDL_Texture* t = turned ? upload(r, turned) : nullptr;
+    if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
     return t;
 }
 

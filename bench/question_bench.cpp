@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -87,8 +88,7 @@ eng::ObjectPtr stageRoot(game::App& app) {
         app.engine().stage().root().shared_from_this());
 }
 
-bool startGame(Game& g) {
-    g.dir = tempDir();
+game::AppOptions gameOptions(const Game& g) {
     game::AppOptions options;
     options.engine.headless = true;
     options.engine.headlessScale = kScale;
@@ -98,7 +98,12 @@ bool startGame(Game& g) {
     options.engine.http = [](const eng::Clock& clock) {
         return std::make_unique<eng::FakeHttp>(clock);
     };
-    g.app = game::App::create(options, &g.error);
+    return options;
+}
+
+bool startGame(Game& g) {
+    g.dir = tempDir();
+    g.app = game::App::create(gameOptions(g), &g.error);
     if (!g.app) return false;
     g.app->main();
     g.app->engine().advance(3600);  // the unanswered settings call times out
@@ -162,20 +167,25 @@ __attribute__((noinline)) void gameFrame(Game& g, const eng::TouchEvent& touch, 
 
 // ---- The same pictures through bare SDL calls.
 
+// Every picture is a 1:1 copy: made at its drawn size, turned ones turned once.
 struct BareSprite {
     SDL_Texture* texture;
     SDL_FRect dst;
-    double angle;
     Uint8 alpha;
     eng::WeakObject object;  // the game's object it stands for
     int goneAtFrame;         // from this frame on the game no longer draws it
     bool clipped;
 };
 
+struct Kept {
+    SDL_Texture* texture = nullptr;
+    int left = 0, top = 0;  // of a turned one, from its pivot
+};
+
 struct Bare {
     SDL_Surface* target = nullptr;
     SDL_Renderer* renderer = nullptr;
-    std::map<std::string, SDL_Texture*> pictures;
+    std::map<std::string, Kept> pictures;  // by file, size and turn
     std::vector<SDL_Texture*> texts;
     std::vector<BareSprite> sprites;
     SDL_Rect clip{};
@@ -183,34 +193,56 @@ struct Bare {
 
     ~Bare() {
         for (auto& f : fonts) TTF_CloseFont(f.second);
-        for (auto& p : pictures) SDL_DestroyTexture(p.second);
+        for (auto& p : pictures) SDL_DestroyTexture(p.second.texture);
         for (auto* t : texts) SDL_DestroyTexture(t);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (target) SDL_FreeSurface(target);
     }
 };
 
-using bench_support::upload;
-
-SDL_Texture* picture(Bare& b, const std::string& path) {
-    auto it = b.pictures.find(path);
-    if (it != b.pictures.end()) return it->second;
+// The file the game shows at a device scale of 2.
+SDL_Surface* decode(const std::string& path) {
     const size_t dot = path.rfind('.');
     SDL_Surface* loaded =
         IMG_Load((kResources + "/" + path.substr(0, dot) + "@2x" + path.substr(dot)).c_str());
-    if (!loaded) loaded = IMG_Load((kResources + "/" + path).c_str());
-    SDL_Texture* t = loaded ? upload(b.renderer, loaded) : nullptr;
-    b.pictures[path] = t;
-    return t;
+    return loaded ? loaded : IMG_Load((kResources + "/" + path).c_str());
 }
 
-SDL_Texture* textTexture(Bare& b, const eng::Text& text, float scale) {
+// Made once per file, size and turn: at the drawn size, or turned about its centre.
+SDL_Texture* picture(Bare& b, const std::string& path, const SDL_FRect& dst, double angle,
+                     int* left, int* top) {
+    const int w = int(dst.w), h = int(dst.h);
+    const std::string key = path + '\n' + std::to_string(w) + 'x' + std::to_string(h) + '\n' +
+                            std::to_string(std::lround(angle * 100));
+    if (auto it = b.pictures.find(key); it != b.pictures.end()) {
+        *left = it->second.left;
+        *top = it->second.top;
+        return it->second.texture;
+    }
+    Kept& kept = b.pictures[key];
+    SDL_Surface* loaded = decode(path);
+    if (angle == 0) {
+        kept.texture = bench_support::uploadAt(b.renderer, loaded, w, h);
+    } else if (loaded) {
+        const eng::sdl::Turn turn{
+            w, h, int(std::lround(w / 2.0f)), int(std::lround(h / 2.0f)), float(angle), false};
+        kept.texture = bench_support::turnedOnce(b.renderer, loaded, turn, &kept.left, &kept.top);
+        SDL_FreeSurface(loaded);
+    }
+    *left = kept.left;
+    *top = kept.top;
+    return kept.texture;
+}
+
+// Rendered once at its pixel size, and resampled once when it is drawn at another.
+SDL_Texture* textTexture(Bare& b, const eng::Text& text, float scale, const SDL_FRect& dst) {
     const int px = int(std::lround(text.style().size * scale));
     TTF_Font*& font = b.fonts[px * 1000 + int(std::hash<std::string>()(text.style().font) % 1000)];
     if (!font) font = TTF_OpenFont((kResources + "/" + text.style().font).c_str(), px);
     if (!font) return nullptr;
     SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, text.text().c_str(), {255, 255, 255, 255});
-    SDL_Texture* t = glyphs ? upload(b.renderer, glyphs) : nullptr;
+    SDL_Texture* t =
+        glyphs ? bench_support::uploadAt(b.renderer, glyphs, int(dst.w), int(dst.h)) : nullptr;
     if (t) {
         SDL_SetTextureColorMod(t, Uint8(text.color.r * 255), Uint8(text.color.g * 255),
                                Uint8(text.color.b * 255));
@@ -234,14 +266,9 @@ void collect(Bare& b, const eng::ObjectPtr& obj, float alpha, bool clipped) {
         for (const auto& child : group->children()) collect(b, child, alpha, clipped);
         return;
     }
-    SDL_Texture* texture = nullptr;
-    if (auto image = std::dynamic_pointer_cast<eng::Image>(obj)) {
-        if (!image->texture()) return;
-        texture = picture(b, image->path());
-    } else if (auto text = std::dynamic_pointer_cast<eng::Text>(obj)) {
-        texture = textTexture(b, *text, kScale);
-    }
-    if (!texture) return;
+    auto image = std::dynamic_pointer_cast<eng::Image>(obj);
+    auto text = std::dynamic_pointer_cast<eng::Text>(obj);
+    if ((!image || !image->texture()) && !text) return;
     // The object's size and turn on the canvas, around its centre.
     const float w = obj->width(), h = obj->height();
     const eng::Point centre =
@@ -258,14 +285,22 @@ void collect(Bare& b, const eng::ObjectPtr& obj, float alpha, bool clipped) {
     const float cx = centre.x * kScale, cy = centre.y * kScale;
     SDL_FRect dst;
     if (std::fabs(angle) < 0.01f) {
+        angle = 0;
         const float x0 = std::round(cx - pw / 2), y0 = std::round(cy - ph / 2);
         dst = {x0, y0, std::round(cx - pw / 2 + pw) - x0, std::round(cy - ph / 2 + ph) - y0};
     } else {
-        const float tw = std::round(pw), th = std::round(ph);
-        dst = {std::round(cx) - std::round(pw / 2), std::round(cy) - std::round(ph / 2), tw, th};
+        dst = {0, 0, std::round(pw), std::round(ph)};
     }
-    b.sprites.push_back(
-        {texture, dst, angle, Uint8(std::lround(alpha * 255)), obj, kFrames + 1, clipped});
+    int left = 0, top = 0;
+    SDL_Texture* texture = image ? picture(b, image->path(), dst, angle, &left, &top)
+                                 : textTexture(b, *text, kScale, dst);
+    if (!texture) return;
+    if (angle != 0) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        dst = {std::round(cx) + float(left), std::round(cy) + float(top), float(tw), float(th)};
+    }
+    b.sprites.push_back({texture, dst, Uint8(std::lround(alpha * 255)), obj, kFrames + 1, clipped});
 }
 
 bool buildBare(Bare& b, Game& g) {
@@ -288,13 +323,7 @@ __attribute__((noinline)) void bareFrame(Bare& b, int frame) {
             clipping = s.clipped;
         }
         SDL_SetTextureAlphaMod(s.texture, s.alpha);
-        if (s.angle == 0) {
-            SDL_RenderCopyF(b.renderer, s.texture, nullptr, &s.dst);
-        } else {
-            const SDL_FPoint centre{std::round(s.dst.w / 2), std::round(s.dst.h / 2)};
-            SDL_RenderCopyExF(b.renderer, s.texture, nullptr, &s.dst, s.angle, &centre,
-                              SDL_FLIP_NONE);
-        }
+        SDL_RenderCopyF(b.renderer, s.texture, nullptr, &s.dst);
     }
     if (clipping) SDL_RenderSetClipRect(b.renderer, nullptr);
     SDL_RenderPresent(b.renderer);
@@ -314,7 +343,8 @@ struct Both {
 // bare loop's.
 double differingPixels(Both& b) {
     auto& video = b.game.app->engine().video();
-    video.render(b.game.app->engine().stage());
+    // The second draw, as every frame after it: the game keeps its turned copies from then on.
+    for (int i = 0; i < 2; ++i) video.render(b.game.app->engine().stage());
     bareFrame(b.bare, 0);
     std::vector<uint32_t> px;
     int w = 0, h = 0;
@@ -385,6 +415,67 @@ void BM_BareSdlSameFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_BareSdlSameFrames)->Unit(benchmark::kMillisecond);
 
+std::string sceneOf(Game& g) {
+    return g.app->state()["scene"].get<std::string>();
+}
+
+// A screen at rest, drawn every frame as with --draw-every-frame: the whole step and the draw.
+__attribute__((noinline)) void settledFrame(Game& g) {
+    g.app->engine().step();
+    g.app->engine().video().render(g.app->engine().stage());
+}
+
+bool showSettled(Game& g, const std::string& scene) {
+    if (sceneOf(g) != scene && !g.app->engine().scenes().gotoScene(scene)) return false;
+    g.app->engine().advance(3000);
+    return sceneOf(g) == scene;
+}
+
+void settledScreen(benchmark::State& state, const std::string& scene) {
+    Both& b = both();
+    if (!b.ok) return state.SkipWithError(b.game.error.c_str());
+    if (!showSettled(b.game, scene)) {
+        const std::string error =
+            "no " + scene + " but '" + sceneOf(b.game) + "'";
+        return state.SkipWithError(error.c_str());
+    }
+    for (auto _ : state) settledFrame(b.game);
+    const eng::DrawStats drawn = b.game.app->engine().video().lastFrameStats();
+    state.counters["copies"] = drawn.copies;
+    state.counters["stretched"] = drawn.scaled;
+}
+
+void BM_ChooserSettledFrame(benchmark::State& state) {
+    settledScreen(state, "scene_choose_level");
+}
+BENCHMARK(BM_ChooserSettledFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_TitleSettledFrame(benchmark::State& state) {
+    settledScreen(state, "scene_title");
+}
+BENCHMARK(BM_TitleSettledFrame)->Unit(benchmark::kMicrosecond);
+
+// From nothing to the first frame of the title drawn: the engine and the game made, start-up's
+// frames run (the settings call unanswered, so the title comes at its time-out) and one draw.
+void BM_StartToTitleFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        Game g;
+        g.dir = tempDir();
+        game::AppOptions options = gameOptions(g);
+        g.app = game::App::create(options, &g.error);
+        if (!g.app) return state.SkipWithError(g.error.c_str());
+        g.app->main();
+        while (sceneOf(g) != "scene_title") g.app->engine().step();
+        g.app->engine().video().render(g.app->engine().stage());
+        state.PauseTiming();
+        g.app.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(g.dir, ec);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartToTitleFrame)->Unit(benchmark::kMillisecond);
+
 // One save of the puzzle in play with all 324 cover marks, synced to disk, with the argument's
 // number of packs holding such a puzzle (the document holds them all).
 void BM_SaveQuestionInPlayFullCover(benchmark::State& state) {
@@ -419,7 +510,46 @@ BENCHMARK(BM_SaveQuestionInPlayFullCover)->Arg(1)->Arg(11)->Unit(benchmark::kMic
 
 }  // namespace
 
+// A fixed number of frames of one variant, for callgrind to count inside gameFrame, bareFrame or
+// settledFrame only: the first N frames of the finger's path, or N settled frames of a screen.
+int fixedFrames(const std::string& variant, int frames) {
+    Both& b = both();
+    if (!b.ok) {
+        std::fprintf(stderr, "%s\n", b.game.error.c_str());
+        return 1;
+    }
+    Split split;
+    if (variant == "question") {
+        showPuzzle(b.game);
+        for (int i = 0; i < frames; ++i) gameFrame(b.game, b.game.path[size_t(i)], split);
+    } else if (variant == "bare") {
+        for (int i = 0; i < frames; ++i) bareFrame(b.bare, i);
+    } else {
+        if (!showSettled(b.game, "scene_" + variant)) return 1;
+        for (int i = 0; i < frames; ++i) settledFrame(b.game);
+    }
+    std::printf("%d %s frames\n", frames, variant.c_str());
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    std::string variant;
+    int frames = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--variant=", 10) == 0) variant = argv[i] + 10;
+        if (std::strncmp(argv[i], "--frames=", 9) == 0) frames = std::atoi(argv[i] + 9);
+    }
+    if (!variant.empty()) {
+        const bool known = variant == "question" || variant == "bare" || variant == "title" ||
+                           variant == "choose_level";
+        if (!known || frames <= 0 || frames > kFrames) {
+            std::fprintf(stderr,
+                         "use --variant=question|bare|title|choose_level --frames=N (1 to %d)\n",
+                         kFrames);
+            return 2;
+        }
+        return fixedFrames(variant, frames);
+    }
     benchmark::Initialize(&argc, argv);
     // The game's frame over the bare loop's after the usual table.
     bench_support::RatioReporter reporter(

@@ -65,7 +65,21 @@ uint64_t bitsOf(float v) {
     return u;
 }
 
+uint64_t colourBits(const Color& c) {
+    return mix(mix(mix(bitsOf(c.r), bitsOf(c.g)), bitsOf(c.b)), bitsOf(c.a));
+}
+
 }  // namespace
+
+std::shared_ptr<Texture> Painter::mask(float w, float h, float radius, float stroke, int pad,
+                                       const Color& colour) {
+    const Uint32 rgb =
+        Uint32(channel(colour.r)) << 16 | Uint32(channel(colour.g)) << 8 | channel(colour.b);
+    SDL_Surface* surface = roundedBoxMask(w, h, radius, stroke, pad, rgb, colour.a);
+    std::shared_ptr<Texture> made = textures_.upload(surface);
+    SDL_FreeSurface(surface);
+    return made;
+}
 
 void Painter::drawTexture(const Texture& picture, const Affine& m, const Bounds& box,
                           const Color& tint, float alpha, BlendMode blend) {
@@ -79,22 +93,18 @@ void Painter::drawTexture(const Texture& picture, const Affine& m, const Bounds&
         const SDL_FRect dst = onPixels(m.tx + box.xMin * sx, m.ty + box.yMin * sy, w, h,
                                        picture.pixelWidth(), picture.pixelHeight());
         const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+        // Our texture (native() answered), so it is an SdlTexture.
+        const SdlTexture* drawn = &static_cast<const SdlTexture&>(picture);
+        TurnCache::Turned resized;
         if (dw != picture.pixelWidth() || dh != picture.pixelHeight()) {
             // Kept at this size from its second draw on, like a turn (a text shrunk to fit).
-            const TurnCache::Turned resized =
-                turns_.get(static_cast<const SdlTexture&>(picture), {dw, dh, 0, 0, 0, false});
-            if (auto* kept = resized.texture
-                                 ? static_cast<SDL_Texture*>(resized.texture->native(renderer_))
-                                 : nullptr) {
-                texture = kept;
-            } else {
-                ++stats_.scaled;
-                blit(texture, dst, tint, alpha, blend);
-                return;
-            }
+            resized = turns_.get(*drawn, {dw, dh, 0, 0, 0, false});
+            if (resized.texture && resized.texture->native(renderer_))
+                drawn = resized.texture.get();
         }
-        ++stats_.copies;
-        blit(texture, dst, tint, alpha, blend);
+        const bool own = drawn->pixelWidth() == dw && drawn->pixelHeight() == dh;
+        ++(own ? stats_.copies : stats_.scaled);
+        blit(*drawn, dst, tint, alpha, blend);
         return;
     }
     // A mirrored map is a rotation of the picture flipped upside down.
@@ -106,15 +116,13 @@ void Painter::drawTexture(const Texture& picture, const Affine& m, const Bounds&
                     angle,
                     mirrored};
     const float pivotX = std::round(m.tx), pivotY = std::round(m.ty);
-    // Our texture (native() answered), so it is an SdlTexture.
     const TurnCache::Turned turned = turns_.get(static_cast<const SdlTexture&>(picture), turn);
-    if (auto* kept = turned.texture ? static_cast<SDL_Texture*>(turned.texture->native(renderer_))
-                                    : nullptr) {
+    if (turned.texture && turned.texture->native(renderer_)) {
         const SDL_FRect dst{pivotX + turned.left, pivotY + turned.top,
                             static_cast<float>(turned.texture->pixelWidth()),
                             static_cast<float>(turned.texture->pixelHeight())};
         ++stats_.copies;
-        blit(kept, dst, tint, alpha, blend);
+        blit(*turned.texture, dst, tint, alpha, blend);
         return;
     }
     ++stats_.turned;
@@ -126,9 +134,13 @@ void Painter::drawTexture(const Texture& picture, const Affine& m, const Bounds&
                       mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
 }
 
-void Painter::blit(SDL_Texture* texture, const SDL_FRect& dst, const Color& tint, float alpha,
+void Painter::blit(const SdlTexture& picture, const SDL_FRect& dst, const Color& tint, float alpha,
                    BlendMode blend) {
+    auto* texture = static_cast<SDL_Texture*>(picture.native(renderer_));
     modulate(texture, tint, alpha, blend);
+    // Blending an opaque picture changes nothing but costs a pass over every pixel.
+    if (picture.opaque() && blend == BlendMode::Normal && channel(tint.a * alpha) == 255)
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
 }
 
@@ -253,33 +265,31 @@ void Painter::drawRect(const Rect& rect, const Affine& m, float alpha) {
         if (rect.fill.a > 0) fillPlain(rect, m, alpha);
         return;
     }
-    // Masks are drawn at the device scale, so an animated scale does not redraw them.
+    // Masks are drawn at the device scale and in their colours, so an animated scale does not
+    // redraw them (a new colour does).
     const float s = pixelScale_;
     const float w = rect.width() * s, h = rect.height() * s;
     const float radius = rect.cornerRadius * s, stroke = rect.strokeWidth * s;
     const int pad = static_cast<int>(std::ceil(stroke / 2)) + 1;
     RenderCache& cache = rect.renderCache;
-    const uint64_t key = mix(mix(mix(bitsOf(w), bitsOf(h)), bitsOf(radius)), bitsOf(stroke));
+    const uint64_t shape = mix(mix(mix(bitsOf(w), bitsOf(h)), bitsOf(radius)), bitsOf(stroke));
+    const uint64_t key = mix(mix(shape, colourBits(rect.fill)), colourBits(rect.strokeColor));
     if (cache.key != key) {
-        SDL_Surface* fill = roundedBoxMask(w, h, radius, 0, pad);
-        cache.texture = textures_.upload(fill);
-        SDL_FreeSurface(fill);
-        cache.second = nullptr;
-        if (stroke > 0) {
-            SDL_Surface* outline = roundedBoxMask(w, h, radius, stroke, pad);
-            cache.second = textures_.upload(outline);
-            SDL_FreeSurface(outline);
-        }
+        cache.texture = nullptr;
+        if (rect.fill.a > 0) cache.texture = mask(w, h, radius, 0, pad, rect.fill);
+        cache.second = stroke > 0 ? mask(w, h, radius, stroke, pad, rect.strokeColor) : nullptr;
         cache.key = key;
     }
-    if (!cache.texture) return;
+    const Texture* any = cache.texture ? cache.texture.get() : cache.second.get();
+    if (!any) return;
     // The mask's box in local units: the rect's box grown to the mask's whole pixel size.
     const Bounds box = rect.localBounds();
     const float cx = (box.xMin + box.xMax) / 2, cy = (box.yMin + box.yMax) / 2;
-    const float hw = cache.texture->pixelWidth() / s / 2, hh = cache.texture->pixelHeight() / s / 2;
+    const float hw = any->pixelWidth() / s / 2, hh = any->pixelHeight() / s / 2;
     const Bounds maskBox{cx - hw, cy - hh, cx + hw, cy + hh};
-    if (rect.fill.a > 0) drawTexture(*cache.texture, m, maskBox, rect.fill, alpha, rect.blend);
-    if (cache.second) drawTexture(*cache.second, m, maskBox, rect.strokeColor, alpha, rect.blend);
+    const Color untinted{1, 1, 1, 1};
+    if (cache.texture) drawTexture(*cache.texture, m, maskBox, untinted, alpha, rect.blend);
+    if (cache.second) drawTexture(*cache.second, m, maskBox, untinted, alpha, rect.blend);
 }
 
 }  // namespace eng::sdl

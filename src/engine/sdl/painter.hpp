@@ -47,10 +47,13 @@ class Painter {
     void drawText(const Text& text, const Affine& m, float alpha);
     std::shared_ptr<Texture> glyphsFor(const Text& text, int pixelSize);
     void fillPlain(const Rect& rect, const Affine& m, float alpha);
+    // A rounded box (stroke 0) or its outline, in its colour.
+    std::shared_ptr<Texture> mask(float w, float h, float radius, float stroke, int pad,
+                                  const Color& colour);
     // Draws a picture over a local box under a local-to-pixel map (rotation, scale, mirroring).
     void drawTexture(const Texture& picture, const Affine& m, const Bounds& box, const Color& tint,
                      float alpha, BlendMode blend);
-    void blit(SDL_Texture* texture, const SDL_FRect& dst, const Color& tint, float alpha,
+    void blit(const SdlTexture& picture, const SDL_FRect& dst, const Color& tint, float alpha,
               BlendMode blend);
 };
 

@@ -16,7 +16,8 @@ float boxDistance(float px, float py, float hw, float hh, float r) {
 
 }  // namespace
 
-SDL_Surface* roundedBoxMask(float boxW, float boxH, float radius, float strokeWidth, int pad) {
+SDL_Surface* roundedBoxMask(float boxW, float boxH, float radius, float strokeWidth, int pad,
+                            Uint32 rgb, float opacity) {
     const int w = static_cast<int>(std::ceil(boxW)) + 2 * pad;
     const int h = static_cast<int>(std::ceil(boxH)) + 2 * pad;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -30,8 +31,9 @@ SDL_Surface* roundedBoxMask(float boxW, float boxH, float radius, float strokeWi
             const float d = boxDistance(x + 0.5f - w / 2.0f, y + 0.5f - h / 2.0f, hw, hh, r);
             const float coverage =
                 strokeWidth > 0 ? strokeWidth / 2 + 0.5f - std::fabs(d) : 0.5f - d;
-            const auto a = static_cast<Uint32>(std::lround(std::clamp(coverage, 0.0f, 1.0f) * 255));
-            row[x] = (a << 24) | 0x00FFFFFFu;
+            const auto a = static_cast<Uint32>(std::lround(std::clamp(coverage, 0.0f, 1.0f) *
+                                                           std::clamp(opacity, 0.0f, 1.0f) * 255));
+            row[x] = (a << 24) | (rgb & 0x00FFFFFFu);
         }
     }
     return out;

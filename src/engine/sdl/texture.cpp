@@ -4,17 +4,32 @@ namespace eng::sdl {
 
 namespace {
 uint64_t nextTextureId = 1;
+// No alpha channel, or 255 in every pixel's.
+bool allOpaque(SDL_Surface* s) {
+    const SDL_PixelFormat* f = s->format;
+    if (!f->Amask) return true;
+    if (f->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & f->Amask) != f->Amask) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 SdlTexture::SdlTexture(SDL_Texture* texture, SDL_Renderer* owner, std::shared_ptr<bool> alive,
-                       int w, int h, SDL_Surface* pixels)
+                       int w, int h, SDL_Surface* pixels, bool opaque)
     : id_(nextTextureId++),
       pixels_(pixels),
       texture_(texture),
       owner_(owner),
       alive_(std::move(alive)),
       width_(w),
-      height_(h) {}
+      height_(h),
+      opaque_(opaque) {}
 
 SdlTexture::~SdlTexture() {
     if (*alive_) SDL_DestroyTexture(texture_);
@@ -39,6 +54,7 @@ std::shared_ptr<SdlTexture> TextureFactory::upload(SDL_Surface* surface) {
         if (!converted) return nullptr;
     }
     const int w = converted->w, h = converted->h;
+    const bool opaque = allOpaque(converted);
     SDL_Texture* texture = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, w, h);
     if (texture && SDL_LockSurface(converted) == 0) {
         const int rc = SDL_UpdateTexture(texture, nullptr, converted->pixels, converted->pitch);
@@ -55,7 +71,7 @@ std::shared_ptr<SdlTexture> TextureFactory::upload(SDL_Surface* surface) {
     SDL_Surface* kept = nullptr;
     if (keepSmall_ && w <= kKeptSide && h <= kKeptSide)
         kept = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    return std::make_shared<SdlTexture>(texture, renderer_, alive_, w, h, kept);
+    return std::make_shared<SdlTexture>(texture, renderer_, alive_, w, h, kept, opaque);
 }
 
 Uint32 alphaFormatFor(Uint32 targetFormat) {

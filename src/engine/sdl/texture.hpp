@@ -15,7 +15,7 @@ class SdlTexture : public Texture {
   public:
     // `alive` turns false when the renderer goes; the texture then is already gone with it.
     SdlTexture(SDL_Texture* texture, SDL_Renderer* owner, std::shared_ptr<bool> alive, int w, int h,
-               SDL_Surface* pixels);
+               SDL_Surface* pixels, bool opaque);
     ~SdlTexture() override;
     SdlTexture(const SdlTexture&) = delete;
     SdlTexture& operator=(const SdlTexture&) = delete;
@@ -29,6 +29,8 @@ class SdlTexture : public Texture {
     uint64_t id() const { return id_; }
     // A copy of the pixels in ARGB8888 that small pictures keep for turning; else null.
     const SDL_Surface* pixels() const { return pixels_; }
+    // Every pixel fully opaque: copied without blending when drawn at full opacity.
+    bool opaque() const { return opaque_; }
 
   private:
     uint64_t id_;
@@ -37,6 +39,7 @@ class SdlTexture : public Texture {
     SDL_Renderer* owner_;
     std::shared_ptr<bool> alive_;
     int width_, height_;
+    bool opaque_;
 };
 
 class TextureFactory {
