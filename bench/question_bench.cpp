@@ -435,8 +435,7 @@ void settledScreen(benchmark::State& state, const std::string& scene) {
     Both& b = both();
     if (!b.ok) return state.SkipWithError(b.game.error.c_str());
     if (!showSettled(b.game, scene)) {
-        const std::string error =
-            "no " + scene + " but '" + sceneOf(b.game) + "'";
+        const std::string error = "no " + scene + " but '" + sceneOf(b.game) + "'";
         return state.SkipWithError(error.c_str());
     }
     for (auto _ : state) settledFrame(b.game);
@@ -511,7 +510,8 @@ BENCHMARK(BM_SaveQuestionInPlayFullCover)->Arg(1)->Arg(11)->Unit(benchmark::kMic
 }  // namespace
 
 // A fixed number of frames of one variant, for callgrind to count inside gameFrame, bareFrame or
-// settledFrame only: the first N frames of the finger's path, or N settled frames of a screen.
+// settledFrame only: the first N frames of the finger's path (N of the bare loop's), or N settled
+// frames of a screen.
 int fixedFrames(const std::string& variant, int frames) {
     Both& b = both();
     if (!b.ok) {
@@ -519,13 +519,20 @@ int fixedFrames(const std::string& variant, int frames) {
         return 1;
     }
     Split split;
+    auto& engine = b.game.app->engine();
+    // Two draws first, outside the counted functions: the masks and texts made, the turns kept.
+    auto warmUp = [&] {
+        for (int i = 0; i < 2; ++i) engine.video().render(engine.stage());
+    };
     if (variant == "question") {
         showPuzzle(b.game);
+        warmUp();
         for (int i = 0; i < frames; ++i) gameFrame(b.game, b.game.path[size_t(i)], split);
     } else if (variant == "bare") {
         for (int i = 0; i < frames; ++i) bareFrame(b.bare, i);
     } else {
         if (!showSettled(b.game, "scene_" + variant)) return 1;
+        warmUp();
         for (int i = 0; i < frames; ++i) settledFrame(b.game);
     }
     std::printf("%d %s frames\n", frames, variant.c_str());
