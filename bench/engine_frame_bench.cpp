@@ -1,8 +1,8 @@
 // One frame of the question screen, headless at 2 pixels a unit (640 x 960): a full-screen
 // background, the 242-unit photo under 324 turned 22-unit splotches, 20 other pictures (one of
 // them clipped, like the scratch meter) and 10 texts. Drawn through the display tree, and drawn by
-// a bare loop of SDL calls in device pixels with the same textures, so the ratio is the engine's
-// own cost.
+// a careful bare loop of SDL calls in device pixels (every picture made once at its drawn size,
+// turned ones turned once, 1:1 copies), so the ratio is the engine's own cost.
 //
 //   engine_frame_bench                         both, in microseconds, with their ratio
 //   engine_frame_bench --variant=engine --warmup=2 --frames=20   fixed frames, for callgrind
@@ -136,48 +136,74 @@ __attribute__((noinline)) void engineFrame(EngineScene& e) {
 
 // ---- A bare loop of SDL calls.
 
+// Every draw is a 1:1 copy.
 struct BareSprite {
     SDL_Texture* texture;
     SDL_FRect dst;
-    double angle;
+};
+
+struct Kept {
+    SDL_Texture* texture = nullptr;
+    int left = 0, top = 0;  // of a turned one, from its pivot
 };
 
 struct BareScene {
     SDL_Surface* target = nullptr;
     SDL_Renderer* renderer = nullptr;
-    std::map<std::string, SDL_Texture*> textures;
+    std::map<std::string, Kept> textures;  // by file, size and turn
     std::vector<BareSprite> under, over, meter, labels;
     SDL_Rect meterClip{};
 
     ~BareScene() {
-        for (auto& t : textures) SDL_DestroyTexture(t.second);
+        for (auto& t : textures) SDL_DestroyTexture(t.second.texture);
         for (auto& l : labels) SDL_DestroyTexture(l.texture);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (target) SDL_FreeSurface(target);
     }
 };
 
-using bench_support::upload;
-
-SDL_Texture* picture(BareScene& b, const std::string& path) {
-    auto it = b.textures.find(path);
-    if (it != b.textures.end()) return it->second;
-    const size_t dot = path.rfind('.');
-    const std::string file = kResources + "/" + path.substr(0, dot) + "@2x" + path.substr(dot);
+// Made once per file, size and turn, as a careful SDL program makes it: at the drawn size, or
+// turned about its centre.
+SDL_Texture* picture(BareScene& b, const Sprite& s, int w, int h, int* left, int* top) {
+    const std::string key = s.path + '\n' + std::to_string(w) + 'x' + std::to_string(h) + '\n' +
+                            std::to_string(std::lround(s.rotation * 100));
+    if (auto it = b.textures.find(key); it != b.textures.end()) {
+        *left = it->second.left;
+        *top = it->second.top;
+        return it->second.texture;
+    }
+    const size_t dot = s.path.rfind('.');
+    const std::string file = kResources + "/" + s.path.substr(0, dot) + "@2x" + s.path.substr(dot);
     SDL_Surface* loaded = IMG_Load(file.c_str());
-    SDL_Texture* t = loaded ? upload(b.renderer, loaded) : nullptr;
-    b.textures[path] = t;
-    return t;
+    Kept& kept = b.textures[key];
+    if (s.rotation == 0) {
+        kept.texture = bench_support::uploadAt(b.renderer, loaded, w, h);
+    } else if (loaded) {
+        const eng::sdl::Turn turn{w, h, w / 2, h / 2, s.rotation, false};
+        kept.texture = bench_support::turnedOnce(b.renderer, loaded, turn, &kept.left, &kept.top);
+        SDL_FreeSurface(loaded);
+    }
+    *left = kept.left;
+    *top = kept.top;
+    return kept.texture;
 }
 
 bool addBare(BareScene& b, std::vector<BareSprite>& into, const std::vector<Sprite>& sprites) {
     for (const Sprite& s : sprites) {
-        SDL_Texture* t = picture(b, s.path);
+        const int w = int(std::lround(s.w * kScale)), h = int(std::lround(s.h * kScale));
+        int left = 0, top = 0;
+        SDL_Texture* t = picture(b, s, w, h, &left, &top);
         if (!t) return false;
-        const float w = s.w * kScale, h = s.h * kScale;
-        const float x = s.x * kScale - (s.rotation == 0 ? 0 : w / 2);
-        const float y = s.y * kScale - (s.rotation == 0 ? 0 : h / 2);
-        into.push_back({t, {x, y, w, h}, s.rotation});
+        if (s.rotation == 0) {
+            into.push_back(
+                {t, {std::round(s.x * kScale), std::round(s.y * kScale), float(w), float(h)}});
+            continue;
+        }
+        int tw = 0, th = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+        into.push_back({t,
+                        {std::round(s.x * kScale) + float(left),
+                         std::round(s.y * kScale) + float(top), float(tw), float(th)}});
     }
     return true;
 }
@@ -201,9 +227,9 @@ bool buildBare(BareScene& b, const Scene& scene) {
         SDL_Surface* glyphs =
             TTF_RenderUTF8_Blended(fonts[px], l.text.c_str(), SDL_Color{255, 255, 255, 255});
         const float w = glyphs->w, h = glyphs->h;
-        SDL_Texture* t = upload(b.renderer, glyphs);
+        SDL_Texture* t = bench_support::uploadAt(b.renderer, glyphs, int(w), int(h));
         SDL_SetTextureColorMod(t, 51, 26, 102);
-        b.labels.push_back({t, {l.x * kScale, l.y * kScale, w, h}, 0});
+        b.labels.push_back({t, {l.x * kScale, l.y * kScale, w, h}});
     }
     for (auto& f : fonts) TTF_CloseFont(f.second);
     TTF_Quit();
@@ -211,14 +237,7 @@ bool buildBare(BareScene& b, const Scene& scene) {
 }
 
 void drawBare(SDL_Renderer* r, const std::vector<BareSprite>& sprites) {
-    for (const BareSprite& s : sprites) {
-        if (s.angle == 0) {
-            SDL_RenderCopyF(r, s.texture, nullptr, &s.dst);
-        } else {
-            const SDL_FPoint centre{s.dst.w / 2, s.dst.h / 2};
-            SDL_RenderCopyExF(r, s.texture, nullptr, &s.dst, s.angle, &centre, SDL_FLIP_NONE);
-        }
-    }
+    for (const BareSprite& s : sprites) SDL_RenderCopyF(r, s.texture, nullptr, &s.dst);
 }
 
 void drawBareFrame(BareScene& b) {
