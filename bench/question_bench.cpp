@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -29,6 +30,7 @@
 #include "content/level.hpp"
 #include "engine/fake_http.hpp"
 #include "engine/frame_record.hpp"
+#include "engine/sdl/shapes.hpp"
 #include "gameplay/gameplay_utils.hpp"
 #include "state/progress.hpp"
 #include "toolkit/utils_random.hpp"
@@ -169,12 +171,13 @@ __attribute__((noinline)) void gameFrame(Game& g, const eng::TouchEvent& touch, 
 
 // Every picture is a 1:1 copy: made at its drawn size, turned ones turned once.
 struct BareSprite {
-    SDL_Texture* texture;
+    SDL_Texture* texture;  // null: a plain box filled with `fill`
     SDL_FRect dst;
     Uint8 alpha;
     eng::WeakObject object;  // the game's object it stands for
     int goneAtFrame;         // from this frame on the game no longer draws it
     bool clipped;
+    SDL_Color fill{};
 };
 
 struct Kept {
@@ -186,7 +189,7 @@ struct Bare {
     SDL_Surface* target = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::map<std::string, Kept> pictures;  // by file, size and turn
-    std::vector<SDL_Texture*> texts;
+    std::vector<SDL_Texture*> made;        // for texts and boxes
     std::vector<BareSprite> sprites;
     SDL_Rect clip{};
     std::map<int, TTF_Font*> fonts;
@@ -194,7 +197,7 @@ struct Bare {
     ~Bare() {
         for (auto& f : fonts) TTF_CloseFont(f.second);
         for (auto& p : pictures) SDL_DestroyTexture(p.second.texture);
-        for (auto* t : texts) SDL_DestroyTexture(t);
+        for (auto* t : made) SDL_DestroyTexture(t);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (target) SDL_FreeSurface(target);
     }
@@ -246,12 +249,53 @@ SDL_Texture* textTexture(Bare& b, const eng::Text& text, float scale, const SDL_
     if (t) {
         SDL_SetTextureColorMod(t, Uint8(text.color.r * 255), Uint8(text.color.g * 255),
                                Uint8(text.color.b * 255));
-        b.texts.push_back(t);
+        b.made.push_back(t);
     }
     return t;
 }
 
-// Walks the visible tree as the painter does and notes each picture and text in device pixels.
+// A box: filled plainly, or a rounded box and its outline made once in their colours (the
+// engine's own drawing of them, so the pictures agree), centred on it.
+void collectRect(Bare& b, const eng::Rect& rect, const eng::ObjectPtr& obj, float alpha,
+                 bool clipped) {
+    const eng::Bounds box = obj->contentBounds();
+    const float x0 = std::round(box.xMin * kScale), y0 = std::round(box.yMin * kScale);
+    const SDL_FRect dst{x0, y0, std::round(box.xMax * kScale) - x0,
+                        std::round(box.yMax * kScale) - y0};
+    const Uint8 a = Uint8(std::lround(alpha * 255));
+    const auto channel = [](float v) {
+        return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    };
+    if (rect.cornerRadius <= 0 && rect.strokeWidth <= 0) {
+        if (rect.fill.a <= 0) return;
+        const SDL_Color fill{channel(rect.fill.r), channel(rect.fill.g), channel(rect.fill.b),
+                             channel(rect.fill.a * alpha)};
+        b.sprites.push_back({nullptr, dst, a, obj, kFrames + 1, clipped, fill});
+        return;
+    }
+    const float w = rect.width() * kScale, h = rect.height() * kScale;
+    const float stroke = rect.strokeWidth * kScale;
+    const int pad = int(std::ceil(stroke / 2)) + 1;
+    const float cx = (box.xMin + box.xMax) / 2 * kScale, cy = (box.yMin + box.yMax) / 2 * kScale;
+    auto add = [&](const eng::Color& colour, float strokeWidth) {
+        const Uint32 rgb =
+            Uint32(channel(colour.r)) << 16 | Uint32(channel(colour.g)) << 8 | channel(colour.b);
+        SDL_Surface* mask = eng::sdl::roundedBoxMask(w, h, rect.cornerRadius * kScale, strokeWidth,
+                                                     pad, rgb, colour.a);
+        if (!mask) return;
+        const float mw = float(mask->w), mh = float(mask->h);
+        SDL_Texture* t = bench_support::uploadAt(b.renderer, mask, mask->w, mask->h);
+        if (!t) return;
+        b.made.push_back(t);
+        const SDL_FRect at{std::round(cx - mw / 2), std::round(cy - mh / 2), mw, mh};
+        b.sprites.push_back({t, at, a, obj, kFrames + 1, clipped});
+    };
+    if (rect.fill.a > 0) add(rect.fill, 0);
+    if (stroke > 0) add(rect.strokeColor, stroke);
+}
+
+// Walks the visible tree as the painter does and notes each picture, text and box in device
+// pixels.
 void collect(Bare& b, const eng::ObjectPtr& obj, float alpha, bool clipped) {
     if (!obj->isVisible || obj->alpha <= 0) return;
     alpha *= obj->alpha;
@@ -266,6 +310,8 @@ void collect(Bare& b, const eng::ObjectPtr& obj, float alpha, bool clipped) {
         for (const auto& child : group->children()) collect(b, child, alpha, clipped);
         return;
     }
+    if (auto rect = std::dynamic_pointer_cast<eng::Rect>(obj))
+        return collectRect(b, *rect, obj, alpha, clipped);
     auto image = std::dynamic_pointer_cast<eng::Image>(obj);
     auto text = std::dynamic_pointer_cast<eng::Text>(obj);
     if ((!image || !image->texture()) && !text) return;
@@ -321,6 +367,12 @@ __attribute__((noinline)) void bareFrame(Bare& b, int frame) {
         if (s.clipped != clipping) {
             SDL_RenderSetClipRect(b.renderer, s.clipped ? &b.clip : nullptr);
             clipping = s.clipped;
+        }
+        if (!s.texture) {
+            SDL_SetRenderDrawBlendMode(b.renderer, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(b.renderer, s.fill.r, s.fill.g, s.fill.b, s.fill.a);
+            SDL_RenderFillRectF(b.renderer, &s.dst);
+            continue;
         }
         SDL_SetTextureAlphaMod(s.texture, s.alpha);
         SDL_RenderCopyF(b.renderer, s.texture, nullptr, &s.dst);
