@@ -297,7 +297,7 @@ class Outside {
         std::ofstream(path_ + "/folder/inside") << kText;
         fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         for (const std::string& p : {path_, path_ + "/folder"})
-            inotify_add_watch(fd_, p.c_str(), IN_ALL_EVENTS & ~(IN_ACCESS | IN_CLOSE_NOWRITE));
+            inotify_add_watch(fd_, p.c_str(), kWatched);
     }
     ~Outside() { ::close(fd_); }
     // The target of a planted link: a file, or a folder for a folder's name.
@@ -306,7 +306,13 @@ class Outside {
     std::string fault() const {
         std::string faults;
         alignas(inotify_event) char events[4096];
-        if (::read(fd_, events, sizeof events) > 0) faults += "a file outside was opened; ";
+        const ssize_t got = ::read(fd_, events, sizeof events);
+        for (ssize_t at = 0; at < got;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+            faults += "outside touched (event " + std::to_string(e->mask) + " on \"" +
+                      (e->len ? e->name : "") + "\"); ";
+            at += ssize_t(sizeof(inotify_event) + e->len);
+        }
         for (const char* f : {"/target", "/folder/inside"})
             if (fileText(path_ + f) != kText) faults += std::string(f) + " outside changed; ";
         if (namesIn(path_).size() != 3) faults += "a file was made outside; ";
@@ -315,6 +321,11 @@ class Outside {
 
   private:
     static constexpr const char* kText = "outside the data folder\n";
+    // Any open, change or new name outside. Not the closes: a child forked by another case's
+    // thread while these files were being written holds them open a moment, and its late close
+    // would look like one of the game's.
+    static constexpr uint32_t kWatched =
+        IN_ALL_EVENTS & ~(IN_ACCESS | IN_CLOSE_NOWRITE | IN_CLOSE_WRITE);
     std::string path_;
     int fd_ = -1;
 };
