@@ -2,7 +2,8 @@
 """Builds the puzzle catalogue and its pictures from things.tsv.
 
 Steps (all by default):
-  rank      things.tsv -> catalogue.tsv: difficulty by obviousness rank, things dealt into packs
+  rank      things.tsv -> catalogue.tsv: difficulty by rank of the evidence (blind pass, word
+            rarity, obviousness), things dealt into packs
   code      catalogue.tsv -> src/content/catalogue_data.cpp
   pictures  catalogue.tsv -> resources/images/thing_images/*.jpg (242, @2x 484, @4x 968 px)
   check     every picture: contrast against the white cover, icon size and centring
@@ -28,6 +29,8 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 THINGS_TSV = os.path.join(HERE, "things.tsv")
 CATALOGUE_TSV = os.path.join(HERE, "catalogue.tsv")
 RIVALS_TSV = os.path.join(HERE, "rivals.tsv")
+BLIND_PASS_TSV = os.path.join(HERE, "blind_pass.tsv")
+RARITY_TSV = os.path.join(HERE, "rarity.tsv")
 DATA_CPP = os.path.join(ROOT, "src", "content", "catalogue_data.cpp")
 IMAGE_DIR = os.path.join(ROOT, "resources", "images", "thing_images")
 CACHE_DIR = os.path.join(ROOT, "tools", ".cache", "pictures")
@@ -86,6 +89,13 @@ DEEP_BACKGROUNDS = [
 ]
 
 
+# What the blind naming pass made of a picture: named right, named right with another word in mind
+# (or never shown to the namer), missed.
+NAMED, DOUBTED, MISSED = 0, 1, 2
+# The largest SCOWL list size whose words are common enough for pack 1 (35 makes a small dictionary).
+COMMON_RARITY = 35
+
+
 class Thing:
     def __init__(self, answer, icon, obviousness, caption, picture):
         self.answer = answer
@@ -93,8 +103,16 @@ class Thing:
         self.obviousness = obviousness
         self.caption = caption
         self.picture = picture  # 1 for an answer's first picture, 2 for its second
+        self.blind = MISSED  # how the blind naming pass did on the picture
+        self.rarity = 0  # SCOWL list size of the answer: 10 commonest ... 100 in no list
         self.difficulty = 0
         self.pack = 0
+
+    @property
+    def welcoming(self):
+        """Fit for pack 1, where new players learn the game: named right without a doubt, a common
+        word, not an answer's second picture."""
+        return self.blind == NAMED and self.rarity <= COMMON_RARITY and self.picture == 1
 
     @property
     def image(self):
@@ -177,9 +195,54 @@ def stable_hash(text):
     return hashlib.sha1(text.encode()).hexdigest()
 
 
+def read_evidence(things):
+    """Each thing's blind pass result (by icon, which a rename keeps) and its word's rarity."""
+    record = {r["icon"]: r for r in read_tsv(BLIND_PASS_TSV, [
+        "number", "image", "icon", "answer", "difficulty", "word", "match", "doubt"])}
+    rarity = {r["answer"]: int(r["rarity"]) for r in read_tsv(RARITY_TSV, ["answer", "rarity"])}
+    unnamed = []
+    for thing in things:
+        if thing.answer not in rarity:
+            fail("rarity.tsv lacks %s: run word_rarity.py" % thing.answer)
+        thing.rarity = rarity[thing.answer]
+        row = record.get(thing.icon)
+        if row is None:
+            thing.blind = DOUBTED
+            unnamed.append(thing.answer)
+        elif row["match"] == "no":
+            thing.blind = MISSED
+        else:
+            thing.blind = DOUBTED if row["doubt"] and row["doubt"] != thing.answer else NAMED
+    if unnamed:
+        print("not named blind yet (kept out of pack 1): " + ", ".join(unnamed))
+
+
+def twins(things):
+    """Answer -> its pictures."""
+    pictures = {}
+    for thing in things:
+        pictures.setdefault(thing.answer, []).append(thing)
+    return pictures
+
+
+def shares_rating(thing, pictures):
+    """The two pictures of one answer carry one rating unless the blind pass told them apart."""
+    return len({t.blind for t in pictures[thing.answer]}) == 1
+
+
 def rank(things):
-    """Most obvious first; among equals a shorter answer is easier to spell."""
-    return sorted(things, key=lambda t: (t.obviousness, len(t.answer), stable_hash(t.image)))
+    """Easiest first: named blind, then the commoner word, then the more obvious picture, then
+    the shorter answer. An answer's two pictures that share a rating are ranked together, as the
+    harder of the two."""
+    pictures = twins(things)
+
+    def key(thing):
+        group = pictures[thing.answer] if shares_rating(thing, pictures) else [thing]
+        obviousness = max(t.obviousness for t in group)
+        return (thing.blind, thing.rarity, obviousness, len(thing.answer),
+                stable_hash(group[0].image), thing.picture)
+
+    return sorted(things, key=key)
 
 
 def assign_difficulties(ranked):
@@ -191,19 +254,64 @@ def assign_difficulties(ranked):
         for thing in ranked[position : position + count]:
             thing.difficulty = difficulty
         position += count
+    pictures = twins(ranked)
+    join_twins(ranked, pictures)
+    welcome_in_every_difficulty(ranked, pictures)
+
+
+def movable(thing, pictures):
+    """A thing whose difficulty can change alone, without parting two pictures of one rating."""
+    return len(pictures[thing.answer]) == 1 or not shares_rating(thing, pictures)
+
+
+def join_twins(ranked, pictures):
+    """Two pictures of one rating split by a cut between difficulties both take the harder one;
+    the easiest single picture of that difficulty steps down in exchange."""
+    for thing in ranked:
+        group = pictures[thing.answer]
+        if len(group) == 1 or not shares_rating(thing, pictures):
+            continue
+        harder = max(t.difficulty for t in group)
+        if thing.difficulty == harder:
+            continue
+        swap = next((o for o in ranked if o.difficulty == harder and len(pictures[o.answer]) == 1),
+                    None)
+        if swap is None:
+            fail("cannot give the two pictures of %s one rating" % thing.answer)
+        swap.difficulty, thing.difficulty = thing.difficulty, harder
+
+
+def welcome_in_every_difficulty(ranked, pictures):
+    """Pack 1 takes only welcoming things, so every difficulty must hold as many as pack 1 needs
+    of it: where the rank leaves too few, the hardest welcoming things of the difficulty below
+    move up and as many of the easiest others move down."""
+    for difficulty in range(5, 0, -1):
+        need = PACKS[0][3][difficulty - 1]
+        group = [t for t in ranked if t.difficulty == difficulty]
+        short = need - sum(1 for t in group if t.welcoming)
+        if short <= 0:
+            continue
+        up = [t for t in reversed(ranked) if t.difficulty == difficulty - 1 and t.welcoming
+              and movable(t, pictures)][:short]
+        down = [t for t in group if not t.welcoming and movable(t, pictures)][:short]
+        if difficulty == 1 or len(up) < short or len(down) < short:
+            fail("too few welcoming pictures for pack 1 at difficulty %d" % difficulty)
+        for rising, falling in zip(up, down):
+            rising.difficulty, falling.difficulty = difficulty, difficulty - 1
 
 
 def deal_into_packs(ranked):
-    """Pack 1 takes the most obvious things of each difficulty; the rest are dealt at random."""
+    """Pack 1 takes the easiest welcoming things of each difficulty; the rest are dealt at random."""
     rng = random.Random(SHUFFLE_SEED)
     for difficulty in range(1, 6):
         group = [t for t in ranked if t.difficulty == difficulty]
         first = PACKS[0][3][difficulty - 1]
-        for thing in group[:first]:
+        welcome = [t for t in group if t.welcoming][:first]
+        for thing in welcome:
             thing.pack = 1
         slots = [p[0] for p in PACKS[1:] for _ in range(p[3][difficulty - 1])]
         rng.shuffle(slots)
-        for thing, pack in zip(group[first:], slots):
+        for thing, pack in zip([t for t in group if t not in welcome], slots):
             thing.pack = pack
     separate_twins(ranked)
 
@@ -458,7 +566,9 @@ def main():
     if unknown:
         parser.error("unknown step: " + ", ".join(sorted(unknown)))
     if "rank" in steps:
-        ranked = rank(read_things())
+        things = read_things()
+        read_evidence(things)
+        ranked = rank(things)
         assign_difficulties(ranked)
         deal_into_packs(ranked)
         write_catalogue_tsv(ranked)
