@@ -230,8 +230,14 @@ def shares_rating(thing, pictures):
     return len({t.blind for t in pictures[thing.answer]}) == 1
 
 
+def rareness(thing):
+    """The word's rarity where it counts: SCOWL's small lists (up to size 35) rank concrete words such
+    as OWL or ANT below abstract ones such as RADIO, so every word they hold counts as common alike."""
+    return thing.rarity if thing.rarity > COMMON_RARITY else 0
+
+
 def rank(things):
-    """Easiest first: named blind, then the commoner word, then the more obvious picture, then
+    """Easiest first: named blind, then a common word, then the more obvious picture, then
     the shorter answer. An answer's two pictures that share a rating are ranked together, as the
     harder of the two."""
     pictures = twins(things)
@@ -239,7 +245,7 @@ def rank(things):
     def key(thing):
         group = pictures[thing.answer] if shares_rating(thing, pictures) else [thing]
         obviousness = max(t.obviousness for t in group)
-        return (thing.blind, thing.rarity, obviousness, len(thing.answer),
+        return (thing.blind, rareness(thing), obviousness, len(thing.answer),
                 stable_hash(group[0].image), thing.picture)
 
     return sorted(things, key=key)
