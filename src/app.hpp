@@ -80,12 +80,9 @@ class App {
     std::unique_ptr<Gamedata> GAMEDATA;
     std::shared_ptr<Level> currentLevel;  // the pack being played or last played
     std::shared_ptr<Thing> currentThing;  // the puzzle on the question screen
-    // Named timers and transitions; a screen cancels them all when it hides.
-    std::map<std::string, eng::TimerHandle> timerStash;
-    std::map<std::string, eng::TransitionHandle> transitionStash;
-    bool fbConnectOfferShown = false;  // the title's offer comes once a run
-    ServerHosts hosts;                 // where requests go; fixed for the run
-    Hooks hooks;                       // services that modules of later stages provide
+    bool fbConnectOfferShown = false;     // the title's offer comes once a run
+    ServerHosts hosts;                    // where requests go; fixed for the run
+    Hooks hooks;                          // services that modules of later stages provide
 
     // The shared modules, in load order.
     std::unique_ptr<Log> log;

@@ -38,18 +38,6 @@ bool atRest(const eng::DisplayObject& obj) {
 
 }  // namespace
 
-void stashTransition(App& app, const std::string& key, eng::TransitionHandle handle) {
-    auto& slot = app.transitionStash[key];
-    app.engine().transitions().cancel(slot);
-    slot = handle;
-}
-
-void stashTimer(App& app, const std::string& key, eng::TimerHandle handle) {
-    auto& slot = app.timerStash[key];
-    app.engine().timers().cancel(slot);
-    slot = handle;
-}
-
 std::string replace_char(const std::string& text, int position, char character) {
     if (position < 1 || size_t(position) > text.size()) return text;
     std::string out = text;
@@ -59,8 +47,8 @@ std::string replace_char(const std::string& text, int position, char character) 
 
 // Tiles.
 
-Tile::Tile(GameplayUtils& board, int index, std::string letter)
-    : index(index), letter(std::move(letter)), board_(board) {
+Tile::Tile(GameplayUtils& board, eng::Scope& scope, int index, std::string letter)
+    : index(index), letter(std::move(letter)), board_(board), scope_(scope) {
     onTouch = [this](const eng::TouchEvent& event) { return handleTouch(event); };
 }
 
@@ -151,8 +139,8 @@ void Tile::returnToOriginalPosition() {
 void Tile::animate(const eng::TweenProps& props, std::function<void()> onComplete) {
     eng::TransitionOptions options(kFlightMs);
     options.onComplete = std::move(onComplete);
-    stashTransition(board_.app_, "tile move" + std::to_string(index),
-                    board_.app_.engine().transitions().to(shared_from_this(), props, options));
+    scope_.replace("tile move" + std::to_string(index),
+                   board_.app_.engine().transitions().to(shared_from_this(), props, options));
 }
 
 void Tile::destroy() {
@@ -192,10 +180,10 @@ std::string GameplayUtils::getRandomLetterForTile(int /*tileIndex*/) {
     return std::string(1, letter);
 }
 
-std::shared_ptr<Tile> GameplayUtils::makeTile(eng::Group& group, int index,
+std::shared_ptr<Tile> GameplayUtils::makeTile(eng::Scope& scope, eng::Group& group, int index,
                                               const std::string& letter, float size, float x,
                                               float y) {
-    auto tile = std::make_shared<Tile>(*this, index, letter);
+    auto tile = std::make_shared<Tile>(*this, scope, index, letter);
     tile->name = "tile " + std::to_string(index);
     tile->buttonFrame = image("images/letter_choice_button_f_86x86.png", size, size);
     tile->insert(tile->buttonFrame);
@@ -323,15 +311,14 @@ bool GameplayUtils::typeBackspace() {
 
 // Shared pieces.
 
-void GameplayUtils::popObject(const eng::ObjectPtr& obj, const std::string& growKey,
-                              const std::string& shrinkKey) {
+void GameplayUtils::popObject(eng::Scope& scope, const eng::ObjectPtr& obj,
+                              const std::string& growKey, const std::string& shrinkKey) {
     auto& transitions = app_.engine().transitions();
-    stashTransition(app_, growKey,
-                    transitions.to(obj, eng::TweenProps().setScale(CoinStackIcon::kPopScale),
-                                   eng::TransitionOptions(CoinStackIcon::kPopMs)));
-    stashTransition(app_, shrinkKey,
-                    transitions.to(obj, eng::TweenProps().setScale(1),
-                                   eng::TransitionOptions(CoinStackIcon::kPopMs, kShrinkDelayMs)));
+    scope.replace(growKey, transitions.to(obj, eng::TweenProps().setScale(CoinStackIcon::kPopScale),
+                                          eng::TransitionOptions(CoinStackIcon::kPopMs)));
+    scope.replace(shrinkKey,
+                  transitions.to(obj, eng::TweenProps().setScale(1),
+                                 eng::TransitionOptions(CoinStackIcon::kPopMs, kShrinkDelayMs)));
 }
 
 std::shared_ptr<eng::Image> GameplayUtils::image(const std::string& path, float width,
@@ -448,11 +435,11 @@ void CoinStackIcon::fitAmount() {
         amountText->text(), kAmountSize, kAmountRoom, 5, Fonts::textWidth(video))));
 }
 
-void CoinStackIcon::updateCoinAmount(const std::string& amount) {
+void CoinStackIcon::updateCoinAmount(const std::string& amount, eng::Scope& scope) {
     coinValue = amount;
     amountText->setText(amount);
     fitAmount();
-    board_.popObject(shared_from_this(), "coinStackIcon grow", "coinStackIcon shrink");
+    board_.popObject(scope, shared_from_this(), "coinStackIcon grow", "coinStackIcon shrink");
 }
 
 void CoinStackIcon::destroy() {
@@ -497,8 +484,8 @@ void ScratchMeter::setPercentage(double p) {
                            windowHeight_);
 }
 
-void ScratchMeter::pop() {
-    board_.popObject(shared_from_this(), "scratchMeter grow", "scratchMeter shrink");
+void ScratchMeter::pop(eng::Scope& scope) {
+    board_.popObject(scope, shared_from_this(), "scratchMeter grow", "scratchMeter shrink");
 }
 
 void ScratchMeter::destroy() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/display.hpp"
+#include "engine/scope.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
 
@@ -28,11 +29,6 @@ constexpr int TILE_STATE_REMOVED_BY_COMPUTER = 3;
 constexpr int TILE_STATE_TEMPORARY_KEEP = 4;  // only inside the remove-letters hint
 constexpr int NUM_TILES_PER_ROW = 6;
 
-// Keeps a running transition or timer in the app's stash under a key, so that the screen that
-// closes cancels it with the others. One stored under the same key before is cancelled.
-void stashTransition(App& app, const std::string& key, eng::TransitionHandle handle);
-void stashTimer(App& app, const std::string& key, eng::TimerHandle handle);
-
 // The text with the character at a 1-based position replaced; a position outside the text
 // changes nothing.
 std::string replace_char(const std::string& text, int position, char character);
@@ -43,7 +39,8 @@ class Tile : public eng::Group {
     // A 43-unit tile shrinks to fit a 33-unit well.
     static constexpr float kScaleInWell = 33.0f / 43.0f;
 
-    Tile(GameplayUtils& board, int index, std::string letter);
+    // Its flights run in the scope of the screen that shows it.
+    Tile(GameplayUtils& board, eng::Scope& scope, int index, std::string letter);
 
     int index;           // 1-12: 1-6 the upper rack row, 7-12 the lower
     std::string letter;  // one upper-case letter
@@ -70,6 +67,7 @@ class Tile : public eng::Group {
 
   private:
     GameplayUtils& board_;
+    eng::Scope& scope_;
     bool pressed_ = false;
 
     bool handleTouch(const eng::TouchEvent& event);
@@ -95,8 +93,8 @@ class CoinStackIcon : public eng::Group {
     std::shared_ptr<eng::Text> amountText;
 
     const std::string& getCoinAmountDisplayed() const { return coinValue; }
-    // Shows the amount and pops the icon.
-    void updateCoinAmount(const std::string& amount);
+    // Shows the amount and pops the icon, in the scope of the screen that asks.
+    void updateCoinAmount(const std::string& amount, eng::Scope& scope);
     void destroy();
 
   private:
@@ -125,7 +123,7 @@ class ScratchMeter : public eng::Group {
     float maskX() const { return maskX_; }
 
     void setPercentage(double p);
-    void pop();
+    void pop(eng::Scope& scope);
     void destroy();
 
   private:
@@ -153,8 +151,8 @@ class GameplayUtils {
                     FinishCallback finish, FinishCallback wrong = {});
     // A letter drawn from the pool and taken out of it.
     std::string getRandomLetterForTile(int tileIndex);
-    std::shared_ptr<Tile> makeTile(eng::Group& group, int index, const std::string& letter,
-                                   float size, float x, float y);
+    std::shared_ptr<Tile> makeTile(eng::Scope& scope, eng::Group& group, int index,
+                                   const std::string& letter, float size, float x, float y);
 
     // A board restored with the answer complete is solved at once.
     void start() {
@@ -209,8 +207,8 @@ class GameplayUtils {
     void returnPlayerTiles();
     // The 1-based position of the leftmost empty well, or 0.
     int leftmostEmptyWell() const;
-    // Scales an object to 1.2 and back, under two keys of the stash.
-    void popObject(const eng::ObjectPtr& obj, const std::string& growKey,
+    // Scales an object to 1.2 and back, under two names of the scope.
+    void popObject(eng::Scope& scope, const eng::ObjectPtr& obj, const std::string& growKey,
                    const std::string& shrinkKey);
     std::shared_ptr<eng::Image> image(const std::string& path, float width, float height);
     void playSound(const std::string& name, bool force = false);

@@ -33,14 +33,16 @@ constexpr float kDisabledAlpha = 0.5f;
 
 HintsPopup::HintsPopup(App& app) : app_(app) {}
 
-HintsPopupGroup::HintsPopupGroup(HintsPopup& module, std::function<void()> onClose)
-    : module_(module), onClose_(std::move(onClose)) {}
+HintsPopupGroup::HintsPopupGroup(HintsPopup& module, eng::Scope& scope,
+                                 std::function<void()> onClose)
+    : module_(module), scope_(scope), onClose_(std::move(onClose)) {}
 
-std::shared_ptr<HintsPopupGroup> HintsPopup::show(eng::Group* group, std::function<void()> onClose,
+std::shared_ptr<HintsPopupGroup> HintsPopup::show(eng::Scope& scope, eng::Group* group,
+                                                  std::function<void()> onClose,
                                                   bool uncoverAvailable, bool revealAvailable,
                                                   bool removeAvailable, HintActions actions) {
     app_.engine().services().logEvent("hints_popup.show()");
-    auto popup = std::make_shared<HintsPopupGroup>(*this, std::move(onClose));
+    auto popup = std::make_shared<HintsPopupGroup>(*this, scope, std::move(onClose));
     popup->name = "hints popup";
     popup->x = float(app_.screen.W2);
     popup->y = float(app_.screen.H2);
@@ -97,14 +99,14 @@ std::shared_ptr<HintsPopupGroup> HintsPopup::show(eng::Group* group, std::functi
     if (group) group->insert(popup);
     popup->xScale = popup->yScale = kSmall;
     std::weak_ptr<HintsPopupGroup> weak = popup;
-    stashTimer(
-        app_, "hints_popuphow", app_.engine().timers().performWithDelay(0, [this, weak](int) {
+    scope.replace(
+        "hints_popuphow", app_.engine().timers().performWithDelay(0, [this, weak, &scope](int) {
             auto self = weak.lock();
             if (!self || self->closing_) return;
             app_.sounds->play("popup", 3);
-            stashTransition(app_, "popupGrow",
-                            app_.engine().transitions().to(self, eng::TweenProps().setScale(1),
-                                                           eng::TransitionOptions(kGrowMs)));
+            scope.replace("popupGrow",
+                          app_.engine().transitions().to(self, eng::TweenProps().setScale(1),
+                                                         eng::TransitionOptions(kGrowMs)));
         }));
     return popup;
 }
@@ -187,9 +189,9 @@ void HintsPopupGroup::close() {
     options.onComplete = [weak] {
         if (auto self = weak.lock()) self->destroy();
     };
-    engine.transitions().cancel(module_.app_.transitionStash["popupGrow"]);
-    stashTransition(
-        module_.app_, "hints_popupshrink",
+    engine.transitions().cancel(scope_.transitionNamed("popupGrow"));
+    scope_.replace(
+        "hints_popupshrink",
         engine.transitions().to(shared_from_this(), eng::TweenProps().setScale(HintsPopup::kSmall),
                                 options));
     auto onClose = std::move(onClose_);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/display.hpp"
+#include "engine/scope.hpp"
 
 namespace game {
 
@@ -25,7 +26,8 @@ struct HintActions {
 
 class HintsPopupGroup : public eng::Group {
   public:
-    HintsPopupGroup(HintsPopup& module, std::function<void()> onClose);
+    // Its animations run in the scope of the screen that shows it.
+    HintsPopupGroup(HintsPopup& module, eng::Scope& scope, std::function<void()> onClose);
 
     std::shared_ptr<eng::Rect> disobj_dimming;
     std::shared_ptr<eng::Rect> disobj_panel;
@@ -48,6 +50,7 @@ class HintsPopupGroup : public eng::Group {
   private:
     friend class HintsPopup;
     HintsPopup& module_;
+    eng::Scope& scope_;
     std::function<void()> onClose_;
     bool closing_ = false;
 };
@@ -61,9 +64,10 @@ class HintsPopup {
 
     // The popup, inserted into the group when one is given, growing in on the next timer tick.
     // A row whose flag is false is dimmed and does not respond.
-    std::shared_ptr<HintsPopupGroup> show(eng::Group* group, std::function<void()> onClose,
-                                          bool uncoverAvailable, bool revealAvailable,
-                                          bool removeAvailable, HintActions actions);
+    std::shared_ptr<HintsPopupGroup> show(eng::Scope& scope, eng::Group* group,
+                                          std::function<void()> onClose, bool uncoverAvailable,
+                                          bool revealAvailable, bool removeAvailable,
+                                          HintActions actions);
 
   private:
     friend class HintsPopupGroup;

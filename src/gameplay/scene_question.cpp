@@ -113,7 +113,7 @@ void SceneQuestion::registerWith(App& app) {
     });
 }
 
-SceneQuestion::SceneQuestion(App& app) : app_(app) {}
+SceneQuestion::SceneQuestion(App& app) : app_(app), scope_(app.engine()) {}
 
 // The scene manager runs destroy() before it lets a scene go; at the end of the run the scene
 // outlives the modules and must not reach for them.
@@ -130,24 +130,15 @@ void SceneQuestion::show(eng::Phase phase) {
 void SceneQuestion::hide(eng::Phase phase) {
     if (phase != eng::Phase::Will) return;
     hidden_ = true;
-    removeListeners();
-    app_.utils->cancelAllTimersAndTransitions();
+    scope_.cancelAll();
 }
 
 void SceneQuestion::destroy() {
     tearDown();
 }
 
-void SceneQuestion::removeListeners() {
-    auto& engine = app_.engine();
-    if (frameListener_) engine.removeFrameListener(frameListener_);
-    if (keyListener_) engine.removeKeyListener(keyListener_);
-    if (appListener_) engine.removeAppListener(appListener_);
-    frameListener_ = keyListener_ = appListener_ = 0;
-}
-
 void SceneQuestion::tearDown() {
-    removeListeners();
+    scope_.cancelAll();
     if (tip_ && app_.popups) {
         if (app_.popups->getTopPopup() == tip_) app_.popups->pop();
     }
@@ -374,10 +365,9 @@ bool SceneQuestion::makePhoto() {
     photo_->y = bands_.picture;
     photo_->alpha = 0;
     content_->insert(photo_);
-    stashTransition(
-        app_, "question photo",
-        app_.engine().transitions().to(photo_, eng::TweenProps().setAlpha(1),
-                                       eng::TransitionOptions(kPhotoFadeMs, kPhotoFadeDelayMs)));
+    scope_.replace("question photo", app_.engine().transitions().to(
+                                         photo_, eng::TweenProps().setAlpha(1),
+                                         eng::TransitionOptions(kPhotoFadeMs, kPhotoFadeDelayMs)));
     return true;
 }
 
@@ -455,10 +445,10 @@ void SceneQuestion::makeBoard(const std::optional<QuestionInPlay>& saved) {
         well->y = bands_.answer;
         well->xScale = well->yScale = kGrowFrom;
         wells_->insert(well);
-        stashTransition(app_, "well grow " + std::to_string(i),
-                        app_.engine().transitions().to(
-                            well, eng::TweenProps().setScale(1),
-                            eng::TransitionOptions(kGrowMs, kWellGrowStaggerMs * i)));
+        scope_.replace("well grow " + std::to_string(i),
+                       app_.engine().transitions().to(
+                           well, eng::TweenProps().setScale(1),
+                           eng::TransitionOptions(kGrowMs, kWellGrowStaggerMs * i)));
         wells.push_back(well);
     }
     trashButton_ = newImage(app_, "images/trash_button_66x69.png", kTrashWidth, kTrashHeight);
@@ -491,14 +481,14 @@ void SceneQuestion::makeBoard(const std::optional<QuestionInPlay>& saved) {
         const SavedTile* restored = saved ? &saved->tiles[size_t(index) - 1] : nullptr;
         const std::string letter =
             restored ? restored->letter : board.getRandomLetterForTile(index);
-        auto tile = board.makeTile(*rack_, index, letter, kTileSize, x, y);
+        auto tile = board.makeTile(scope_, *rack_, index, letter, kTileSize, x, y);
         board.disobj_tiles.push_back(tile);
         if (!restored) {
             tile->xScale = tile->yScale = kGrowFrom;
-            stashTransition(app_, "tile grow " + std::to_string(index),
-                            app_.engine().transitions().to(
-                                tile, eng::TweenProps().setScale(1),
-                                eng::TransitionOptions(kGrowMs, kTileGrowStaggerMs * index)));
+            scope_.replace("tile grow " + std::to_string(index),
+                           app_.engine().transitions().to(
+                               tile, eng::TweenProps().setScale(1),
+                               eng::TransitionOptions(kGrowMs, kTileGrowStaggerMs * index)));
             continue;
         }
         if (restored->whereUsed > 0) tile->sendToWell(restored->whereUsed, restored->state, true);
@@ -581,18 +571,16 @@ void SceneQuestion::showTip(int number) {
 }
 
 void SceneQuestion::startTimers() {
-    frameListener_ = app_.engine().addFrameListener([this](const eng::FrameEvent&) { onFrame(); });
-    keyListener_ =
-        app_.engine().addKeyListener([this](const eng::KeyEvent& key) { return onKey(key); });
-    appListener_ = app_.engine().addAppListener([this](eng::AppEvent event) { onAppEvent(event); });
-    stashTimer(app_, "question coin check",
-               app_.engine().timers().performWithDelay(
-                   kCoinCheckMs, [this](int) { checkCoins(); }, 0));
+    scope_.onFrame([this](const eng::FrameEvent&) { onFrame(); });
+    scope_.onKey([this](const eng::KeyEvent& key) { return onKey(key); });
+    scope_.onApp([this](eng::AppEvent event) { onAppEvent(event); });
+    scope_.replace("question coin check", app_.engine().timers().performWithDelay(
+                                              kCoinCheckMs, [this](int) { checkCoins(); }, 0));
     if (loadNotificationUtils(app_).claimReturnGift())
-        stashTimer(app_, "question notification gift",
-                   app_.engine().timers().performWithDelay(kReturnGiftDelayMs, [this](int) {
-                       app_.progress->showCoinsReceived(kReturnGiftCoins);
-                   }));
+        scope_.replace("question notification gift",
+                       app_.engine().timers().performWithDelay(kReturnGiftDelayMs, [this](int) {
+                           app_.progress->showCoinsReceived(kReturnGiftCoins);
+                       }));
 }
 
 // Playing.
@@ -623,7 +611,7 @@ void SceneQuestion::onSplotchTouched(eng::DisplayObject& splotch, const eng::Tou
     if (meterOut_) {
         if (event.phase == eng::TouchPhase::Began) {
             app_.sounds->play("scratch_meter_out");
-            meter_->pop();
+            meter_->pop(scope_);
         }
         return;
     }
@@ -634,7 +622,7 @@ void SceneQuestion::onSplotchTouched(eng::DisplayObject& splotch, const eng::Tou
     meter_->setPercentage(covered);
     if (covered <= kMeterEmptyAt) {
         app_.sounds->play("scratch_meter_out");
-        meter_->pop();
+        meter_->pop(scope_);
         meterOut_ = true;
     }
     if (splotch.alpha <= kSplotchGoneAlpha) {
@@ -663,10 +651,10 @@ void SceneQuestion::onFrame() {
     if (frameCounter_ % kSaveEveryFrames == 0) saveQuestionInPlay();
     if (frameCounter_ % kReminderEveryFrames == 0 && !hintsPopup_ && !coinsPopup_) {
         app_.sounds->play("hint_reminder", 3);
-        stashTransition(app_, "hint reminder",
-                        app_.engine().transitions().to(
-                            hintButton_, eng::TweenProps().setRotation(hintButton_->rotation + 360),
-                            eng::TransitionOptions(kReminderSpinMs)));
+        scope_.replace("hint reminder",
+                       app_.engine().transitions().to(
+                           hintButton_, eng::TweenProps().setRotation(hintButton_->rotation + 360),
+                           eng::TransitionOptions(kReminderSpinMs)));
     }
 }
 
@@ -680,7 +668,7 @@ void SceneQuestion::onAppEvent(eng::AppEvent event) {
 void SceneQuestion::checkCoins() {
     const std::string coins = std::to_string(app_.progress->getCoins() - coinsNotShown_);
     if (coinIcon_ && coinIcon_->getCoinAmountDisplayed() != coins)
-        coinIcon_->updateCoinAmount(coins);
+        coinIcon_->updateCoinAmount(coins, scope_);
 }
 
 // Hints.
@@ -692,7 +680,7 @@ void SceneQuestion::openHintsPopup() {
     actions.removeUselessLetters = [this] { hintRemoveUseslessLetters(); };
     actions.showCoinsPurchasePopup = [this] { showCoinsPurchasePopup(); };
     hintsPopup_ = app_.hintsPopup->show(
-        content_.get(), [this] { hintsPopup_.reset(); }, percentCovered() > 0, true,
+        scope_, content_.get(), [this] { hintsPopup_.reset(); }, percentCovered() > 0, true,
         !usedRemoveHint_, std::move(actions));
 }
 
@@ -796,17 +784,16 @@ void SceneQuestion::finish() {
     wells_->isVisible = false;
 
     const double D = coins * kFinishPerCoinMs + kFinishBaseMs;
-    overlay_ = app_.successOverlay->show(*content_, coins);
+    overlay_ = app_.successOverlay->show(scope_, *content_, coins);
     overlay_->x = float(app_.screen.W2);
     overlay_->y = bands_.rackMiddle;
     overlay_->alpha = 0;
     auto& transitions = app_.engine().transitions();
     auto& timers = app_.engine().timers();
-    stashTransition(app_, "question overlay",
-                    transitions.to(overlay_, eng::TweenProps().setAlpha(1),
-                                   eng::TransitionOptions(kOverlayFadeMs)));
+    scope_.replace("question overlay", transitions.to(overlay_, eng::TweenProps().setAlpha(1),
+                                                      eng::TransitionOptions(kOverlayFadeMs)));
 
-    stashTimer(app_, "question rake", timers.performWithDelay(D, [this](int) {
+    scope_.replace("question rake", timers.performWithDelay(D, [this](int) {
         const ScreenMetrics& s = app_.screen;
         eng::Point icon = coinIcon_->localToContent(0, 0);
         overlay_->rakeCoins(icon.x, icon.y);
@@ -816,8 +803,8 @@ void SceneQuestion::finish() {
         slide.onComplete = [rack] {
             if (auto r = rack.lock()) r->isVisible = false;
         };
-        stashTransition(
-            app_, "question rack slide",
+        scope_.replace(
+            "question rack slide",
             app_.engine().transitions().to(
                 rack_, eng::TweenProps().setX(float(s.screenLeft - s.screenWidth)), slide));
         trashButton_->isVisible = false;
@@ -836,34 +823,31 @@ void SceneQuestion::finish() {
         caption_->x = float(s.screenRight + s.screenWidth);
         caption_->y = bands_.answer;
         content_->insert(caption_);
-        stashTransition(
-            app_, "question caption",
-            app_.engine().transitions().to(caption_, eng::TweenProps().setX(float(s.W2)),
-                                           eng::TransitionOptions(kSlideMs)));
+        scope_.replace("question caption",
+                       app_.engine().transitions().to(caption_, eng::TweenProps().setX(float(s.W2)),
+                                                      eng::TransitionOptions(kSlideMs)));
     }));
-    stashTimer(app_, "question pay",
-               timers.performWithDelay(D + coins * kAddPerCoinMs, [this](int) {
-                   coinsNotShown_ = 0;
-                   checkCoins();
-               }));
-    stashTimer(app_, "question continue",
-               timers.performWithDelay(D + kContinueAfterMs, [this](int) {
-                   continueButton_->isVisible = true;
-                   continueButton_->toFront();
-                   eng::TransitionOptions fade(kContinueFadeMs);
-                   std::weak_ptr<Button> weak = continueButton_;
-                   fade.onComplete = [this, weak] {
-                       auto button = weak.lock();
-                       if (!button) return;
-                       PulseFields& pulse = app_.utils->pulseFields(button);
-                       pulse.scaleBigger = 1;
-                       pulse.scaleSmaller = 0.9f;
-                       app_.utils->pulseToBigger(button);
-                   };
-                   stashTransition(app_, "question continue fade",
-                                   app_.engine().transitions().to(
-                                       continueButton_, eng::TweenProps().setAlpha(1), fade));
-               }));
+    scope_.replace("question pay", timers.performWithDelay(D + coins * kAddPerCoinMs, [this](int) {
+        coinsNotShown_ = 0;
+        checkCoins();
+    }));
+    scope_.replace("question continue", timers.performWithDelay(D + kContinueAfterMs, [this](int) {
+        continueButton_->isVisible = true;
+        continueButton_->toFront();
+        eng::TransitionOptions fade(kContinueFadeMs);
+        std::weak_ptr<Button> weak = continueButton_;
+        fade.onComplete = [this, weak] {
+            auto button = weak.lock();
+            if (!button) return;
+            PulseFields& pulse = app_.utils->pulseFields(button);
+            pulse.scaleBigger = 1;
+            pulse.scaleSmaller = 0.9f;
+            app_.utils->pulseToBigger(button);
+        };
+        scope_.replace(
+            "question continue fade",
+            app_.engine().transitions().to(continueButton_, eng::TweenProps().setAlpha(1), fade));
+    }));
 
     app_.progress->clearQuestionInPlay(*pack_);
     app_.engine().services().logEvent("Finished question coins = " + std::to_string(coins));

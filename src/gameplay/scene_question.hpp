@@ -16,6 +16,7 @@
 #include "engine/json.hpp"
 #include "engine/listeners.hpp"
 #include "engine/scene.hpp"
+#include "engine/scope.hpp"
 
 namespace eng {
 enum class AppEvent;
@@ -83,6 +84,8 @@ class SceneQuestion : public eng::Scene {
 
   private:
     App& app_;
+    // What this showing started; cancelled when the screen hides.
+    eng::Scope scope_;
     eng::Group* view_ = nullptr;
 
     // The screen state, reset each time the screen is shown.
@@ -120,10 +123,6 @@ class SceneQuestion : public eng::Scene {
     std::shared_ptr<SuccessOverlayGroup> overlay_;
     std::shared_ptr<eng::Group> caption_;
 
-    eng::ListenerId frameListener_ = 0;
-    eng::ListenerId keyListener_ = 0;
-    eng::ListenerId appListener_ = 0;
-
     // Showing, in its steps.
     void build();
     bool choosePuzzle(std::optional<QuestionInPlay>& saved);
@@ -149,7 +148,6 @@ class SceneQuestion : public eng::Scene {
     bool onKey(const eng::KeyEvent& key);
     void onFrame();
     void onAppEvent(eng::AppEvent event);
-    void removeListeners();
     void checkCoins();
     void openHintsPopup();
     bool canPay(int cost);

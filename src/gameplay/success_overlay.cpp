@@ -4,7 +4,6 @@
 
 #include "app.hpp"
 #include "engine/graphics.hpp"
-#include "gameplay/gameplay_utils.hpp"
 #include "toolkit/colors.hpp"
 #include "toolkit/fonts.hpp"
 #include "toolkit/sounds.hpp"
@@ -19,24 +18,27 @@ std::string SuccessOverlay::praiseFor(int coins) {
     return "Awesome!";
 }
 
-void SuccessOverlay::stash(const std::string& key, const eng::ObjectPtr& target,
-                           const eng::TweenProps& props, eng::TransitionOptions options) {
-    stashTransition(app_, key, app_.engine().transitions().to(target, props, options));
+void SuccessOverlayGroup::animate(const std::string& key, const eng::ObjectPtr& target,
+                                  const eng::TweenProps& props,
+                                  const eng::TransitionOptions& options) {
+    scope_.replace(key, module_.app_.engine().transitions().to(target, props, options));
 }
 
-std::shared_ptr<SuccessOverlayGroup> SuccessOverlay::show(eng::Group& group, int coins) {
-    auto overlay = std::make_shared<SuccessOverlayGroup>(*this, coins);
+std::shared_ptr<SuccessOverlayGroup> SuccessOverlay::show(eng::Scope& scope, eng::Group& group,
+                                                          int coins) {
+    auto overlay = std::make_shared<SuccessOverlayGroup>(*this, scope, coins);
     group.insert(overlay);
     for (size_t i = 0; i < overlay->disobj_coins.size(); ++i) {
-        stash("coins appear " + std::to_string(i + 1), overlay->disobj_coins[i],
-              eng::TweenProps().setAlpha(1),
-              eng::TransitionOptions(kAppearMs, kAppearDelayMs * double(i + 1)));
+        overlay->animate("coins appear " + std::to_string(i + 1), overlay->disobj_coins[i],
+                         eng::TweenProps().setAlpha(1),
+                         eng::TransitionOptions(kAppearMs, kAppearDelayMs * double(i + 1)));
     }
     if (coins >= 5) app_.sounds->play("cheers", 3);
     return overlay;
 }
 
-SuccessOverlayGroup::SuccessOverlayGroup(SuccessOverlay& module, int coins) : module_(module) {
+SuccessOverlayGroup::SuccessOverlayGroup(SuccessOverlay& module, eng::Scope& scope, int coins)
+    : module_(module), scope_(scope) {
     auto& graphics = module_.app_.engine().video();
     name = "success overlay";
     disobj_glassbox =
@@ -72,8 +74,8 @@ void SuccessOverlayGroup::rakeCoins(float x, float y) {
         options.onComplete = [weak] {
             if (auto coin = weak.lock()) coin->isVisible = false;
         };
-        module_.stash("coin rake " + std::to_string(i + 1), disobj_coins[i],
-                      eng::TweenProps().setX(target.x).setY(target.y).setScale(0.5f), options);
+        animate("coin rake " + std::to_string(i + 1), disobj_coins[i],
+                eng::TweenProps().setX(target.x).setY(target.y).setScale(0.5f), options);
     }
 }
 
@@ -83,7 +85,7 @@ void SuccessOverlayGroup::fadeScoreText() {
     options.onComplete = [weak] {
         if (auto text = weak.lock()) text->isVisible = false;
     };
-    module_.stash("scoreText fade", disobj_scoreText, eng::TweenProps().setAlpha(0), options);
+    animate("scoreText fade", disobj_scoreText, eng::TweenProps().setAlpha(0), options);
 }
 
 void SuccessOverlayGroup::destroy() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/display.hpp"
+#include "engine/scope.hpp"
 #include "engine/transition.hpp"
 
 namespace game {
@@ -17,7 +18,8 @@ class SuccessOverlay;
 
 class SuccessOverlayGroup : public eng::Group {
   public:
-    SuccessOverlayGroup(SuccessOverlay& module, int coins);
+    // Its animations run in the scope of the screen that shows it.
+    SuccessOverlayGroup(SuccessOverlay& module, eng::Scope& scope, int coins);
 
     std::shared_ptr<eng::Image> disobj_glassbox;
     std::shared_ptr<eng::Text> disobj_scoreText;
@@ -29,7 +31,12 @@ class SuccessOverlayGroup : public eng::Group {
     void destroy();
 
   private:
+    friend class SuccessOverlay;
     SuccessOverlay& module_;
+    eng::Scope& scope_;
+
+    void animate(const std::string& key, const eng::ObjectPtr& target, const eng::TweenProps& props,
+                 const eng::TransitionOptions& options);
 };
 
 class SuccessOverlay {
@@ -42,7 +49,7 @@ class SuccessOverlay {
     explicit SuccessOverlay(App& app);
 
     // The overlay in the group, its coins starting to appear; coins is 1 to 5.
-    std::shared_ptr<SuccessOverlayGroup> show(eng::Group& group, int coins);
+    std::shared_ptr<SuccessOverlayGroup> show(eng::Scope& scope, eng::Group& group, int coins);
 
     // "Good!" for 1 coin, "Great!" for 2, "Awesome!" for more.
     static std::string praiseFor(int coins);
@@ -50,9 +57,6 @@ class SuccessOverlay {
   private:
     friend class SuccessOverlayGroup;
     App& app_;
-
-    void stash(const std::string& key, const eng::ObjectPtr& target, const eng::TweenProps& props,
-               eng::TransitionOptions options);
 };
 
 }  // namespace game

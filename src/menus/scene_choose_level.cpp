@@ -52,7 +52,7 @@ OpeningScroll openingScroll(std::optional<int> lastPlayed, int firstNotCompleted
     return toRow(firstNotCompleted);
 }
 
-SceneChooseLevel::SceneChooseLevel(App& app) : app_(app) {}
+SceneChooseLevel::SceneChooseLevel(App& app) : app_(app), scope_(app.engine()) {}
 
 void SceneChooseLevel::show(eng::Phase phase) {
     if (phase == eng::Phase::Will) {
@@ -66,8 +66,8 @@ void SceneChooseLevel::show(eng::Phase phase) {
     }
     app_.engine().scenes().removeHidden();
     giveGifts();
-    app_.timerStash["chooser coin check"] = app_.engine().timers().performWithDelay(
-        kCoinCheckMs, [this](int) { checkCoins(); }, 0);
+    scope_.stash("chooser coin check", app_.engine().timers().performWithDelay(
+                                           kCoinCheckMs, [this](int) { checkCoins(); }, 0));
 }
 
 void SceneChooseLevel::build() {
@@ -289,33 +289,35 @@ void SceneChooseLevel::choose(eng::Group& row, std::function<void()> then) {
     leaving_ = true;
     row.alpha = kChosenRowAlpha;
     std::weak_ptr<eng::DisplayObject> weakRow = row.shared_from_this();
-    app_.timerStash["chooser row chosen"] =
-        app_.engine().timers().performWithDelay(kRowActionDelayMs, [this, weakRow, then](int) {
-            app_.sounds->play("snd_release", 1, true);
-            if (auto r = weakRow.lock()) r->alpha = 1;
-            if (then) then();
-        });
+    scope_.stash("chooser row chosen", app_.engine().timers().performWithDelay(
+                                           kRowActionDelayMs, [this, weakRow, then](int) {
+                                               app_.sounds->play("snd_release", 1, true);
+                                               if (auto r = weakRow.lock()) r->alpha = 1;
+                                               if (then) then();
+                                           }));
 }
 
 void SceneChooseLevel::giveGifts() {
     auto& services = app_.engine().services();
     if (loadNotificationUtils(app_).claimReturnGift()) {
-        app_.timerStash["chooser notification gift"] = app_.engine().timers().performWithDelay(
-            kGiftDelayMs, [this](int) { app_.progress->showCoinsReceived(kReturnGiftCoins); });
+        scope_.stash("chooser notification gift",
+                     app_.engine().timers().performWithDelay(kGiftDelayMs, [this](int) {
+                         app_.progress->showCoinsReceived(kReturnGiftCoins);
+                     }));
         services.logEvent("Free coins for notification " + std::to_string(kReturnGiftCoins));
     }
     int64_t giveAway = app_.settings->getInt64("coins_to_give_away_free", 0);
     if (giveAway > 0 &&
         app_.progress->claimOneTimeReward(OneTimeReward::GiveAway, giveAway, false)) {
-        app_.timerStash["chooser give-away"] =
-            app_.engine().timers().performWithDelay(kGiftDelayMs, [this, giveAway](int) {
-                ToastOptions o;
-                o.textColor = colors::green;
-                o.time = 3500;
-                app_.toast->show("Congratulations! You've been awarded " +
-                                     std::to_string(giveAway) + " free coins!",
-                                 o);
-            });
+        scope_.stash("chooser give-away",
+                     app_.engine().timers().performWithDelay(kGiftDelayMs, [this, giveAway](int) {
+                         ToastOptions o;
+                         o.textColor = colors::green;
+                         o.time = 3500;
+                         app_.toast->show("Congratulations! You've been awarded " +
+                                              std::to_string(giveAway) + " free coins!",
+                                          o);
+                     }));
         services.logEvent("Free coin giveaway " + std::to_string(giveAway));
     }
 }
@@ -323,7 +325,7 @@ void SceneChooseLevel::giveGifts() {
 void SceneChooseLevel::checkCoins() {
     std::string coins = std::to_string(app_.progress->getCoins());
     if (coinIcon_ && coinIcon_->getCoinAmountDisplayed() != coins)
-        coinIcon_->updateCoinAmount(coins);
+        coinIcon_->updateCoinAmount(coins, scope_);
 }
 
 void SceneChooseLevel::toggleCoinShop() {
@@ -337,7 +339,7 @@ void SceneChooseLevel::toggleCoinShop() {
 void SceneChooseLevel::hide(eng::Phase phase) {
     if (phase != eng::Phase::Will) return;
     hidden_ = true;
-    app_.utils->cancelAllTimersAndTransitions();
+    scope_.cancelAll();
 }
 
 void SceneChooseLevel::destroy() {

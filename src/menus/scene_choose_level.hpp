@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/scene.hpp"
+#include "engine/scope.hpp"
 #include "engine/scroll_view.hpp"
 
 namespace game {
@@ -63,6 +64,8 @@ class SceneChooseLevel : public eng::Scene {
 
   private:
     App& app_;
+    // What this showing started; cancelled when the screen hides.
+    eng::Scope scope_;
     bool hidden_ = false;
     bool leaving_ = false;
     double shownAtMs_ = 0;

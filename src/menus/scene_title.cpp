@@ -20,7 +20,7 @@
 
 namespace game {
 
-SceneTitle::SceneTitle(App& app) : app_(app) {}
+SceneTitle::SceneTitle(App& app) : app_(app), scope_(app.engine()) {}
 
 void SceneTitle::create(eng::Group& view) {
     addBackground(view);
@@ -64,17 +64,16 @@ void SceneTitle::addLogo(eng::Group& view) {
     logo_ = logo;
 }
 
-// Started on showing: the screen that is left cancels the stashes after this one is created.
 void SceneTitle::animate() {
     app_.utils->pulseToSmaller(emblem_);
     if (!logo_) return;
     auto& transitions = app_.engine().transitions();
-    app_.transitionStash["title logo grow"] =
-        transitions.to(logo_, eng::TweenProps().setScale(1.2f),
-                       eng::TransitionOptions(kLogoGrowMs, 0, eng::easing::outQuad));
-    app_.transitionStash["title logo shrink"] =
-        transitions.to(logo_, eng::TweenProps().setScale(1),
-                       eng::TransitionOptions(kLogoShrinkMs, kLogoShrinkDelayMs));
+    scope_.stash("title logo grow",
+                 transitions.to(logo_, eng::TweenProps().setScale(1.2f),
+                                eng::TransitionOptions(kLogoGrowMs, 0, eng::easing::outQuad)));
+    scope_.stash("title logo shrink",
+                 transitions.to(logo_, eng::TweenProps().setScale(1),
+                                eng::TransitionOptions(kLogoShrinkMs, kLogoShrinkDelayMs)));
 }
 
 void SceneTitle::addButtons(eng::Group& view) {
@@ -219,7 +218,7 @@ void SceneTitle::showFriendsRequests() {
 }
 
 void SceneTitle::hide(eng::Phase phase) {
-    if (phase == eng::Phase::Will) app_.utils->cancelAllTimersAndTransitions();
+    if (phase == eng::Phase::Will) scope_.cancelAll();
 }
 
 void SceneTitle::destroy() {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/scene.hpp"
+#include "engine/scope.hpp"
 
 namespace game {
 
@@ -32,6 +33,8 @@ class SceneTitle : public eng::Scene {
 
   private:
     App& app_;
+    // What this showing started; cancelled when the screen hides.
+    eng::Scope scope_;
     bool queuedGotoScene_ = false;
     eng::ObjectPtr logo_, emblem_;
 

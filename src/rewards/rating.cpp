@@ -35,7 +35,7 @@ std::optional<bool> countRatingCheck(RatingRecord& record, int freqMod) {
     return record.numberOfChecks % freqMod == 0;
 }
 
-Rating::Rating(App& app) : app_(app) {
+Rating::Rating(App& app) : app_(app), scope_(app.engine()) {
     if (auto doc = app_.saver->Load(kDocument)) record_ = RatingRecord::fromJson(*doc);
     save();
     app_.addStateProvider([this](eng::Json& state) { state["rating"] = record_.toJson(); });
@@ -58,7 +58,7 @@ std::optional<bool> Rating::checkforRatingPopup() {
 
 void Rating::onEnjoyAnswer(int button) {
     if (button == 1) {
-        app_.engine().timers().performWithDelay(kSecondAlertDelayMs, [this](int) { askToRate(); });
+        scope_.timer(kSecondAlertDelayMs, [this](int) { askToRate(); });
     } else if (button == 2) {
         app_.engine().services().mail(SUPPORT_EMAIL, APP_NAME + " Feedback", "<Enter Suggestions>");
         record_.saidDontLike = true;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/json.hpp"
+#include "engine/scope.hpp"
 
 namespace game {
 
@@ -50,6 +51,7 @@ class Rating {
   private:
     App& app_;
     RatingRecord record_;
+    eng::Scope scope_;  // the second question's delay ends with the module
 
     void onEnjoyAnswer(int button);
     void askToRate();

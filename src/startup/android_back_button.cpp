@@ -22,8 +22,8 @@ BackAction BackKeyDecider::decide(const eng::KeyEvent& key, size_t numPopups,
     return BackAction::Consume;
 }
 
-AndroidBackButton::AndroidBackButton(App& app) : app_(app) {
-    app_.engine().addKeyListener([this](const eng::KeyEvent& key) { return onKey(key); });
+AndroidBackButton::AndroidBackButton(App& app) : app_(app), scope_(app.engine()) {
+    scope_.onKey([this](const eng::KeyEvent& key) { return onKey(key); });
 }
 
 bool AndroidBackButton::onKey(const eng::KeyEvent& key) {

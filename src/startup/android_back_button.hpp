@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/input.hpp"
+#include "engine/scope.hpp"
 
 namespace game {
 
@@ -29,7 +30,7 @@ class BackKeyDecider {
     bool downSeen_ = false;
 };
 
-// Installs the key listener when made.
+// Installs the key listener when made; it goes with the module.
 class AndroidBackButton {
   public:
     explicit AndroidBackButton(App& app);
@@ -40,6 +41,7 @@ class AndroidBackButton {
   private:
     App& app_;
     BackKeyDecider decider_;
+    eng::Scope scope_;
 
     bool onKey(const eng::KeyEvent& key);
 };

@@ -219,8 +219,11 @@ bool Button::handleTouch(const eng::TouchEvent& e) {
             double delay = now - *pressStart_ < kShortPressMs ? kShortPressDelayMs : 0;
             bool tooSoon = now - lastActivated < options_.doubleClickThreshold;
             if (tooSoon) eng::consoleLine("Warning: tooSoon for button " + labelText());
-            auto self = std::static_pointer_cast<Button>(shared_from_this());
-            engine.timers().performWithDelay(delay, [self, tooSoon](int) {
+            // A button gone with its screen before the delay is over does not act.
+            std::weak_ptr<Button> weak = std::static_pointer_cast<Button>(shared_from_this());
+            engine.timers().performWithDelay(delay, [weak, tooSoon](int) {
+                auto self = weak.lock();
+                if (!self) return;
                 self->backToNormal();
                 if (tooSoon) return;
                 self->lastActivated = self->owner_.app_.engine().clock().nowMs();

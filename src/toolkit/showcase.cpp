@@ -86,7 +86,6 @@ void Showcase::show(eng::Phase phase) {
 
 void Showcase::hide(eng::Phase phase) {
     if (phase != eng::Phase::Will) return;
-    app_.utils->cancelAllTimersAndTransitions();
     if (auto popup = popup_.lock())
         if (app_.popups->getTopPopup() == popup) app_.popups->pop();
 }

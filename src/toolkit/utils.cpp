@@ -13,7 +13,7 @@ namespace game {
 
 namespace {
 
-// An object's identity as a stash name prefix.
+// An object's identity as a prefix of a name in a scope.
 std::string identity(const void* obj) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%p", obj);
@@ -31,14 +31,6 @@ Utils::Utils(App& app) : app_(app), rng_(std::random_device{}()) {
 
 Utils::~Utils() {
     app_.engine().removeFrameListener(frameListener_);
-}
-
-void Utils::cancelAllTimersAndTransitions() {
-    auto& engine = app_.engine();
-    for (auto& [name, handle] : app_.timerStash) engine.timers().cancel(handle);
-    for (auto& [name, handle] : app_.transitionStash) engine.transitions().cancel(handle);
-    app_.timerStash.clear();
-    app_.transitionStash.clear();
 }
 
 void Utils::removeAllDisplayObjects(eng::Group& group) {
@@ -127,14 +119,14 @@ void Utils::stopPulses(const eng::ObjectPtr& obj) {
     transitions.cancel(f.pulseRot);
 }
 
-void Utils::pop(const eng::ObjectPtr& obj, double timeMs, float scale) {
+void Utils::pop(eng::Scope& scope, const eng::ObjectPtr& obj, double timeMs, float scale) {
     if (!obj) return;
     auto& transitions = app_.engine().transitions();
     std::string id = identity(obj.get());
-    app_.transitionStash[id + "popbigger"] =
-        transitions.to(obj, eng::TweenProps().setScale(scale), eng::TransitionOptions(timeMs));
-    app_.transitionStash[id + "popreturn"] =
-        transitions.to(obj, eng::TweenProps().setScale(1), eng::TransitionOptions(timeMs, timeMs));
+    scope.stash(id + "popbigger", transitions.to(obj, eng::TweenProps().setScale(scale),
+                                                 eng::TransitionOptions(timeMs)));
+    scope.stash(id + "popreturn", transitions.to(obj, eng::TweenProps().setScale(1),
+                                                 eng::TransitionOptions(timeMs, timeMs)));
 }
 
 void Utils::shakeGroup(const eng::ObjectPtr& obj, float amount) {
@@ -150,8 +142,8 @@ void Utils::shakeGroup(const eng::ObjectPtr& obj, float amount) {
                    eng::TransitionOptions(50, 101));
 }
 
-void Utils::animatedValueChange(const std::shared_ptr<eng::Text>& text, double from, double to,
-                                int steps, double totalMs,
+void Utils::animatedValueChange(eng::Scope& scope, const std::shared_ptr<eng::Text>& text,
+                                double from, double to, int steps, double totalMs,
                                 std::function<std::string(double)> formatter) {
     if (!text || !formatter) return;
     text->setText(formatter(from));
@@ -162,20 +154,20 @@ void Utils::animatedValueChange(const std::shared_ptr<eng::Text>& text, double f
     auto value = std::make_shared<double>(from);
     std::weak_ptr<eng::Text> weak = text;
     double step = (to - from) / steps;
-    app_.timerStash["utils.animatedValueChange" + identity(text.get())] =
-        app_.engine().timers().performWithDelay(
-            totalMs / steps,
-            [weak, value, step, steps, to, formatter](int count) {
-                auto t = weak.lock();
-                if (!t) return;
-                *value += step;
-                t->setText(formatter(count >= steps ? to : *value));
-            },
-            steps);
+    scope.stash("utils.animatedValueChange" + identity(text.get()),
+                app_.engine().timers().performWithDelay(
+                    totalMs / steps,
+                    [weak, value, step, steps, to, formatter](int count) {
+                        auto t = weak.lock();
+                        if (!t) return;
+                        *value += step;
+                        t->setText(formatter(count >= steps ? to : *value));
+                    },
+                    steps));
 }
 
-double Utils::typeOutTextObject(const std::shared_ptr<eng::Text>& text, double delayMs,
-                                double intervalMs, bool withSound,
+double Utils::typeOutTextObject(eng::Scope& scope, const std::shared_ptr<eng::Text>& text,
+                                double delayMs, double intervalMs, bool withSound,
                                 std::function<void()> onComplete) {
     if (!text) return 0;
     auto& timers = app_.engine().timers();
@@ -199,7 +191,7 @@ double Utils::typeOutTextObject(const std::shared_ptr<eng::Text>& text, double d
     size_t count = full.size();
     std::weak_ptr<eng::Text> weak = text;
     const eng::DisplayObject* key = text.get();
-    state.start = timers.performWithDelay(delayMs, [=](int) {
+    state.start = timers.performWithDelay(delayMs, [=, &scope](int) {
         auto t = weak.lock();
         if (!t) return;
         t->isVisible = true;
@@ -217,9 +209,9 @@ double Utils::typeOutTextObject(const std::shared_ptr<eng::Text>& text, double d
         };
         typeOuts_[key].tick =
             app_.engine().timers().performWithDelay(intervalMs, tick, static_cast<int>(count));
-        app_.timerStash["typeout2/" + full] = typeOuts_[key].tick;
+        scope.stash("typeout2/" + full, typeOuts_[key].tick);
     });
-    app_.timerStash["typeout/" + full] = state.start;
+    scope.stash("typeout/" + full, state.start);
     return typeOutDuration(intervalMs, count);
 }
 

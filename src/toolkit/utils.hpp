@@ -13,6 +13,7 @@
 #include "engine/display.hpp"
 #include "engine/easing.hpp"
 #include "engine/listeners.hpp"
+#include "engine/scope.hpp"
 #include "engine/scroll_view.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
@@ -69,8 +70,7 @@ class Utils {
     explicit Utils(App& app);
     ~Utils();
 
-    // Screen life.
-    void cancelAllTimersAndTransitions();
+    // Screen life: what a screen starts is cancelled through its scope.
     void removeAllDisplayObjects(eng::Group& group);
 
     // Endless pulses, tuned by the object's fields; absent objects are ignored.
@@ -83,15 +83,15 @@ class Utils {
     void pulseRot2(const eng::ObjectPtr& obj);
     void stopPulses(const eng::ObjectPtr& obj);
 
-    // One-off animations.
-    void pop(const eng::ObjectPtr& obj, double timeMs = 200, float scale = 1.2f);
+    // One-off animations; those that take a scope run in it, under names of their own.
+    void pop(eng::Scope& scope, const eng::ObjectPtr& obj, double timeMs = 200, float scale = 1.2f);
     void shakeGroup(const eng::ObjectPtr& obj, float amount = 10);
-    void animatedValueChange(const std::shared_ptr<eng::Text>& text, double from, double to,
-                             int steps, double totalMs,
+    void animatedValueChange(eng::Scope& scope, const std::shared_ptr<eng::Text>& text, double from,
+                             double to, int steps, double totalMs,
                              std::function<std::string(double)> formatter);
     // Returns the expected duration in ms.
-    double typeOutTextObject(const std::shared_ptr<eng::Text>& text, double delayMs,
-                             double intervalMs, bool withSound,
+    double typeOutTextObject(eng::Scope& scope, const std::shared_ptr<eng::Text>& text,
+                             double delayMs, double intervalMs, bool withSound,
                              std::function<void()> onComplete = nullptr);
 
     // Texts and images.

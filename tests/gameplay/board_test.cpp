@@ -42,6 +42,7 @@ TEST(ScratchMeterMask, SlidesFourPointOhFourUnitsAPoint) {
 class BoardTest : public ::testing::Test {
   protected:
     GameFixture g;
+    eng::Scope scope{g.engine()};
     GameplayUtils& board() { return *g.game().gameplayUtils; }
     std::shared_ptr<eng::Group> wellRow, rack;
     int finished = 0, wrongRows = 0;
@@ -75,7 +76,7 @@ class BoardTest : public ::testing::Test {
             std::string letter = letters.empty() ? board().getRandomLetterForTile(i)
                                                  : letters.substr(size_t(i - 1), 1);
             float x = 30 + 43 * float((i - 1) % 6), y = 400 + 43 * float((i - 1) / 6);
-            board().disobj_tiles.push_back(board().makeTile(*rack, i, letter, 43, x, y));
+            board().disobj_tiles.push_back(board().makeTile(scope, *rack, i, letter, 43, x, y));
         }
         board().start();
     }
@@ -395,7 +396,7 @@ TEST_F(BoardTest, TheCoinIconPopsWhenItsAmountChangesAndActsOnATap) {
     icon->x = 100;
     icon->y = 100;
     EXPECT_EQ(icon->getCoinAmountDisplayed(), "25");
-    icon->updateCoinAmount("30");
+    icon->updateCoinAmount("30", scope);
     EXPECT_EQ(icon->getCoinAmountDisplayed(), "30");
     EXPECT_EQ(icon->coins, "25");
     g.engine().advance(150);

@@ -13,8 +13,9 @@ using testing_support::GameFixture;
 class SuccessOverlayTest : public ::testing::Test {
   protected:
     GameFixture g;
+    eng::Scope scope{g.engine()};
     std::shared_ptr<game::SuccessOverlayGroup> show(int coins, float x = 160, float y = 400) {
-        auto overlay = g.game().successOverlay->show(g.engine().stage().scenes(), coins);
+        auto overlay = g.game().successOverlay->show(scope, g.engine().stage().scenes(), coins);
         overlay->x = x;
         overlay->y = y;
         return overlay;

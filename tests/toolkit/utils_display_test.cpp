@@ -1,5 +1,6 @@
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "app_fixture.hpp"
 
@@ -7,6 +8,12 @@ using eng::TouchPhase;
 
 class UtilsTest : public AppFixture {
   protected:
+    std::optional<eng::Scope> scope_;
+    // The scope a screen would hand over; it goes before the app.
+    eng::Scope& scope() {
+        if (!scope_) scope_.emplace(engine());
+        return *scope_;
+    }
     std::shared_ptr<eng::Rect> box() {
         auto r = std::make_shared<eng::Rect>(40, 40);
         r->x = 100;
@@ -26,20 +33,21 @@ class UtilsTest : public AppFixture {
     }
 };
 
-TEST_F(UtilsTest, CancellingTheStashesStopsEverythingInThem) {
+TEST_F(UtilsTest, CancellingTheScopeStopsEverythingInIt) {
     int fired = 0;
     auto r = box();
-    app->timerStash["a"] = engine().timers().performWithDelay(100, [&](int) { ++fired; });
-    app->timerStash["b"] = engine().timers().performWithDelay(
-        300, [&](int) { ++fired; }, 0);
-    app->transitionStash["move"] =
-        engine().transitions().to(r, eng::TweenProps().setX(300), eng::TransitionOptions(1000));
-    app->utils->pop(r);  // puts its two transitions in the stash too
-    EXPECT_EQ(app->transitionStash.size(), 3u);
+    scope().stash("a", engine().timers().performWithDelay(100, [&](int) { ++fired; }));
+    scope().stash("b", engine().timers().performWithDelay(
+                           300, [&](int) { ++fired; }, 0));
+    scope().stash("move", engine().transitions().to(r, eng::TweenProps().setX(300),
+                                                    eng::TransitionOptions(1000)));
+    app->utils->pop(scope(), r);  // puts its two transitions in the scope too
+    EXPECT_EQ(scope().runningCount(), 5u);
     advance(50);
-    app->utils->cancelAllTimersAndTransitions();
-    EXPECT_TRUE(app->timerStash.empty());
-    EXPECT_TRUE(app->transitionStash.empty());
+    scope().cancelAll();
+    EXPECT_EQ(scope().runningCount(), 0u);
+    EXPECT_FALSE(scope().timerNamed("a"));
+    EXPECT_FALSE(scope().transitionNamed("move"));
     float x = r->x, scale = r->xScale;
     advance(2000);
     EXPECT_EQ(fired, 0);
@@ -49,7 +57,7 @@ TEST_F(UtilsTest, CancellingTheStashesStopsEverythingInThem) {
 
 TEST_F(UtilsTest, PopGrowsAndReturns) {
     auto r = box();
-    app->utils->pop(r);
+    app->utils->pop(scope(), r);
     advance(100);
     EXPECT_NEAR(r->xScale, 1.1, 0.02);
     advance(100);
@@ -60,9 +68,9 @@ TEST_F(UtilsTest, PopGrowsAndReturns) {
     EXPECT_FLOAT_EQ(r->xScale, 1);
     char id[32];
     std::snprintf(id, sizeof id, "%p", static_cast<const void*>(r.get()));
-    EXPECT_TRUE(app->transitionStash.count(std::string(id) + "popbigger"));
-    EXPECT_TRUE(app->transitionStash.count(std::string(id) + "popreturn"));
-    app->utils->pop(r, 400, 2);
+    EXPECT_TRUE(scope().transitionNamed(std::string(id) + "popbigger"));
+    EXPECT_TRUE(scope().transitionNamed(std::string(id) + "popreturn"));
+    app->utils->pop(scope(), r, 400, 2);
     advance(400);
     EXPECT_NEAR(r->xScale, 2, 0.03);
 }
@@ -140,7 +148,7 @@ TEST_F(UtilsTest, MovementAndRotationPulses) {
 TEST_F(UtilsTest, AnimatedValueChangeRollsToTheExactEnd) {
     auto t = label("0");
     auto format = [](double v) { return game::Utils::format_num(v, 0); };
-    app->utils->animatedValueChange(t, 0, 1000, 4, 400, format);
+    app->utils->animatedValueChange(scope(), t, 0, 1000, 4, 400, format);
     EXPECT_EQ(t->text(), "0");
     advance(100);
     EXPECT_EQ(t->text(), "250");
@@ -148,12 +156,12 @@ TEST_F(UtilsTest, AnimatedValueChangeRollsToTheExactEnd) {
     EXPECT_EQ(t->text(), "750");
     advance(117);
     EXPECT_EQ(t->text(), "1,000");
-    std::string key = "utils.animatedValueChange";
-    bool stashed = false;
-    for (const auto& [name, handle] : app->timerStash) stashed |= name.rfind(key, 0) == 0;
-    EXPECT_TRUE(stashed);
+    char id[32];
+    std::snprintf(id, sizeof id, "%p", static_cast<const void*>(t.get()));
+    EXPECT_TRUE(scope().timerNamed("utils.animatedValueChange" + std::string(id)));
     // Thirds that do not add up exactly still end on the target.
-    app->utils->animatedValueChange(t, 0, 1, 3, 300, [](double v) { return std::to_string(v); });
+    app->utils->animatedValueChange(scope(), t, 0, 1, 3, 300,
+                                    [](double v) { return std::to_string(v); });
     advance(317);
     EXPECT_EQ(t->text(), std::to_string(1.0));
 }
@@ -163,11 +171,12 @@ TEST_F(UtilsTest, TypeOutGrowsRightwardsFromAFixedLeftEdge) {
     float fullWidth = t->width();
     float left = t->x - fullWidth / 2;
     bool done = false;
-    double expected = app->utils->typeOutTextObject(t, 100, 25, true, [&] { done = true; });
+    double expected =
+        app->utils->typeOutTextObject(scope(), t, 100, 25, true, [&] { done = true; });
     EXPECT_DOUBLE_EQ(expected, 325);
     EXPECT_EQ(t->text(), "");
     EXPECT_FALSE(t->isVisible);
-    EXPECT_TRUE(app->timerStash.count("typeout/HelloWorld"));
+    EXPECT_TRUE(scope().timerNamed("typeout/HelloWorld"));
     advance(100);
     EXPECT_TRUE(t->isVisible);
     // One character a tick (a tick takes at least a frame), the left edge where it was.
@@ -181,7 +190,7 @@ TEST_F(UtilsTest, TypeOutGrowsRightwardsFromAFixedLeftEdge) {
             EXPECT_NEAR(t->x - t->width() / 2, left, 0.01);
         }
     }
-    EXPECT_TRUE(app->timerStash.count("typeout2/HelloWorld"));
+    EXPECT_TRUE(scope().timerNamed("typeout2/HelloWorld"));
     EXPECT_EQ(t->text(), "HelloWorld");
     EXPECT_TRUE(done);
     EXPECT_NEAR(t->x, 160, 0.01);
@@ -195,13 +204,13 @@ TEST_F(UtilsTest, TypeOutGrowsRightwardsFromAFixedLeftEdge) {
 
 TEST_F(UtilsTest, TypeOutAgainCancelsTheEarlierOne) {
     auto t = label("abcdef");
-    app->utils->typeOutTextObject(t, 0, 30, false);
+    app->utils->typeOutTextObject(scope(), t, 0, 30, false);
     advance(67);
-    app->utils->typeOutTextObject(t, 0, 30, false);
+    app->utils->typeOutTextObject(scope(), t, 0, 30, false);
     advance(250);
     EXPECT_EQ(t->text(), "abcdef");  // the whole text, not the part shown when cut short
     t->removeSelf();
-    app->utils->typeOutTextObject(t, 0, 30, false);
+    app->utils->typeOutTextObject(scope(), t, 0, 30, false);
     advance(250);  // removed: the ticks do nothing
     EXPECT_EQ(t->text(), "");
 }
