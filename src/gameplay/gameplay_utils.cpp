@@ -1,6 +1,5 @@
 #include "gameplay/gameplay_utils.hpp"
 
-#include <cmath>
 #include <utility>
 
 #include "app.hpp"
@@ -20,7 +19,6 @@ namespace game {
 
 namespace {
 
-constexpr const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 // A wide letter (W, M) shrinks to leave some of the tile's face clear on both sides; the tile
 // shrinks whole into a well, so it fits there too.
 constexpr double kLetterSize = 40;
@@ -32,18 +30,7 @@ constexpr double kAmountRoom = 44;
 // The shrink back starts just after the grow has ended.
 constexpr double kShrinkDelayMs = 151;
 
-bool atRest(const eng::DisplayObject& obj) {
-    return std::fmod(obj.rotation, 360.0f) == 0;
-}
-
 }  // namespace
-
-std::string replace_char(const std::string& text, int position, char character) {
-    if (position < 1 || size_t(position) > text.size()) return text;
-    std::string out = text;
-    out[size_t(position) - 1] = character;
-    return out;
-}
 
 // Tiles.
 
@@ -52,9 +39,12 @@ Tile::Tile(GameplayUtils& board, eng::Scope& scope, int index, std::string lette
     onTouch = [this](const eng::TouchEvent& event) { return handleTouch(event); };
 }
 
+const BoardTile& Tile::model() const {
+    return board_.model_.tile(index);
+}
+
 bool Tile::takesTaps() const {
-    return board_.inPlay && atRest(*this) && state != TILE_STATE_USED_BY_COMPUTER &&
-           state != TILE_STATE_REMOVED_BY_COMPUTER;
+    return board_.model_.takesTaps(index);
 }
 
 bool Tile::handleTouch(const eng::TouchEvent& event) {
@@ -93,26 +83,21 @@ void Tile::press() {
 void Tile::release() {
     pressed_ = false;
     if (buttonFrame) buttonFrame->fill = colors::white;
-    if (state == TILE_STATE_UNUSED) {
-        int well = board_.leftmostEmptyWell();
-        if (well == 0) return;
-        board_.playSound("snd_release", true);
-        placedOrder = ++board_.placements_;
-        sendToWell(well, TILE_STATE_USED_BY_PLAYER, false);
-    } else if (state == TILE_STATE_USED_BY_PLAYER) {
-        board_.playSound("snd_release", true);
-        returnToOriginalPosition();
-    }
+    if (board_.model_.tap(index)) board_.playSound("snd_release", true);
 }
 
-void Tile::sendToWell(int well, int newState, bool immediately) {
-    if (well < 1 || size_t(well) > board_.disobj_answered_letter_wells.size()) return;
-    state = newState;
-    board_.current_user_answer = replace_char(board_.current_user_answer, well, letter[0]);
-    whereUsed = well;
+void Tile::sendToWell(int well, TileState state, bool immediately) {
+    board_.model_.sendToWell(index, well, state, immediately);
+}
+
+void Tile::fly(const BoardTile& tile, bool immediately) {
     toFront();
+    if (tile.whereUsed < 1) {
+        animate(eng::TweenProps().setX(origX).setY(origY).setScale(1).setRotation(0));
+        return;
+    }
     // The well may sit in another group: its centre is taken through the content canvas.
-    const auto& target = board_.disobj_answered_letter_wells[size_t(well) - 1];
+    const auto& target = board_.disobj_answered_letter_wells[size_t(tile.whereUsed) - 1];
     eng::Point centre = target->localToContent(0, 0);
     if (parent()) centre = parent()->contentToLocal(centre.x, centre.y);
     const float x = centre.x, y = centre.y - 1;
@@ -124,21 +109,12 @@ void Tile::sendToWell(int well, int newState, bool immediately) {
         rotation = 360;
         return;
     }
-    animate(eng::TweenProps().setX(x).setY(y).setScale(kScaleInWell).setRotation(360),
-            [this] { board_.tileLanded(); });
+    animate(eng::TweenProps().setX(x).setY(y).setScale(kScaleInWell).setRotation(360));
 }
 
-void Tile::returnToOriginalPosition() {
-    state = TILE_STATE_UNUSED;
-    board_.current_user_answer = replace_char(board_.current_user_answer, whereUsed, '_');
-    whereUsed = -1;
-    toFront();
-    animate(eng::TweenProps().setX(origX).setY(origY).setScale(1).setRotation(0), nullptr);
-}
-
-void Tile::animate(const eng::TweenProps& props, std::function<void()> onComplete) {
+void Tile::animate(const eng::TweenProps& props) {
     eng::TransitionOptions options(kFlightMs);
-    options.onComplete = std::move(onComplete);
+    options.onComplete = [this] { board_.model_.landed(index); };
     scope_.replace("tile move" + std::to_string(index),
                    board_.app_.engine().transitions().to(shared_from_this(), props, options));
 }
@@ -153,36 +129,31 @@ void Tile::destroy() {
 
 // The board.
 
-GameplayUtils::GameplayUtils(App& app) : app_(app) {}
+GameplayUtils::GameplayUtils(App& app) : app_(app) {
+    model_.onFlight([this](const BoardTile& tile, bool immediately) {
+        if (size_t(tile.index) <= disobj_tiles.size())
+            disobj_tiles[size_t(tile.index) - 1]->fly(tile, immediately);
+    });
+}
 
-void GameplayUtils::initialize(std::vector<eng::ObjectPtr> wells,
-                               std::vector<std::shared_ptr<Tile>> tiles, FinishCallback finish,
+void GameplayUtils::initialize(std::vector<eng::ObjectPtr> wells, FinishCallback finish,
                                FinishCallback wrong) {
     disobj_answered_letter_wells = std::move(wells);
-    disobj_tiles = std::move(tiles);
-    finish_ = std::move(finish);
-    wrong_ = std::move(wrong);
-    inPlay = false;
-    placements_ = 0;
-    answer_ = app_.currentThing ? app_.currentThing->name : "";
-    current_user_answer = std::string(answer_.size(), '_');
-    pool_.assign(answer_.begin(), answer_.end());
-    for (int i = int(answer_.size()); i < 2 * NUM_TILES_PER_ROW; ++i)
-        pool_.push_back(kAlphabet[app_.utils_random->random(26) - 1]);
+    disobj_tiles.clear();
+    model_.reset(app_.currentThing ? app_.currentThing->name : "",
+                 [this](int64_t n) { return app_.utils_random->random(n); });
+    model_.onSolved(std::move(finish));
+    model_.onWrongRow(std::move(wrong));
 }
 
-std::string GameplayUtils::getRandomLetterForTile(int /*tileIndex*/) {
-    // An empty pool (more tiles asked for than the board holds) still gives a letter.
-    if (pool_.empty()) return std::string(1, kAlphabet[app_.utils_random->random(26) - 1]);
-    size_t at = size_t(app_.utils_random->random(int64_t(pool_.size())) - 1);
-    char letter = pool_[at];
-    pool_.erase(pool_.begin() + long(at));
-    return std::string(1, letter);
+std::string GameplayUtils::getRandomLetterForTile() {
+    return std::string(1, model_.drawLetter());
 }
 
-std::shared_ptr<Tile> GameplayUtils::makeTile(eng::Scope& scope, eng::Group& group, int index,
+std::shared_ptr<Tile> GameplayUtils::makeTile(eng::Scope& scope, eng::Group& group,
                                               const std::string& letter, float size, float x,
                                               float y) {
+    const int index = model_.addTile(letter.empty() ? ' ' : letter[0]).index;
     auto tile = std::make_shared<Tile>(*this, scope, index, letter);
     tile->name = "tile " + std::to_string(index);
     tile->buttonFrame = image("images/letter_choice_button_f_86x86.png", size, size);
@@ -200,113 +171,49 @@ std::shared_ptr<Tile> GameplayUtils::makeTile(eng::Scope& scope, eng::Group& gro
     tile->x = tile->origX = x;
     tile->y = tile->origY = y;
     group.insert(tile);
+    disobj_tiles.push_back(tile);
     return tile;
 }
 
-int GameplayUtils::leftmostEmptyWell() const {
-    size_t at = current_user_answer.find('_');
-    return at == std::string::npos ? 0 : int(at) + 1;
-}
-
-void GameplayUtils::checkAnswer() {
-    if (!inPlay) return;
-    if (current_user_answer == answer_ && finish_) finish_();
-}
-
-void GameplayUtils::tileLanded() {
-    checkAnswer();
-    if (!inPlay || !wrong_ || leftmostEmptyWell() != 0) return;
-    // A full wrong row is told once, when the last tile on its way to a well has landed.
-    for (const auto& tile : disobj_tiles) {
-        if (tile->whereUsed > 0 && !atRest(*tile)) return;
-    }
-    wrong_();
-}
-
-void GameplayUtils::returnPlayerTiles() {
-    for (const auto& tile : disobj_tiles) {
-        if (tile->state == TILE_STATE_USED_BY_PLAYER) tile->returnToOriginalPosition();
-    }
-}
-
-void GameplayUtils::clearPlayerChosenTiles() {
-    returnPlayerTiles();
+void GameplayUtils::clear() {
+    for (const auto& tile : disobj_tiles) tile->destroy();
+    disobj_tiles.clear();
+    disobj_answered_letter_wells.clear();
+    model_.stop();
 }
 
 void GameplayUtils::hideUnusedTiles() {
     for (const auto& tile : disobj_tiles) {
-        if (tile->state == TILE_STATE_UNUSED) tile->isVisible = false;
-    }
-}
-
-bool GameplayUtils::placeOneRandomCorrectTile() {
-    returnPlayerTiles();
-    // The well each rack tile could fill, so that a walk is known to end before it starts.
-    auto wellFor = [this](const Tile& tile) {
-        for (size_t i = 0; i < current_user_answer.size(); ++i) {
-            if (current_user_answer[i] == '_' && answer_[i] == tile.letter[0]) return int(i) + 1;
-        }
-        return 0;
-    };
-    bool possible = false;
-    for (const auto& tile : disobj_tiles) {
-        if (tile->state == TILE_STATE_UNUSED && wellFor(*tile) > 0) possible = true;
-    }
-    if (!possible) return false;
-    for (;;) {
-        for (const auto& tile : disobj_tiles) {
-            if (tile->state != TILE_STATE_UNUSED || app_.utils_random->random(3) != 1) continue;
-            if (int well = wellFor(*tile)) {
-                tile->sendToWell(well, TILE_STATE_USED_BY_COMPUTER, false);
-                return true;
-            }
-        }
+        if (tile->model().state == TileState::Unused) tile->isVisible = false;
     }
 }
 
 void GameplayUtils::hideUselessTiles() {
-    returnPlayerTiles();
-    for (size_t i = 0; i < current_user_answer.size(); ++i) {
-        if (current_user_answer[i] != '_') continue;
-        for (const auto& tile : disobj_tiles) {
-            if (tile->state == TILE_STATE_UNUSED && tile->letter[0] == answer_[i]) {
-                tile->state = TILE_STATE_TEMPORARY_KEEP;
-                break;
-            }
-        }
-    }
+    model_.hideUselessTiles();
     for (const auto& tile : disobj_tiles) {
-        if (tile->state == TILE_STATE_UNUSED) {
-            tile->state = TILE_STATE_REMOVED_BY_COMPUTER;
-            tile->isVisible = false;
-        } else if (tile->state == TILE_STATE_TEMPORARY_KEEP) {
-            tile->state = TILE_STATE_UNUSED;
-        }
+        if (tile->model().state == TileState::RemovedByComputer) tile->isVisible = false;
     }
+}
+
+void GameplayUtils::removeTile(int index) {
+    model_.remove(index);
+    if (size_t(index) <= disobj_tiles.size()) disobj_tiles[size_t(index) - 1]->isVisible = false;
+}
+
+bool GameplayUtils::tapTile(int index) {
+    if (index < 1 || size_t(index) > disobj_tiles.size()) return false;
+    const auto& tile = disobj_tiles[size_t(index) - 1];
+    tile->press();
+    tile->release();
+    return true;
 }
 
 bool GameplayUtils::typeLetter(char letter) {
-    for (const auto& tile : disobj_tiles) {
-        if (tile->state != TILE_STATE_UNUSED || tile->letter[0] != letter) continue;
-        if (!tile->takesTaps()) return false;
-        tile->press();
-        tile->release();
-        return true;
-    }
-    return false;
+    return tapTile(model_.tileForLetter(letter));
 }
 
 bool GameplayUtils::typeBackspace() {
-    std::shared_ptr<Tile> latest;
-    for (const auto& tile : disobj_tiles) {
-        if (tile->state == TILE_STATE_USED_BY_PLAYER &&
-            (!latest || tile->placedOrder > latest->placedOrder))
-            latest = tile;
-    }
-    if (!latest || !latest->takesTaps()) return false;
-    latest->press();
-    latest->release();
-    return true;
+    return tapTile(model_.tileForBackspace());
 }
 
 // Shared pieces.

@@ -1,8 +1,7 @@
-// The letter board: a row of answer wells and a rack of twelve letter tiles holding the answer's
-// letters and random decoys. A tapped rack tile flies into the leftmost empty well, a tapped placed
-// tile flies back; when a flight ends with the wells spelling the answer the puzzle is solved. Also
-// the two hints that act on tiles, and small display pieces that other screens share: the coin
-// stack icon, the scratch meter and the photo credit line.
+// The letter board on screen: the answer wells and the rack's tile views over the board's rules
+// (letter_board). A tapped rack tile flies into the leftmost empty well, a tapped placed tile flies
+// back. Also small display pieces that other screens share: the coin stack icon, the scratch meter
+// and the photo credit line.
 #pragma once
 
 #include <cstdint>
@@ -15,23 +14,13 @@
 #include "engine/scope.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
+#include "gameplay/letter_board.hpp"
 
 namespace game {
 
 class App;
 class GameplayUtils;
 struct Thing;
-
-constexpr int TILE_STATE_UNUSED = 0;
-constexpr int TILE_STATE_USED_BY_PLAYER = 1;
-constexpr int TILE_STATE_USED_BY_COMPUTER = 2;
-constexpr int TILE_STATE_REMOVED_BY_COMPUTER = 3;
-constexpr int TILE_STATE_TEMPORARY_KEEP = 4;  // only inside the remove-letters hint
-constexpr int NUM_TILES_PER_ROW = 6;
-
-// The text with the character at a 1-based position replaced; a position outside the text
-// changes nothing.
-std::string replace_char(const std::string& text, int position, char character);
 
 class Tile : public eng::Group {
   public:
@@ -45,13 +34,12 @@ class Tile : public eng::Group {
     int index;           // 1-12: 1-6 the upper rack row, 7-12 the lower
     std::string letter;  // one upper-case letter
     float origX = 0, origY = 0;
-    int state = TILE_STATE_UNUSED;
-    int whereUsed = -1;  // the well that holds it, or -1
     std::shared_ptr<eng::Image> buttonFrame;
     std::shared_ptr<eng::Text> letter_obj;
 
-    void sendToWell(int well, int newState, bool immediately);
-    void returnToOriginalPosition();
+    // The tile in the board's rules.
+    const BoardTile& model() const;
+    void sendToWell(int well, TileState state, bool immediately);
     // Detaches the touch listener and takes the tile and its parts off the screen.
     void destroy();
 
@@ -61,9 +49,8 @@ class Tile : public eng::Group {
     // What a finger does, by phase; also the path of a typed key.
     void press();
     void release();
-
-    // The order in which the player placed it (higher: later), for the backspace key.
-    uint64_t placedOrder = 0;
+    // Moves the view where the board has just sent the tile.
+    void fly(const BoardTile& tile, bool immediately);
 
   private:
     GameplayUtils& board_;
@@ -71,7 +58,8 @@ class Tile : public eng::Group {
     bool pressed_ = false;
 
     bool handleTouch(const eng::TouchEvent& event);
-    void animate(const eng::TweenProps& props, std::function<void()> onComplete);
+    // A flight, whose end the board is told of.
+    void animate(const eng::TweenProps& props);
 };
 
 class CoinStackIcon : public eng::Group {
@@ -138,38 +126,29 @@ class GameplayUtils {
 
     explicit GameplayUtils(App& app);
 
-    // The board of the puzzle on the question screen.
-    std::string current_user_answer;  // one character per well: its letter or "_"
+    // The board of the puzzle on the question screen: its rules and its views.
+    LetterBoard& model() { return model_; }
+    const LetterBoard& model() const { return model_; }
     std::vector<eng::ObjectPtr> disobj_answered_letter_wells;  // well 1 leftmost
     std::vector<std::shared_ptr<Tile>> disobj_tiles;           // by tile index
-    bool inPlay = false;
 
-    // Resets the board for the answer of the current thing and fills the letter pool. The tile
-    // list is filled by the caller afterwards. `wrong` runs when a landing fills the last empty
-    // well and the row is not the answer.
-    void initialize(std::vector<eng::ObjectPtr> wells, std::vector<std::shared_ptr<Tile>> tiles,
-                    FinishCallback finish, FinishCallback wrong = {});
+    // Resets the board for the answer of the current thing and fills the letter pool; no tiles
+    // yet. `wrong` runs when a landing fills the last empty well and the row is not the answer.
+    void initialize(std::vector<eng::ObjectPtr> wells, FinishCallback finish,
+                    FinishCallback wrong = {});
     // A letter drawn from the pool and taken out of it.
-    std::string getRandomLetterForTile(int tileIndex);
-    std::shared_ptr<Tile> makeTile(eng::Scope& scope, eng::Group& group, int index,
-                                   const std::string& letter, float size, float x, float y);
+    std::string getRandomLetterForTile();
+    // The next tile, in the board and in the group; its flights run in the scope.
+    std::shared_ptr<Tile> makeTile(eng::Scope& scope, eng::Group& group, const std::string& letter,
+                                   float size, float x, float y);
+    // Takes every tile view off the screen and the board out of play.
+    void clear();
 
-    // A board restored with the answer complete is solved at once.
-    void start() {
-        inPlay = true;
-        checkAnswer();
-    }
-    void stop() { inPlay = false; }
-    // Whether the wells spell the answer, from the moment the last tile leaves for its well.
-    bool spellsAnswer() const { return !answer_.empty() && current_user_answer == answer_; }
-
-    void clearPlayerChosenTiles();
     void hideUnusedTiles();
-    // The reveal-a-letter hint. False when no empty well is left to fill (every well already holds
-    // a tile placed by the computer); nothing then changes.
-    bool placeOneRandomCorrectTile();
-    // The remove-letters hint.
+    // The remove-letters hint; the removed tiles are hidden.
     void hideUselessTiles();
+    // A restored tile the computer had removed.
+    void removeTile(int index);
 
     // A typed letter taps the first rack tile that carries it, backspace the player's latest
     // placement still in a well. False when nothing was tapped.
@@ -186,27 +165,16 @@ class GameplayUtils {
                             std::function<bool()> enabled, std::function<void()> action);
     std::string getCopyrightString(const Thing& thing);
 
-    const std::string& answer() const { return answer_; }
-    // The letters still in the pool, for tests of the draw.
-    const std::vector<char>& letterPool() const { return pool_; }
-
   private:
     friend class Tile;
     friend class CoinStackIcon;
     friend class ScratchMeter;
 
     App& app_;
-    std::string answer_;
-    std::vector<char> pool_;
-    FinishCallback finish_;
-    FinishCallback wrong_;
-    uint64_t placements_ = 0;
+    LetterBoard model_;
 
-    void checkAnswer();
-    void tileLanded();
-    void returnPlayerTiles();
-    // The 1-based position of the leftmost empty well, or 0.
-    int leftmostEmptyWell() const;
+    // Presses and releases a tile as a finger would; false for no tile.
+    bool tapTile(int index);
     // Scales an object to 1.2 and back, under two names of the scope.
     void popObject(eng::Scope& scope, const eng::ObjectPtr& obj, const std::string& growKey,
                    const std::string& shrinkKey);

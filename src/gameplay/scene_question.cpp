@@ -93,6 +93,10 @@ std::shared_ptr<eng::Text> newText(App& app, int font, float size, const std::st
     return object;
 }
 
+TileState stateOf(const SavedTile& tile) {
+    return static_cast<TileState>(tile.state);
+}
+
 // The number in the header's star is squeezed to fit as it grows.
 std::pair<float, float> starNumberScale(int number) {
     if (number < 10) return {0.65f, 0.55f};
@@ -148,10 +152,7 @@ void SceneQuestion::tearDown() {
     if (coinsPopup_) coinsPopup_->destroy();
     coinsPopup_.reset();
     if (content_) {
-        for (const auto& tile : app_.gameplayUtils->disobj_tiles) tile->destroy();
-        app_.gameplayUtils->disobj_tiles.clear();
-        app_.gameplayUtils->disobj_answered_letter_wells.clear();
-        app_.gameplayUtils->stop();
+        app_.gameplayUtils->clear();
         content_->removeAll();
         content_->removeSelf();
     }
@@ -209,7 +210,7 @@ void SceneQuestion::build() {
     if (app_.progress->hasMadeNoProgressInGame() && pack_->numCompleted <= 0)
         showTip(1);
     else
-        app_.gameplayUtils->start();
+        app_.gameplayUtils->model().start();
     startTimers();
 }
 
@@ -256,14 +257,14 @@ bool SceneQuestion::restorable(const QuestionInPlay& saved) const {
     std::vector<int> tilesInWell(answer.size(), 0);
     std::map<char, int> rackLetters;
     for (const SavedTile& tile : saved.tiles) {
-        const bool inWell =
-            tile.state == TILE_STATE_USED_BY_PLAYER || tile.state == TILE_STATE_USED_BY_COMPUTER;
+        const TileState state = stateOf(tile);
+        const bool inWell = state == TileState::UsedByPlayer || state == TileState::UsedByComputer;
         if (inWell != (tile.whereUsed > 0)) return false;
-        if (tile.state == TILE_STATE_UNUSED) ++rackLetters[tile.letter[0]];
+        if (state == TileState::Unused) ++rackLetters[tile.letter[0]];
         if (!inWell) continue;
         const size_t at = size_t(tile.whereUsed) - 1;
         if (at >= answer.size() || spelled[at] != tile.letter[0]) return false;
-        if (tile.state == TILE_STATE_USED_BY_COMPUTER && answer[at] != tile.letter[0]) return false;
+        if (state == TileState::UsedByComputer && answer[at] != tile.letter[0]) return false;
         ++tilesInWell[at];
     }
     // Every letter spelled sits on one tile, and the rack (with the player's tiles back in it)
@@ -272,12 +273,12 @@ bool SceneQuestion::restorable(const QuestionInPlay& saved) const {
         if (spelled[i] == '_' ? tilesInWell[i] != 0 : tilesInWell[i] != 1) return false;
     }
     for (const SavedTile& tile : saved.tiles) {
-        if (tile.state == TILE_STATE_USED_BY_PLAYER) ++rackLetters[tile.letter[0]];
+        if (stateOf(tile) == TileState::UsedByPlayer) ++rackLetters[tile.letter[0]];
     }
     for (size_t i = 0; i < answer.size(); ++i) {
         bool fixed = false;
         for (const SavedTile& tile : saved.tiles) {
-            if (tile.state == TILE_STATE_USED_BY_COMPUTER && size_t(tile.whereUsed) == i + 1)
+            if (stateOf(tile) == TileState::UsedByComputer && size_t(tile.whereUsed) == i + 1)
                 fixed = true;
         }
         if (!fixed && --rackLetters[answer[i]] < 0) return false;
@@ -457,13 +458,13 @@ void SceneQuestion::makeBoard(const std::optional<QuestionInPlay>& saved) {
     trashButton_->y = bands_.answer + kTrashDrop;
     board.attachPressHandler(
         trashButton_, trashButton_,
-        [this] { return app_.gameplayUtils->inPlay && !popupShowing(); },
-        [this] { app_.gameplayUtils->clearPlayerChosenTiles(); });
+        [this] { return app_.gameplayUtils->model().inPlay() && !popupShowing(); },
+        [this] { app_.gameplayUtils->model().clearPlayerChosenTiles(); });
     content_->insert(trashButton_);
 
     // A full row that is not the answer shakes and says so; its tiles stay for a letter to change.
     board.initialize(
-        std::move(wells), {}, [this] { finish(); },
+        std::move(wells), [this] { finish(); },
         [this] {
             app_.utils->shakeGroup(wells_);
             app_.sounds->play("wrong");
@@ -479,10 +480,8 @@ void SceneQuestion::makeBoard(const std::optional<QuestionInPlay>& saved) {
         const float x = rackLeft + kTileSize * (float(column) + 0.5f);
         const float y = bands_.rackTop + kTileSize * (float(row) + 0.5f);
         const SavedTile* restored = saved ? &saved->tiles[size_t(index) - 1] : nullptr;
-        const std::string letter =
-            restored ? restored->letter : board.getRandomLetterForTile(index);
-        auto tile = board.makeTile(scope_, *rack_, index, letter, kTileSize, x, y);
-        board.disobj_tiles.push_back(tile);
+        const std::string letter = restored ? restored->letter : board.getRandomLetterForTile();
+        auto tile = board.makeTile(scope_, *rack_, letter, kTileSize, x, y);
         if (!restored) {
             tile->xScale = tile->yScale = kGrowFrom;
             scope_.replace("tile grow " + std::to_string(index),
@@ -491,14 +490,12 @@ void SceneQuestion::makeBoard(const std::optional<QuestionInPlay>& saved) {
                                eng::TransitionOptions(kGrowMs, kTileGrowStaggerMs * index)));
             continue;
         }
-        if (restored->whereUsed > 0) tile->sendToWell(restored->whereUsed, restored->state, true);
-        if (restored->state == TILE_STATE_REMOVED_BY_COMPUTER) {
-            tile->state = TILE_STATE_REMOVED_BY_COMPUTER;
-            tile->isVisible = false;
-        }
+        if (restored->whereUsed > 0)
+            tile->sendToWell(restored->whereUsed, stateOf(*restored), true);
+        if (stateOf(*restored) == TileState::RemovedByComputer) board.removeTile(index);
     }
     if (saved) {
-        board.current_user_answer = saved->currentUserAnswer;
+        board.model().setSpelled(saved->currentUserAnswer);
         usedRemoveHint_ = saved->userUsedRemoveHint;
     }
     boardBuilt_ = true;
@@ -517,7 +514,8 @@ void SceneQuestion::makeHintButton() {
     app_.gameplayUtils->attachPressHandler(
         hintButton_, hintButton_,
         [this] {
-            return app_.gameplayUtils->inPlay && !won() && !tip_ && !coinsPopup_ && !hintsPopup_;
+            return app_.gameplayUtils->model().inPlay() && !won() && !tip_ && !coinsPopup_ &&
+                   !hintsPopup_;
         },
         [this] { openHintsPopup(); });
     content_->insert(hintButton_);
@@ -555,7 +553,7 @@ void SceneQuestion::showTip(int number) {
         if (number < int(std::size(kTips)))
             showTip(number + 1);
         else
-            app_.gameplayUtils->start();
+            app_.gameplayUtils->model().start();
     };
     tip_ = app_.popups->newPopup(o);
     tip_->name = "tip " + std::to_string(number);
@@ -566,7 +564,7 @@ void SceneQuestion::showTip(int number) {
         if (removeDimming) removeDimming(usedBackKey);
         if (!usedBackKey.value_or(false)) return;
         tip_.reset();
-        if (!solved_ && !hidden_) app_.gameplayUtils->start();
+        if (!solved_ && !hidden_) app_.gameplayUtils->model().start();
     };
 }
 
@@ -602,7 +600,7 @@ bool SceneQuestion::popupShowing() const {
 }
 
 bool SceneQuestion::won() const {
-    return solved_ || app_.gameplayUtils->spellsAnswer();
+    return solved_ || app_.gameplayUtils->model().spellsAnswer();
 }
 
 void SceneQuestion::onSplotchTouched(eng::DisplayObject& splotch, const eng::TouchEvent& event) {
@@ -717,7 +715,7 @@ void SceneQuestion::hintRevealCorrectLetter() {
     if (!canPay(cost)) return;
     app_.sounds->play("reveal");
     // Nothing is charged when every well already holds a letter the computer placed.
-    const bool placed = app_.gameplayUtils->placeOneRandomCorrectTile();
+    const bool placed = app_.gameplayUtils->model().placeOneRandomCorrectTile();
     if (hintsPopup_) hintsPopup_->close();
     if (!placed) return;
     pay(cost);
@@ -766,7 +764,7 @@ void SceneQuestion::removeCover() {
 
 void SceneQuestion::finish() {
     auto& board = *app_.gameplayUtils;
-    board.stop();
+    board.model().stop();
     if (solved_) return;
     solved_ = true;
     closeHintsAndShop();
@@ -878,10 +876,10 @@ void SceneQuestion::rebuild() {
 void SceneQuestion::saveQuestionInPlay() {
     if (solved_ || !boardBuilt_) return;
     std::vector<SavedTile> tiles;
-    for (const auto& tile : app_.gameplayUtils->disobj_tiles)
-        tiles.push_back({tile->index, tile->letter, tile->state, tile->whereUsed});
+    for (const BoardTile& tile : app_.gameplayUtils->model().tiles())
+        tiles.push_back({tile.index, std::string(1, tile.letter), int(tile.state), tile.whereUsed});
     app_.progress->saveQuestionInPlay(*pack_, *thing_, tiles, cover_.get(),
-                                      app_.gameplayUtils->current_user_answer, usedRemoveHint_,
+                                      app_.gameplayUtils->model().spelled(), usedRemoveHint_,
                                       kTotalScratchSteps, kScratchLayers);
 }
 
@@ -900,19 +898,19 @@ void SceneQuestion::leave() {
 // Automation.
 
 void SceneQuestion::describe(eng::Json& state) const {
-    const auto& board = *app_.gameplayUtils;
+    const LetterBoard& board = app_.gameplayUtils->model();
     state["scratched"] = scratched_;
     state["covered"] = percentCovered();
     state["meterOut"] = meterOut_;
     state["solved"] = solved_;
-    state["inPlay"] = board.inPlay;
-    state["answer"] = board.current_user_answer;
+    state["inPlay"] = board.inPlay();
+    state["answer"] = board.spelled();
     eng::Json tiles = eng::Json::array();
-    for (const auto& tile : board.disobj_tiles) {
-        tiles.push_back({{"index", tile->index},
-                         {"letter", tile->letter},
-                         {"state", tile->state},
-                         {"whereUsed", tile->whereUsed}});
+    for (const BoardTile& tile : board.tiles()) {
+        tiles.push_back({{"index", tile.index},
+                         {"letter", std::string(1, tile.letter)},
+                         {"state", int(tile.state)},
+                         {"whereUsed", tile.whereUsed}});
     }
     state["tiles"] = std::move(tiles);
     state["usedRemoveHint"] = usedRemoveHint_;

@@ -250,7 +250,7 @@ TEST_F(QuestionTest, NothingIsBoughtOrChangedOnceTheAnswerIsSpelled) {
         {"a rack letter",
          [this] {
              for (const auto& tile : stateTiles()) {
-                 if (tile["state"] != game::TILE_STATE_UNUSED) continue;
+                 if (tile["state"] != int(game::TileState::Unused)) continue;
                  const std::string letter = tile["letter"].get<std::string>();
                  g.key(std::string(1, char(std::tolower(letter[0]))));
                  return;
@@ -329,7 +329,7 @@ TEST_F(QuestionTest, AFullWrongRowShakesAndSaysSoAndTheRightOneDoesNot) {
     std::string wrongLetter;
     for (const auto& tile : stateTiles()) {
         const std::string letter = tile["letter"];
-        if (tile["state"] == game::TILE_STATE_UNUSED && letter[0] != word.back())
+        if (tile["state"] == int(game::TileState::Unused) && letter[0] != word.back())
             wrongLetter = letter;
     }
     ASSERT_FALSE(wrongLetter.empty());
@@ -467,7 +467,7 @@ TEST_F(QuestionTest, AHintWithoutEnoughCoinsOpensTheShopAndPaysNothing) {
     g.engine().advance(400);
     EXPECT_EQ(state()["popup"], "coins") << "the hints popup gives way to the coin shop";
     EXPECT_EQ(app().progress->getCoins(), 49);
-    for (const auto& t : stateTiles()) EXPECT_EQ(t["state"], game::TILE_STATE_UNUSED);
+    for (const auto& t : stateTiles()) EXPECT_EQ(t["state"], int(game::TileState::Unused));
     // Coins bought in the shop reach the screen's icon within a second.
     tapNamed("coin pack 5");
     g.engine().advance(1200);
@@ -503,7 +503,7 @@ TEST_F(QuestionTest, RemoveLettersStaysUsedAfterLeavingAndComingBack) {
     EXPECT_TRUE(state()["usedRemoveHint"].get<bool>());
     int removed = 0;
     for (const auto& t : stateTiles())
-        removed += t["state"] == game::TILE_STATE_REMOVED_BY_COMPUTER;
+        removed += t["state"] == int(game::TileState::RemovedByComputer);
     EXPECT_EQ(removed, 12 - int(answer().size()));
 
     const std::string thing = answer();

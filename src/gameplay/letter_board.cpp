@@ -1,0 +1,196 @@
+#include "gameplay/letter_board.hpp"
+
+#include <utility>
+
+namespace game {
+
+namespace {
+
+constexpr const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+}  // namespace
+
+std::string replace_char(const std::string& text, int position, char character) {
+    if (position < 1 || size_t(position) > text.size()) return text;
+    std::string out = text;
+    out[size_t(position) - 1] = character;
+    return out;
+}
+
+void LetterBoard::reset(const std::string& answer, Random random) {
+    answer_ = answer;
+    spelled_ = std::string(answer.size(), '_');
+    random_ = std::move(random);
+    tiles_.clear();
+    inPlay_ = false;
+    placements_ = 0;
+    pool_.assign(answer.begin(), answer.end());
+    for (int i = int(answer.size()); i < NUM_TILES; ++i)
+        pool_.push_back(kAlphabet[random_(26) - 1]);
+}
+
+char LetterBoard::drawLetter() {
+    if (pool_.empty()) return kAlphabet[random_(26) - 1];
+    size_t at = size_t(random_(int64_t(pool_.size())) - 1);
+    char letter = pool_[at];
+    pool_.erase(pool_.begin() + long(at));
+    return letter;
+}
+
+const BoardTile& LetterBoard::addTile(char letter) {
+    BoardTile tile;
+    tile.index = int(tiles_.size()) + 1;
+    tile.letter = letter;
+    tiles_.push_back(tile);
+    return tiles_.back();
+}
+
+void LetterBoard::start() {
+    inPlay_ = true;
+    checkAnswer();
+}
+
+bool LetterBoard::takesTaps(int index) const {
+    if (!inPlay_ || !valid(index)) return false;
+    const BoardTile& t = tile(index);
+    return !t.inFlight && t.state != TileState::UsedByComputer &&
+           t.state != TileState::RemovedByComputer;
+}
+
+bool LetterBoard::tap(int index) {
+    if (!valid(index)) return false;
+    BoardTile& t = at(index);
+    if (t.state == TileState::Unused) {
+        int well = leftmostEmptyWell();
+        if (well == 0) return false;
+        t.placedOrder = ++placements_;
+        sendToWell(index, well, TileState::UsedByPlayer, false);
+        return true;
+    }
+    if (t.state == TileState::UsedByPlayer) {
+        returnToRack(index);
+        return true;
+    }
+    return false;
+}
+
+void LetterBoard::sendToWell(int index, int well, TileState state, bool immediately) {
+    if (!valid(index) || well < 1 || size_t(well) > answer_.size()) return;
+    BoardTile& t = at(index);
+    t.state = state;
+    spelled_ = replace_char(spelled_, well, t.letter);
+    t.whereUsed = well;
+    t.inFlight = !immediately;
+    if (flight_) flight_(t, immediately);
+}
+
+void LetterBoard::returnToRack(int index) {
+    if (!valid(index)) return;
+    BoardTile& t = at(index);
+    t.state = TileState::Unused;
+    spelled_ = replace_char(spelled_, t.whereUsed, '_');
+    t.whereUsed = -1;
+    t.inFlight = true;
+    if (flight_) flight_(t, false);
+}
+
+void LetterBoard::landed(int index) {
+    if (!valid(index)) return;
+    BoardTile& t = at(index);
+    t.inFlight = false;
+    if (t.whereUsed < 1) return;
+    checkAnswer();
+    if (!inPlay_ || !wrongRow_ || leftmostEmptyWell() != 0) return;
+    // A full wrong row is told once, when the last tile on its way to a well has landed.
+    for (const BoardTile& other : tiles_) {
+        if (other.whereUsed > 0 && other.inFlight) return;
+    }
+    wrongRow_();
+}
+
+void LetterBoard::remove(int index) {
+    if (valid(index)) at(index).state = TileState::RemovedByComputer;
+}
+
+void LetterBoard::checkAnswer() {
+    if (inPlay_ && spelled_ == answer_ && solved_) solved_();
+}
+
+int LetterBoard::leftmostEmptyWell() const {
+    size_t at = spelled_.find('_');
+    return at == std::string::npos ? 0 : int(at) + 1;
+}
+
+void LetterBoard::returnPlayerTiles() {
+    for (const BoardTile& t : tiles_) {
+        if (t.state == TileState::UsedByPlayer) returnToRack(t.index);
+    }
+}
+
+void LetterBoard::clearPlayerChosenTiles() {
+    returnPlayerTiles();
+}
+
+int LetterBoard::wellFor(const BoardTile& t) const {
+    for (size_t i = 0; i < spelled_.size(); ++i) {
+        if (spelled_[i] == '_' && answer_[i] == t.letter) return int(i) + 1;
+    }
+    return 0;
+}
+
+bool LetterBoard::placeOneRandomCorrectTile() {
+    returnPlayerTiles();
+    // Known to end before the walk starts: some rack tile fills some well.
+    bool possible = false;
+    for (const BoardTile& t : tiles_) {
+        if (t.state == TileState::Unused && wellFor(t) > 0) possible = true;
+    }
+    if (!possible) return false;
+    for (;;) {
+        for (const BoardTile& t : tiles_) {
+            if (t.state != TileState::Unused || random_(3) != 1) continue;
+            if (int well = wellFor(t)) {
+                sendToWell(t.index, well, TileState::UsedByComputer, false);
+                return true;
+            }
+        }
+    }
+}
+
+void LetterBoard::hideUselessTiles() {
+    returnPlayerTiles();
+    for (size_t i = 0; i < spelled_.size(); ++i) {
+        if (spelled_[i] != '_') continue;
+        for (BoardTile& t : tiles_) {
+            if (t.state == TileState::Unused && t.letter == answer_[i]) {
+                t.state = TileState::TemporaryKeep;
+                break;
+            }
+        }
+    }
+    for (BoardTile& t : tiles_) {
+        if (t.state == TileState::Unused)
+            t.state = TileState::RemovedByComputer;
+        else if (t.state == TileState::TemporaryKeep)
+            t.state = TileState::Unused;
+    }
+}
+
+int LetterBoard::tileForLetter(char letter) const {
+    for (const BoardTile& t : tiles_) {
+        if (t.state != TileState::Unused || t.letter != letter) continue;
+        return takesTaps(t.index) ? t.index : 0;
+    }
+    return 0;
+}
+
+int LetterBoard::tileForBackspace() const {
+    const BoardTile* latest = nullptr;
+    for (const BoardTile& t : tiles_) {
+        if (t.state == TileState::UsedByPlayer && (!latest || t.placedOrder > latest->placedOrder))
+            latest = &t;
+    }
+    return latest && takesTaps(latest->index) ? latest->index : 0;
+}
+
+}  // namespace game
