@@ -13,7 +13,8 @@
 #include "engine/engine.hpp"
 #include "gameplay/gameplay_utils.hpp"
 #include "gameplay/hints_popup.hpp"
-#include "gameplay/success_overlay.hpp"
+#include "gameplay/question_finish.hpp"
+#include "gameplay/question_pieces.hpp"
 #include "rewards/coins_popup.hpp"
 #include "rewards/notification_utils.hpp"
 #include "rewards/rating.hpp"
@@ -34,8 +35,10 @@ namespace {
 
 // The bands from the top and their heights; the height left over is split into five equal gaps,
 // one below each band.
-constexpr float kAnswerRowHeight = 33;
-constexpr float kRackHeight = 86;
+using question::kAnswerRowHeight;
+using question::kRackHeight;
+using question::newImage;
+using question::newText;
 constexpr float kBandsHeight = SceneQuestion::kHeaderHeight + SceneQuestion::kMeterHeight +
                                SceneQuestion::kFramedPictureHeight + kAnswerRowHeight + kRackHeight;
 
@@ -51,9 +54,6 @@ constexpr double kGrowMs = 150;
 constexpr double kWellGrowStaggerMs = 60, kTileGrowStaggerMs = 40;
 constexpr float kGrowFrom = 0.01f;
 
-constexpr double kFinishBaseMs = 1200, kFinishPerCoinMs = 300, kAddPerCoinMs = 100;
-constexpr double kContinueAfterMs = 300;
-constexpr double kOverlayFadeMs = 500, kSlideMs = 500, kContinueFadeMs = 300;
 constexpr double kReminderSpinMs = 400;
 constexpr double kCoinCheckMs = 1000;
 
@@ -71,27 +71,6 @@ constexpr Tip kTips[] = {
     {"** TIP **", "The LESS you scratch, the MORE coins you earn.", "Tell Me More", 55},
     {"** TIP **", "Use coins to activate hints!", "Ok, let's play!", 0},
 };
-
-std::shared_ptr<eng::Image> newImage(App& app, const std::string& path, float w, float h) {
-    auto image = app.engine().video().newImage(path, eng::Area::Resources, w, h);
-    if (!image) {
-        eng::consoleLine("scene_question: missing picture " + path);
-        image = std::make_shared<eng::Image>(path, nullptr, w, h);
-    }
-    return image;
-}
-
-std::shared_ptr<eng::Text> newText(App& app, int font, float size, const std::string& text,
-                                   float wrapWidth = 0) {
-    eng::TextStyle style;
-    style.font = Fonts::fontFile(font);
-    style.size = size;
-    style.wrapWidth = wrapWidth;
-    style.align = eng::TextAlign::Center;
-    auto object = app.engine().video().newText(style, text);
-    object->y = float(app.fonts->ttfFontOffset(font) * size);
-    return object;
-}
 
 TileState stateOf(const SavedTile& tile) {
     return static_cast<TileState>(tile.state);
@@ -117,7 +96,8 @@ void SceneQuestion::registerWith(App& app) {
     });
 }
 
-SceneQuestion::SceneQuestion(App& app) : app_(app), scope_(app.engine()) {}
+SceneQuestion::SceneQuestion(App& app)
+    : app_(app), scope_(app.engine()), finishSequence_(app, scope_) {}
 
 // The scene manager runs destroy() before it lets a scene go; at the end of the run the scene
 // outlives the modules and must not reach for them.
@@ -166,8 +146,7 @@ void SceneQuestion::tearDown() {
     rack_.reset();
     hintButton_.reset();
     continueButton_.reset();
-    overlay_.reset();
-    caption_.reset();
+    finishSequence_.clear();
     boardBuilt_ = false;
 }
 
@@ -781,71 +760,20 @@ void SceneQuestion::finish() {
     hintButton_->isVisible = false;
     wells_->isVisible = false;
 
-    const double D = coins * kFinishPerCoinMs + kFinishBaseMs;
-    overlay_ = app_.successOverlay->show(scope_, *content_, coins);
-    overlay_->x = float(app_.screen.W2);
-    overlay_->y = bands_.rackMiddle;
-    overlay_->alpha = 0;
-    auto& transitions = app_.engine().transitions();
-    auto& timers = app_.engine().timers();
-    scope_.replace("question overlay", transitions.to(overlay_, eng::TweenProps().setAlpha(1),
-                                                      eng::TransitionOptions(kOverlayFadeMs)));
-
-    scope_.replace("question rake", timers.performWithDelay(D, [this](int) {
-        const ScreenMetrics& s = app_.screen;
-        eng::Point icon = coinIcon_->localToContent(0, 0);
-        overlay_->rakeCoins(icon.x, icon.y);
-        overlay_->fadeScoreText();
-        eng::TransitionOptions slide(kSlideMs);
-        std::weak_ptr<eng::Group> rack = rack_;
-        slide.onComplete = [rack] {
-            if (auto r = rack.lock()) r->isVisible = false;
-        };
-        scope_.replace(
-            "question rack slide",
-            app_.engine().transitions().to(
-                rack_, eng::TweenProps().setX(float(s.screenLeft - s.screenWidth)), slide));
-        trashButton_->isVisible = false;
-
-        caption_ = std::make_shared<eng::Group>();
-        caption_->name = "caption";
-        const float boxWidth = float(s.screenWidth) - 24;
-        auto box = std::make_shared<eng::Rect>(boxWidth, kRackHeight / 2);
-        box->fill = colors::black;
-        box->alpha = 0.5f;
-        box->cornerRadius = 6;
-        caption_->insert(box);
-        auto text = newText(app_, 5, 20, thing_->caption, boxWidth - 12);
-        text->color = colors::white;
-        caption_->insert(text);
-        caption_->x = float(s.screenRight + s.screenWidth);
-        caption_->y = bands_.answer;
-        content_->insert(caption_);
-        scope_.replace("question caption",
-                       app_.engine().transitions().to(caption_, eng::TweenProps().setX(float(s.W2)),
-                                                      eng::TransitionOptions(kSlideMs)));
-    }));
-    scope_.replace("question pay", timers.performWithDelay(D + coins * kAddPerCoinMs, [this](int) {
+    FinishStage stage;
+    stage.content = content_;
+    stage.coinIcon = coinIcon_;
+    stage.rack = rack_;
+    stage.trashButton = trashButton_;
+    stage.continueButton = continueButton_;
+    stage.overlayX = float(app_.screen.W2);
+    stage.overlayY = bands_.rackMiddle;
+    stage.captionY = bands_.answer;
+    stage.caption = thing_->caption;
+    finishSequence_.start(std::move(stage), coins, [this] {
         coinsNotShown_ = 0;
         checkCoins();
-    }));
-    scope_.replace("question continue", timers.performWithDelay(D + kContinueAfterMs, [this](int) {
-        continueButton_->isVisible = true;
-        continueButton_->toFront();
-        eng::TransitionOptions fade(kContinueFadeMs);
-        std::weak_ptr<Button> weak = continueButton_;
-        fade.onComplete = [this, weak] {
-            auto button = weak.lock();
-            if (!button) return;
-            PulseFields& pulse = app_.utils->pulseFields(button);
-            pulse.scaleBigger = 1;
-            pulse.scaleSmaller = 0.9f;
-            app_.utils->pulseToBigger(button);
-        };
-        scope_.replace(
-            "question continue fade",
-            app_.engine().transitions().to(continueButton_, eng::TweenProps().setAlpha(1), fade));
-    }));
+    });
 
     app_.progress->clearQuestionInPlay(*pack_);
     app_.engine().services().logEvent("Finished question coins = " + std::to_string(coins));

@@ -17,6 +17,7 @@
 #include "engine/listeners.hpp"
 #include "engine/scene.hpp"
 #include "engine/scope.hpp"
+#include "gameplay/question_finish.hpp"
 
 namespace eng {
 enum class AppEvent;
@@ -31,7 +32,6 @@ class CoinStackIcon;
 class HintsPopupGroup;
 class Popup;
 class ScratchMeter;
-class SuccessOverlayGroup;
 class Tile;
 struct Level;
 struct QuestionInPlay;
@@ -86,6 +86,7 @@ class SceneQuestion : public eng::Scene {
     App& app_;
     // What this showing started; cancelled when the screen hides.
     eng::Scope scope_;
+    FinishSequence finishSequence_;
     eng::Group* view_ = nullptr;
 
     // The screen state, reset each time the screen is shown.
@@ -120,8 +121,6 @@ class SceneQuestion : public eng::Scene {
     std::shared_ptr<eng::Group> rack_;
     std::shared_ptr<eng::Image> hintButton_;
     std::shared_ptr<Button> continueButton_;
-    std::shared_ptr<SuccessOverlayGroup> overlay_;
-    std::shared_ptr<eng::Group> caption_;
 
     // Showing, in its steps.
     void build();
