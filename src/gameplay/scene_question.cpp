@@ -13,6 +13,7 @@
 #include "engine/engine.hpp"
 #include "gameplay/gameplay_utils.hpp"
 #include "gameplay/hints_popup.hpp"
+#include "gameplay/question_cover.hpp"
 #include "gameplay/question_finish.hpp"
 #include "gameplay/question_pieces.hpp"
 #include "rewards/coins_popup.hpp"
@@ -56,9 +57,6 @@ constexpr float kGrowFrom = 0.01f;
 
 constexpr double kReminderSpinMs = 400;
 constexpr double kCoinCheckMs = 1000;
-
-constexpr float kSplotchGoneAlpha = 0.02f;
-constexpr double kMeterEmptyAt = 50;
 
 struct Tip {
     const char* title;
@@ -160,9 +158,8 @@ void SceneQuestion::build() {
     }
     app_.engine().services().logEvent("scene_question");
     app_.engine().scenes().removeHidden();
-    hidden_ = solved_ = meterOut_ = false;
+    hidden_ = solved_ = false;
     usedRemoveHint_ = false;
-    scratched_ = 0;
     coinsNotShown_ = 0;
     frameCounter_ = 0;
 
@@ -352,40 +349,13 @@ bool SceneQuestion::makePhoto() {
 }
 
 void SceneQuestion::makeCover(const std::optional<QuestionInPlay>& saved) {
-    cover_ = std::make_shared<eng::Group>();
-    cover_->name = "cover";
+    cover_ = std::make_shared<QuestionCover>(app_, scope_, meter_,
+                                             [this] { return !solved_ && !popupShowing(); });
     content_->insert(cover_);
-    auto addSplotch = [this](float x, float y, float rotation, float alpha) {
-        auto splotch = newImage(app_, "images/white_splotch_22.png", kSplotchSize, kSplotchSize);
-        splotch->name = "splotch";
-        splotch->x = x;
-        splotch->y = y;
-        splotch->rotation = rotation;
-        splotch->alpha = alpha;
-        eng::DisplayObject* raw = splotch.get();
-        splotch->onTouch = [this, raw](const eng::TouchEvent& event) {
-            onSplotchTouched(*raw, event);
-            return false;  // every splotch under the finger gets the same touch
-        };
-        cover_->insert(splotch);
-    };
-    if (saved) {
-        for (const SavedSplotch& s : saved->splotches)
-            addSplotch(float(s.x), float(s.y), float(s.rotation), float(s.alpha));
-        scratched_ = kTotalScratchSteps - int(saved->splotches.size()) * kScratchLayers;
-    } else {
-        const float cell = kPictureSize / kGrid;
-        const float left = float(app_.screen.W2) - kPictureSize / 2;
-        const float top = bands_.picture - kPictureSize / 2;
-        for (int row = 0; row < kGrid; ++row) {
-            for (int col = 0; col < kGrid; ++col) {
-                addSplotch(left + (float(col) + 0.5f) * cell, top + (float(row) + 0.5f) * cell,
-                           float(app_.utils_random->random(360) - 1), 1);
-            }
-        }
-    }
-    meter_->setPercentage(percentCovered());
-    meterOut_ = percentCovered() <= kMeterEmptyAt;
+    if (saved)
+        cover_->restore(saved->splotches);
+    else
+        cover_->lay(float(app_.screen.W2), bands_.picture);
 
     auto frame =
         newImage(app_, "images/picture_frame_512.png", kFramedPictureHeight, kFramedPictureHeight);
@@ -563,7 +533,7 @@ void SceneQuestion::startTimers() {
 // Playing.
 
 double SceneQuestion::percentCovered() const {
-    return 100.0 * double(kTotalScratchSteps - scratched_) / double(kTotalScratchSteps);
+    return cover_ ? cover_->percentCovered() : 100;
 }
 
 int SceneQuestion::coinsFor(double percent) {
@@ -580,32 +550,6 @@ bool SceneQuestion::popupShowing() const {
 
 bool SceneQuestion::won() const {
     return solved_ || app_.gameplayUtils->model().spellsAnswer();
-}
-
-void SceneQuestion::onSplotchTouched(eng::DisplayObject& splotch, const eng::TouchEvent& event) {
-    if (solved_ || popupShowing()) return;
-    if (event.phase != eng::TouchPhase::Began && event.phase != eng::TouchPhase::Moved) return;
-    if (meterOut_) {
-        if (event.phase == eng::TouchPhase::Began) {
-            app_.sounds->play("scratch_meter_out");
-            meter_->pop(scope_);
-        }
-        return;
-    }
-    app_.sounds->play("scratch");
-    splotch.alpha -= 1.0f / kScratchLayers;
-    ++scratched_;
-    const double covered = percentCovered();
-    meter_->setPercentage(covered);
-    if (covered <= kMeterEmptyAt) {
-        app_.sounds->play("scratch_meter_out");
-        meter_->pop(scope_);
-        meterOut_ = true;
-    }
-    if (splotch.alpha <= kSplotchGoneAlpha) {
-        splotch.onTouch = nullptr;
-        splotch.removeSelf();
-    }
 }
 
 bool SceneQuestion::onKey(const eng::KeyEvent& key) {
@@ -680,9 +624,9 @@ void SceneQuestion::hintRevealFullPic() {
     const int cost = app_.settings->getInt("cost_for_uncover_picture", 50);
     if (!canPay(cost)) return;
     app_.sounds->play("uncover");
-    removeCover();
+    cover_->uncover();
     meter_->setPercentage(percentCovered());
-    meterOut_ = true;
+    cover_->stopScratching();
     if (hintsPopup_) hintsPopup_->close();
     pay(cost);
     app_.engine().services().logEvent("hint: used reveal full pic");
@@ -731,14 +675,6 @@ void SceneQuestion::closeHintsAndShop() {
     if (coinsPopup_) coinsPopup_->close();
 }
 
-void SceneQuestion::removeCover() {
-    if (cover_) {
-        for (const auto& splotch : cover_->children()) splotch->onTouch = nullptr;
-        cover_->removeAll();
-    }
-    scratched_ = kTotalScratchSteps;
-}
-
 // Solving.
 
 void SceneQuestion::finish() {
@@ -755,7 +691,7 @@ void SceneQuestion::finish() {
     if (app_.progress->recordSolve(*pack_, *thing_, covered, coins).recorded)
         coinsNotShown_ = coins;
 
-    removeCover();
+    cover_->uncover();
     board.hideUnusedTiles();
     hintButton_->isVisible = false;
     wells_->isVisible = false;
@@ -806,9 +742,9 @@ void SceneQuestion::saveQuestionInPlay() {
     std::vector<SavedTile> tiles;
     for (const BoardTile& tile : app_.gameplayUtils->model().tiles())
         tiles.push_back({tile.index, std::string(1, tile.letter), int(tile.state), tile.whereUsed});
-    app_.progress->saveQuestionInPlay(*pack_, *thing_, tiles, cover_.get(),
-                                      app_.gameplayUtils->model().spelled(), usedRemoveHint_,
-                                      kTotalScratchSteps, kScratchLayers);
+    app_.progress->saveQuestionInPlay(
+        *pack_, *thing_, tiles, cover_.get(), app_.gameplayUtils->model().spelled(),
+        usedRemoveHint_, QuestionCover::kTotalScratchSteps, QuestionCover::kScratchLayers);
 }
 
 void SceneQuestion::leave() {
@@ -827,9 +763,9 @@ void SceneQuestion::leave() {
 
 void SceneQuestion::describe(eng::Json& state) const {
     const LetterBoard& board = app_.gameplayUtils->model();
-    state["scratched"] = scratched_;
+    state["scratched"] = cover_ ? cover_->scratched() : 0;
     state["covered"] = percentCovered();
-    state["meterOut"] = meterOut_;
+    state["meterOut"] = cover_ && cover_->meterOut();
     state["solved"] = solved_;
     state["inPlay"] = board.inPlay();
     state["answer"] = board.spelled();

@@ -17,6 +17,7 @@
 #include "engine/listeners.hpp"
 #include "engine/scene.hpp"
 #include "engine/scope.hpp"
+#include "gameplay/question_cover.hpp"
 #include "gameplay/question_finish.hpp"
 
 namespace eng {
@@ -47,14 +48,8 @@ class SceneQuestion : public eng::Scene {
     static constexpr float kTileSize = 43;
     static constexpr float kHeaderHeight = 50;
     static constexpr float kMeterHeight = 25;
-    static constexpr float kPictureSize = 242;
+    static constexpr float kPictureSize = QuestionCover::kPictureSize;
     static constexpr float kFramedPictureHeight = 254;
-    static constexpr float kSplotchSize = 22;
-    static constexpr double kDensity = 1.66;
-    static constexpr int kScratchLayers = 1;
-    // 242 / 22 x 1.66 = 18.26: splotches along each side.
-    static constexpr int kGrid = 18;
-    static constexpr int kTotalScratchSteps = kGrid * kGrid * kScratchLayers;
     static constexpr int kSaveEveryFrames = 60 * 5;
     static constexpr int kReminderEveryFrames = 60 * 10;
 
@@ -92,9 +87,7 @@ class SceneQuestion : public eng::Scene {
     // The screen state, reset each time the screen is shown.
     bool hidden_ = false;
     bool solved_ = false;
-    bool meterOut_ = false;
     bool usedRemoveHint_ = false;
-    int scratched_ = 0;
     // Coins credited already that the icon does not show yet (the solve's, until they are raked).
     int64_t coinsNotShown_ = 0;
     uint64_t frameCounter_ = 0;
@@ -115,7 +108,7 @@ class SceneQuestion : public eng::Scene {
     std::shared_ptr<CoinStackIcon> coinIcon_;
     std::shared_ptr<ScratchMeter> meter_;
     std::shared_ptr<eng::Image> photo_;
-    std::shared_ptr<eng::Group> cover_;
+    std::shared_ptr<QuestionCover> cover_;
     std::shared_ptr<eng::Group> wells_;
     std::shared_ptr<eng::Image> trashButton_;
     std::shared_ptr<eng::Group> rack_;
@@ -138,7 +131,6 @@ class SceneQuestion : public eng::Scene {
 
     // Whether a saved puzzle fits the thing's answer well enough to be restored.
     bool restorable(const QuestionInPlay& saved) const;
-    void onSplotchTouched(eng::DisplayObject& splotch, const eng::TouchEvent& event);
     bool popupShowing() const;
     // Won already: solved, or the last tile on its way to spell the answer. Nothing on the screen
     // may then change the board or take coins.
@@ -151,7 +143,6 @@ class SceneQuestion : public eng::Scene {
     void openHintsPopup();
     bool canPay(int cost);
     void pay(int cost);
-    void removeCover();
     void finish();
     void onContinue();
     void rebuild();
