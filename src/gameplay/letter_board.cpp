@@ -1,5 +1,6 @@
 #include "gameplay/letter_board.hpp"
 
+#include <map>
 #include <utility>
 
 namespace game {
@@ -191,6 +192,41 @@ int LetterBoard::tileForBackspace() const {
             latest = &t;
     }
     return latest && takesTaps(latest->index) ? latest->index : 0;
+}
+
+bool LetterBoard::restorable(const std::string& answer, const std::string& spelled,
+                             const std::vector<BoardTile>& tiles) {
+    if (spelled.size() != answer.size()) return false;
+    std::vector<int> tilesInWell(answer.size(), 0);
+    std::map<char, int> rackLetters;
+    for (const BoardTile& tile : tiles) {
+        const TileState state = tile.state;
+        const bool inWell = state == TileState::UsedByPlayer || state == TileState::UsedByComputer;
+        if (inWell != (tile.whereUsed > 0)) return false;
+        if (state == TileState::Unused) ++rackLetters[tile.letter];
+        if (!inWell) continue;
+        const size_t at = size_t(tile.whereUsed) - 1;
+        if (at >= answer.size() || spelled[at] != tile.letter) return false;
+        if (state == TileState::UsedByComputer && answer[at] != tile.letter) return false;
+        ++tilesInWell[at];
+    }
+    // Every letter spelled sits on one tile, and the rack (with the player's tiles back in it)
+    // can still spell what is missing.
+    for (size_t i = 0; i < spelled.size(); ++i) {
+        if (spelled[i] == '_' ? tilesInWell[i] != 0 : tilesInWell[i] != 1) return false;
+    }
+    for (const BoardTile& tile : tiles) {
+        if (tile.state == TileState::UsedByPlayer) ++rackLetters[tile.letter];
+    }
+    for (size_t i = 0; i < answer.size(); ++i) {
+        bool fixed = false;
+        for (const BoardTile& tile : tiles) {
+            if (tile.state == TileState::UsedByComputer && size_t(tile.whereUsed) == i + 1)
+                fixed = true;
+        }
+        if (!fixed && --rackLetters[answer[i]] < 0) return false;
+    }
+    return true;
 }
 
 }  // namespace game

@@ -90,6 +90,12 @@ class LetterBoard {
     int tileForLetter(char letter) const;
     int tileForBackspace() const;
 
+    // Whether saved tiles and wells fit the answer well enough to be restored: each spelled
+    // letter on one tile in its well, the computer's tiles right, and the rack (with the
+    // player's tiles back in it) still able to spell what is missing.
+    static bool restorable(const std::string& answer, const std::string& spelled,
+                           const std::vector<BoardTile>& tiles);
+
     const std::string& answer() const { return answer_; }
     // One character per well: its letter or "_".
     const std::string& spelled() const { return spelled_; }

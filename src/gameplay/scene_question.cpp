@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <map>
 #include <utility>
 
 #include "app.hpp"
@@ -227,39 +226,16 @@ bool SceneQuestion::choosePuzzle(std::optional<QuestionInPlay>& saved) {
 }
 
 bool SceneQuestion::restorable(const QuestionInPlay& saved) const {
-    const std::string& answer = thing_->name;
-    const std::string& spelled = saved.currentUserAnswer;
-    if (spelled.size() != answer.size()) return false;
-    std::vector<int> tilesInWell(answer.size(), 0);
-    std::map<char, int> rackLetters;
+    std::vector<BoardTile> tiles;
     for (const SavedTile& tile : saved.tiles) {
-        const TileState state = stateOf(tile);
-        const bool inWell = state == TileState::UsedByPlayer || state == TileState::UsedByComputer;
-        if (inWell != (tile.whereUsed > 0)) return false;
-        if (state == TileState::Unused) ++rackLetters[tile.letter[0]];
-        if (!inWell) continue;
-        const size_t at = size_t(tile.whereUsed) - 1;
-        if (at >= answer.size() || spelled[at] != tile.letter[0]) return false;
-        if (state == TileState::UsedByComputer && answer[at] != tile.letter[0]) return false;
-        ++tilesInWell[at];
+        BoardTile t;
+        t.index = tile.index;
+        t.letter = tile.letter.empty() ? '\0' : tile.letter[0];
+        t.state = stateOf(tile);
+        t.whereUsed = tile.whereUsed;
+        tiles.push_back(t);
     }
-    // Every letter spelled sits on one tile, and the rack (with the player's tiles back in it)
-    // can still spell what is missing.
-    for (size_t i = 0; i < spelled.size(); ++i) {
-        if (spelled[i] == '_' ? tilesInWell[i] != 0 : tilesInWell[i] != 1) return false;
-    }
-    for (const SavedTile& tile : saved.tiles) {
-        if (stateOf(tile) == TileState::UsedByPlayer) ++rackLetters[tile.letter[0]];
-    }
-    for (size_t i = 0; i < answer.size(); ++i) {
-        bool fixed = false;
-        for (const SavedTile& tile : saved.tiles) {
-            if (stateOf(tile) == TileState::UsedByComputer && size_t(tile.whereUsed) == i + 1)
-                fixed = true;
-        }
-        if (!fixed && --rackLetters[answer[i]] < 0) return false;
-    }
-    return true;
+    return LetterBoard::restorable(thing_->name, saved.currentUserAnswer, tiles);
 }
 
 void SceneQuestion::layOut() {

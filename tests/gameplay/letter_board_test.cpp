@@ -8,6 +8,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -292,6 +293,58 @@ TEST_F(LetterBoardTest, TypingFindsTheFirstRackTileWithTheLetterAndBackspaceTheL
     board.stop();
     EXPECT_EQ(board.tileForLetter('T'), 0);
     EXPECT_EQ(board.tileForBackspace(), 0);
+}
+
+// Tiles as saved: a letter per tile, in the rack (U), placed by the player (P, with its well) or
+// the computer (C), or removed (R).
+std::vector<BoardTile> savedTiles(const std::vector<std::tuple<char, char, int>>& list) {
+    std::vector<BoardTile> tiles;
+    for (auto [letter, kind, well] : list) {
+        BoardTile t;
+        t.index = int(tiles.size()) + 1;
+        t.letter = letter;
+        t.state = kind == 'P'   ? TileState::UsedByPlayer
+                  : kind == 'C' ? TileState::UsedByComputer
+                  : kind == 'R' ? TileState::RemovedByComputer
+                                : TileState::Unused;
+        t.whereUsed = well;
+        tiles.push_back(t);
+    }
+    return tiles;
+}
+
+TEST(LetterBoardRestore, OnlyABoardThatFitsItsAnswerIsRestored) {
+    struct Case {
+        const char* spelled;
+        std::vector<std::tuple<char, char, int>> tiles;
+        bool fits;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"___", {{'C', 'U', -1}, {'A', 'U', -1}, {'T', 'U', -1}}, true, "all in the rack"},
+        {"C_T", {{'C', 'P', 1}, {'A', 'U', -1}, {'T', 'C', 3}}, true, "placed by both"},
+        {"X__",
+         {{'X', 'P', 1}, {'C', 'U', -1}, {'A', 'U', -1}, {'T', 'U', -1}},
+         true,
+         "a wrong letter of the player's"},
+        {"____", {{'C', 'U', -1}, {'A', 'U', -1}, {'T', 'U', -1}}, false, "another length"},
+        {"C__", {{'C', 'U', -1}, {'A', 'U', -1}, {'T', 'U', -1}}, false, "a letter on no tile"},
+        {"C__",
+         {{'C', 'P', 1}, {'C', 'P', 1}, {'A', 'U', -1}, {'T', 'U', -1}},
+         false,
+         "two tiles in one well"},
+        {"A__", {{'C', 'P', 1}, {'A', 'U', -1}, {'T', 'U', -1}}, false, "the well shows another"},
+        {"X__",
+         {{'X', 'C', 1}, {'C', 'U', -1}, {'A', 'U', -1}, {'T', 'U', -1}},
+         false,
+         "a wrong letter of the computer's"},
+        {"___", {{'C', 'P', -1}, {'A', 'U', -1}, {'T', 'U', -1}}, false, "placed in no well"},
+        {"___", {{'C', 'U', 2}, {'A', 'U', -1}, {'T', 'U', -1}}, false, "in the rack and a well"},
+        {"___", {{'C', 'U', -1}, {'A', 'U', -1}, {'T', 'R', -1}}, false, "the T removed"},
+        {"___", {{'C', 'P', 9}, {'A', 'U', -1}, {'T', 'U', -1}}, false, "a well past the end"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LetterBoard::restorable("CAT", c.spelled, savedTiles(c.tiles)), c.fits) << c.why;
 }
 
 }  // namespace
