@@ -1,0 +1,52 @@
+#include "gameplay/scratch_meter.hpp"
+
+#include "app.hpp"
+#include "engine/console.hpp"
+#include "engine/graphics.hpp"
+#include "gameplay/gameplay_utils.hpp"
+
+namespace game {
+
+ScratchMeter::ScratchMeter(GameplayUtils& board) : board_(board) {
+    bar = board_.image("images/scratch_meter_colors_413x50.png", kWidth, kHeight);
+    // The mask picture is white where the bar shows, inside a black border of 3 units on every
+    // side; its white window is what slides.
+    auto mask = board_.app_.engine().video().newImage("images/scratch_meter_mask_208x28.png",
+                                                      eng::Area::Resources);
+    if (mask) {
+        windowWidth_ = mask->width() - 6;
+        windowHeight_ = mask->height() - 6;
+        maskedBar = std::make_shared<eng::Group>();
+        maskedBar->insert(bar);
+        insert(maskedBar);
+    } else {
+        eng::consoleLine("gameplay: no scratch meter mask; the bar shows unmasked");
+        insert(bar);
+    }
+    frame = board_.image("images/scratch_meter_frame_413x50.png", kWidth, kHeight);
+    insert(frame);
+    setPercentage(100);
+}
+
+float ScratchMeter::maskOffsetFor(double p) {
+    return float(-202 + 202 * (p - 50) / 50);
+}
+
+void ScratchMeter::setPercentage(double p) {
+    percent = p;
+    maskX_ = maskOffsetFor(p);
+    if (maskedBar)
+        maskedBar->setClip(maskX_ - windowWidth_ / 2, -windowHeight_ / 2, windowWidth_,
+                           windowHeight_);
+}
+
+void ScratchMeter::pop(eng::Scope& scope) {
+    board_.popObject(scope, shared_from_this(), "scratchMeter grow", "scratchMeter shrink");
+}
+
+void ScratchMeter::destroy() {
+    removeAll();
+    removeSelf();
+}
+
+}  // namespace game

@@ -1,0 +1,104 @@
+#include "gameplay/tile_view.hpp"
+
+#include <utility>
+
+#include "app.hpp"
+#include "gameplay/gameplay_utils.hpp"
+#include "toolkit/colors.hpp"
+
+namespace game {
+
+Tile::Tile(GameplayUtils& board, eng::Scope& scope, int index, std::string letter)
+    : index(index), letter(std::move(letter)), board_(board), scope_(scope) {
+    onTouch = [this](const eng::TouchEvent& event) { return handleTouch(event); };
+}
+
+const BoardTile& Tile::model() const {
+    return board_.model_.tile(index);
+}
+
+bool Tile::takesTaps() const {
+    return board_.model_.takesTaps(index);
+}
+
+bool Tile::handleTouch(const eng::TouchEvent& event) {
+    if (!takesTaps()) {
+        if (pressed_) board_.setTouchFocus(nullptr);
+        pressed_ = false;
+        if (buttonFrame) buttonFrame->fill = colors::white;
+        return false;
+    }
+    switch (event.phase) {
+        case eng::TouchPhase::Began:
+            board_.setTouchFocus(shared_from_this());
+            press();
+            return true;
+        case eng::TouchPhase::Moved:
+            return true;
+        case eng::TouchPhase::Ended:
+            board_.setTouchFocus(nullptr);
+            if (pressed_) release();
+            return true;
+        case eng::TouchPhase::Cancelled:
+            board_.setTouchFocus(nullptr);
+            pressed_ = false;
+            if (buttonFrame) buttonFrame->fill = colors::white;
+            return true;
+    }
+    return false;
+}
+
+void Tile::press() {
+    board_.playSound("snd_button");
+    pressed_ = true;
+    if (buttonFrame) buttonFrame->fill = colors::gray;
+}
+
+void Tile::release() {
+    pressed_ = false;
+    if (buttonFrame) buttonFrame->fill = colors::white;
+    if (board_.model_.tap(index)) board_.playSound("snd_release", true);
+}
+
+void Tile::sendToWell(int well, TileState state, bool immediately) {
+    board_.model_.sendToWell(index, well, state, immediately);
+}
+
+void Tile::fly(const BoardTile& tile, bool immediately) {
+    toFront();
+    if (tile.whereUsed < 1) {
+        animate(eng::TweenProps().setX(origX).setY(origY).setScale(1).setRotation(0));
+        return;
+    }
+    // The well may sit in another group: its centre is taken through the content canvas.
+    const auto& target = board_.disobj_answered_letter_wells[size_t(tile.whereUsed) - 1];
+    eng::Point centre = target->localToContent(0, 0);
+    if (parent()) centre = parent()->contentToLocal(centre.x, centre.y);
+    const float x = centre.x, y = centre.y - 1;
+    if (immediately) {
+        board_.app_.engine().transitions().cancelAll(*this);
+        this->x = x;
+        this->y = y;
+        xScale = yScale = kScaleInWell;
+        rotation = 360;
+        return;
+    }
+    animate(eng::TweenProps().setX(x).setY(y).setScale(kScaleInWell).setRotation(360));
+}
+
+void Tile::animate(const eng::TweenProps& props) {
+    eng::TransitionOptions options(kFlightMs);
+    options.onComplete = [this] { board_.model_.landed(index); };
+    scope_.replace("tile move" + std::to_string(index),
+                   board_.app_.engine().transitions().to(shared_from_this(), props, options));
+}
+
+void Tile::destroy() {
+    onTouch = nullptr;
+    removeAll();
+    buttonFrame.reset();
+    letter_obj.reset();
+    removeSelf();
+}
+
+}  // namespace game
