@@ -14,6 +14,7 @@
 #include "gameplay/hints_popup.hpp"
 #include "gameplay/question_cover.hpp"
 #include "gameplay/question_finish.hpp"
+#include "gameplay/question_layout.hpp"
 #include "gameplay/question_pieces.hpp"
 #include "rewards/coins_popup.hpp"
 #include "rewards/notification_utils.hpp"
@@ -33,21 +34,9 @@ namespace game {
 
 namespace {
 
-// The bands from the top and their heights; the height left over is split into five equal gaps,
-// one below each band.
-using question::kAnswerRowHeight;
-using question::kRackHeight;
 using question::newImage;
-using question::newText;
-constexpr float kBandsHeight = SceneQuestion::kHeaderHeight + SceneQuestion::kMeterHeight +
-                               SceneQuestion::kFramedPictureHeight + kAnswerRowHeight + kRackHeight;
 
-constexpr float kHintButtonWidth = 37, kHintButtonHeight = 77;
-constexpr float kHintButtonGap = 2, kHintButtonDrop = 5;
 constexpr float kTrashWidth = 33, kTrashHeight = 34.5f, kTrashGap = 2, kTrashDrop = 1;
-constexpr float kBackWidth = 49.5f, kBackHeight = 39.25f;
-constexpr float kStarSize = 43;
-constexpr float kCreditGap = 11;
 
 constexpr double kPhotoFadeDelayMs = 100, kPhotoFadeMs = 100;
 constexpr double kGrowMs = 150;
@@ -71,13 +60,6 @@ constexpr Tip kTips[] = {
 
 TileState stateOf(const SavedTile& tile) {
     return static_cast<TileState>(tile.state);
-}
-
-// The number in the header's star is squeezed to fit as it grows.
-std::pair<float, float> starNumberScale(int number) {
-    if (number < 10) return {0.65f, 0.55f};
-    if (number < 100) return {0.6f, 0.5f};
-    return {0.55f, 0.45f};
 }
 
 }  // namespace
@@ -165,8 +147,11 @@ void SceneQuestion::build() {
     content_ = std::make_shared<eng::Group>();
     content_->name = "question";
     view_->insert(content_);
-    layOut();
-    makeHeader();
+    bands_ = question::bandsFor(app_.screen);
+    question::addBackground(app_, *content_);
+    coinIcon_ = question::addHeader(
+        app_, *content_, bands_, pack_->numCompleted + 1, [this] { leave(); },
+        [this] { showCoinsPurchasePopup(); });
     makeMeter();
     if (!makePhoto()) {
         ToastOptions style;
@@ -178,8 +163,15 @@ void SceneQuestion::build() {
     }
     makeCover(saved);
     makeBoard(saved);
-    makeHintButton();
-    makeContinueButton();
+    hintButton_ = question::addHintButton(
+        app_, *content_, bands_,
+        [this] {
+            return app_.gameplayUtils->model().inPlay() && !won() && !tip_ && !coinsPopup_ &&
+                   !hintsPopup_;
+        },
+        [this] { openHintsPopup(); });
+    continueButton_ =
+        question::addContinueButton(app_, *content_, bands_, [this] { onContinue(); });
     // Saved as soon as it is shown, so that it is the same puzzle after a crash.
     if (!saved) saveQuestionInPlay();
     if (app_.progress->hasMadeNoProgressInGame() && pack_->numCompleted <= 0)
@@ -238,66 +230,6 @@ bool SceneQuestion::restorable(const QuestionInPlay& saved) const {
     return LetterBoard::restorable(thing_->name, saved.currentUserAnswer, tiles);
 }
 
-void SceneQuestion::layOut() {
-    const ScreenMetrics& s = app_.screen;
-    const float top = float(s.screenTop);
-    const float gap = std::max(0.0f, (float(s.screenHeight) - kBandsHeight) / 5);
-    float y = top;
-    bands_.header = y + kHeaderHeight / 2;
-    y += kHeaderHeight + gap;
-    bands_.meter = y + kMeterHeight / 2;
-    y += kMeterHeight + gap;
-    bands_.picture = y + kFramedPictureHeight / 2;
-    y += kFramedPictureHeight + gap;
-    bands_.answer = y + kAnswerRowHeight / 2;
-    y += kAnswerRowHeight + gap;
-    bands_.rackTop = y;
-    bands_.rackMiddle = y + kRackHeight / 2;
-
-    auto background = newImage(app_, "images/background_green_blue_320x512.png",
-                               float(s.screenWidth), float(s.screenHeight));
-    background->x = float(s.screenLeft + s.screenWidth / 2);
-    background->y = float(s.screenTop + s.screenHeight / 2);
-    content_->insert(background);
-}
-
-void SceneQuestion::makeHeader() {
-    const ScreenMetrics& s = app_.screen;
-    auto bar =
-        newImage(app_, "images/header_green_320x50.png", float(s.screenWidth), kHeaderHeight);
-    bar->x = float(s.screenLeft + s.screenWidth / 2);
-    bar->y = bands_.header;
-    content_->insert(bar);
-
-    auto star = newImage(app_, "images/progress_star_red_172.png", kStarSize, kStarSize);
-    star->x = float(s.W2);
-    star->y = bands_.header;
-    content_->insert(star);
-    const int number = pack_->numCompleted + 1;
-    auto label = newText(app_, 5, 30, std::to_string(number));
-    auto [sx, sy] = starNumberScale(number);
-    label->xScale = sx;
-    label->yScale = sy;
-    label->x = float(s.W2);
-    label->y += bands_.header;
-    label->name = "puzzle number";
-    content_->insert(label);
-
-    auto back = newImage(app_, "images/back_button_198x157.png", kBackWidth, kBackHeight);
-    back->name = "back button";
-    back->x = float(s.screenLeft) + 4 + kBackWidth / 2;
-    back->y = bands_.header;
-    app_.gameplayUtils->attachPressHandler(
-        back, back, [] { return true; }, [this] { leave(); });
-    content_->insert(back);
-
-    coinIcon_ = app_.gameplayUtils->makeCoinStackIcon(
-        *content_, std::to_string(app_.progress->getCoins()), [this] { showCoinsPurchasePopup(); });
-    coinIcon_->name = "coin icon";
-    coinIcon_->x = float(s.screenRight) - CoinStackIcon::kPoppedWidth / 2;
-    coinIcon_->y = bands_.header;
-}
-
 void SceneQuestion::makeMeter() {
     meter_ = app_.gameplayUtils->makeScratchMeter(*content_);
     meter_->name = "scratch meter";
@@ -333,24 +265,7 @@ void SceneQuestion::makeCover(const std::optional<QuestionInPlay>& saved) {
     else
         cover_->lay(float(app_.screen.W2), bands_.picture);
 
-    auto frame =
-        newImage(app_, "images/picture_frame_512.png", kFramedPictureHeight, kFramedPictureHeight);
-    frame->x = float(app_.screen.W2) - 1;
-    frame->y = bands_.picture - 1;
-    content_->insert(frame);
-
-    eng::TextStyle style;
-    style.font = Fonts::fontFile(0);
-    style.size = 10;
-    auto credit =
-        app_.engine().video().newText(style, app_.gameplayUtils->getCopyrightString(*thing_));
-    credit->name = "credit";
-    credit->color = colors::white;
-    credit->alpha = 0.35f;
-    credit->rotation = -90;
-    credit->x = float(app_.screen.W2) + kPictureSize / 2 + kCreditGap;
-    credit->y = bands_.picture;
-    content_->insert(credit);
+    question::addFrameAndCredit(app_, *content_, bands_, *thing_);
 }
 
 void SceneQuestion::makeBoard(const std::optional<QuestionInPlay>& saved) {
@@ -397,8 +312,7 @@ void SceneQuestion::makeBoard(const std::optional<QuestionInPlay>& saved) {
     rack_ = std::make_shared<eng::Group>();
     rack_->name = "rack";
     content_->insert(rack_);
-    const float rackLeft =
-        W2 - (kTileSize * NUM_TILES_PER_ROW + kHintButtonGap + kHintButtonWidth) / 2;
+    const float rackLeft = question::rackLeft(app_.screen);
     for (int index = 1; index <= 2 * NUM_TILES_PER_ROW; ++index) {
         const int column = (index - 1) % NUM_TILES_PER_ROW;
         const int row = (index - 1) / NUM_TILES_PER_ROW;
@@ -424,40 +338,6 @@ void SceneQuestion::makeBoard(const std::optional<QuestionInPlay>& saved) {
         usedRemoveHint_ = saved->userUsedRemoveHint;
     }
     boardBuilt_ = true;
-}
-
-void SceneQuestion::makeHintButton() {
-    const float W2 = float(app_.screen.W2);
-    const float rackLeft =
-        W2 - (kTileSize * NUM_TILES_PER_ROW + kHintButtonGap + kHintButtonWidth) / 2;
-    hintButton_ =
-        newImage(app_, "images/hint_button_74x154.png", kHintButtonWidth, kHintButtonHeight);
-    hintButton_->name = "hint button";
-    hintButton_->x =
-        rackLeft + kTileSize * NUM_TILES_PER_ROW + kHintButtonGap + kHintButtonWidth / 2;
-    hintButton_->y = bands_.rackMiddle + kHintButtonDrop;
-    app_.gameplayUtils->attachPressHandler(
-        hintButton_, hintButton_,
-        [this] {
-            return app_.gameplayUtils->model().inPlay() && !won() && !tip_ && !coinsPopup_ &&
-                   !hintsPopup_;
-        },
-        [this] { openHintsPopup(); });
-    content_->insert(hintButton_);
-}
-
-void SceneQuestion::makeContinueButton() {
-    ButtonOptions options;
-    options.fontNum = 5;
-    options.fontSize = 28;
-    options.name = "Continue >";
-    continueButton_ = app_.buttons->newPlainText(
-        "Continue >", [this] { onContinue(); }, options);
-    continueButton_->x = float(app_.screen.W2);
-    continueButton_->y = bands_.rackMiddle;
-    continueButton_->isVisible = false;
-    continueButton_->alpha = 0;
-    content_->insert(continueButton_);
 }
 
 void SceneQuestion::showTip(int number) {

@@ -19,6 +19,7 @@
 #include "engine/scope.hpp"
 #include "gameplay/question_cover.hpp"
 #include "gameplay/question_finish.hpp"
+#include "gameplay/question_layout.hpp"
 
 namespace eng {
 enum class AppEvent;
@@ -44,12 +45,12 @@ class SceneQuestion : public eng::Scene {
 
     // Least percentage of the cover still in place for 1, 2, 3, 4 and 5 coins.
     static constexpr double kScoreThresholds[5] = {0, 60, 70, 80, 90};
-    static constexpr float kWellSize = 33;
-    static constexpr float kTileSize = 43;
-    static constexpr float kHeaderHeight = 50;
-    static constexpr float kMeterHeight = 25;
+    static constexpr float kWellSize = question::kWellSize;
+    static constexpr float kTileSize = question::kTileSize;
+    static constexpr float kHeaderHeight = question::kHeaderHeight;
+    static constexpr float kMeterHeight = question::kMeterHeight;
     static constexpr float kPictureSize = QuestionCover::kPictureSize;
-    static constexpr float kFramedPictureHeight = 254;
+    static constexpr float kFramedPictureHeight = question::kFramedPictureHeight;
     static constexpr int kSaveEveryFrames = 60 * 5;
     static constexpr int kReminderEveryFrames = 60 * 10;
 
@@ -99,10 +100,7 @@ class SceneQuestion : public eng::Scene {
     std::shared_ptr<Level> pack_;
     std::shared_ptr<Thing> thing_;
 
-    // Layout, from the top of the screen.
-    struct Bands {
-        float header, meter, picture, answer, rackTop, rackMiddle;
-    } bands_{};
+    question::Bands bands_{};
 
     std::shared_ptr<eng::Group> content_;  // everything the screen draws
     std::shared_ptr<CoinStackIcon> coinIcon_;
@@ -118,14 +116,10 @@ class SceneQuestion : public eng::Scene {
     // Showing, in its steps.
     void build();
     bool choosePuzzle(std::optional<QuestionInPlay>& saved);
-    void layOut();
-    void makeHeader();
     void makeMeter();
     bool makePhoto();
     void makeCover(const std::optional<QuestionInPlay>& saved);
     void makeBoard(const std::optional<QuestionInPlay>& saved);
-    void makeHintButton();
-    void makeContinueButton();
     void showTip(int number);
     void startTimers();
 
