@@ -16,6 +16,7 @@
 #include "gameplay/question_finish.hpp"
 #include "gameplay/question_layout.hpp"
 #include "gameplay/question_pieces.hpp"
+#include "gameplay/question_tips.hpp"
 #include "rewards/coins_popup.hpp"
 #include "rewards/notification_utils.hpp"
 #include "rewards/rating.hpp"
@@ -46,18 +47,6 @@ constexpr float kGrowFrom = 0.01f;
 constexpr double kReminderSpinMs = 400;
 constexpr double kCoinCheckMs = 1000;
 
-struct Tip {
-    const char* title;
-    const char* text;
-    const char* ok;
-    float raise;
-};
-constexpr Tip kTips[] = {
-    {"** How to Play **", "Scratch off the pic, then guess what it is.", "Tell Me More", 110},
-    {"** TIP **", "The LESS you scratch, the MORE coins you earn.", "Tell Me More", 55},
-    {"** TIP **", "Use coins to activate hints!", "Ok, let's play!", 0},
-};
-
 TileState stateOf(const SavedTile& tile) {
     return static_cast<TileState>(tile.state);
 }
@@ -76,7 +65,7 @@ void SceneQuestion::registerWith(App& app) {
 }
 
 SceneQuestion::SceneQuestion(App& app)
-    : app_(app), scope_(app.engine()), finishSequence_(app, scope_) {}
+    : app_(app), scope_(app.engine()), finishSequence_(app, scope_), tips_(app) {}
 
 // The scene manager runs destroy() before it lets a scene go; at the end of the run the scene
 // outlives the modules and must not reach for them.
@@ -102,10 +91,7 @@ void SceneQuestion::destroy() {
 
 void SceneQuestion::tearDown() {
     scope_.cancelAll();
-    if (tip_ && app_.popups) {
-        if (app_.popups->getTopPopup() == tip_) app_.popups->pop();
-    }
-    tip_.reset();
+    tips_.close();
     if (hintsPopup_) hintsPopup_->destroy();
     hintsPopup_.reset();
     if (coinsPopup_) coinsPopup_->destroy();
@@ -166,8 +152,8 @@ void SceneQuestion::build() {
     hintButton_ = question::addHintButton(
         app_, *content_, bands_,
         [this] {
-            return app_.gameplayUtils->model().inPlay() && !won() && !tip_ && !coinsPopup_ &&
-                   !hintsPopup_;
+            return app_.gameplayUtils->model().inPlay() && !won() && !tips_.showing() &&
+                   !coinsPopup_ && !hintsPopup_;
         },
         [this] { openHintsPopup(); });
     continueButton_ =
@@ -175,7 +161,9 @@ void SceneQuestion::build() {
     // Saved as soon as it is shown, so that it is the same puzzle after a crash.
     if (!saved) saveQuestionInPlay();
     if (app_.progress->hasMadeNoProgressInGame() && pack_->numCompleted <= 0)
-        showTip(1);
+        tips_.start([this](bool dismissed) {
+            if (!dismissed || (!solved_ && !hidden_)) app_.gameplayUtils->model().start();
+        });
     else
         app_.gameplayUtils->model().start();
     startTimers();
@@ -340,39 +328,6 @@ void SceneQuestion::makeBoard(const std::optional<QuestionInPlay>& saved) {
     boardBuilt_ = true;
 }
 
-void SceneQuestion::showTip(int number) {
-    const Tip& tip = kTips[number - 1];
-    PopupOptions o;
-    o.type = "tip";
-    o.text = std::string(tip.title) + "\n" + tip.text;
-    o.textWidth = 260;
-    o.fontNum = 1;
-    o.fontSize = 22;
-    o.textColor = colors::lightblue;
-    o.bgColor = colors::darkgray;
-    o.dimAlpha = 0.7f;
-    o.okText = tip.ok;
-    o.okTextColor = colors::yellow;
-    o.okCallBackFn = [this, number] {
-        tip_.reset();
-        if (number < int(std::size(kTips)))
-            showTip(number + 1);
-        else
-            app_.gameplayUtils->model().start();
-    };
-    tip_ = app_.popups->newPopup(o);
-    tip_->name = "tip " + std::to_string(number);
-    tip_->y -= tip.raise;
-    // Dismissed with the back key, the tips give way to play at once.
-    auto removeDimming = tip_->onPopped;
-    tip_->onPopped = [this, removeDimming](std::optional<bool> usedBackKey) {
-        if (removeDimming) removeDimming(usedBackKey);
-        if (!usedBackKey.value_or(false)) return;
-        tip_.reset();
-        if (!solved_ && !hidden_) app_.gameplayUtils->model().start();
-    };
-}
-
 void SceneQuestion::startTimers() {
     scope_.onFrame([this](const eng::FrameEvent&) { onFrame(); });
     scope_.onKey([this](const eng::KeyEvent& key) { return onKey(key); });
@@ -401,7 +356,7 @@ int SceneQuestion::coinsFor(double percent) {
 }
 
 bool SceneQuestion::popupShowing() const {
-    return tip_ || hintsPopup_ || coinsPopup_;
+    return tips_.showing() || hintsPopup_ || coinsPopup_;
 }
 
 bool SceneQuestion::won() const {
@@ -634,10 +589,10 @@ void SceneQuestion::describe(eng::Json& state) const {
     }
     state["tiles"] = std::move(tiles);
     state["usedRemoveHint"] = usedRemoveHint_;
-    state["popup"] = tip_          ? eng::Json("tip")
-                     : hintsPopup_ ? eng::Json("hints")
-                     : coinsPopup_ ? eng::Json("coins")
-                                   : eng::Json();
+    state["popup"] = tips_.showing() ? eng::Json("tip")
+                     : hintsPopup_   ? eng::Json("hints")
+                     : coinsPopup_   ? eng::Json("coins")
+                                     : eng::Json();
 }
 
 }  // namespace game

@@ -20,6 +20,7 @@
 #include "gameplay/question_cover.hpp"
 #include "gameplay/question_finish.hpp"
 #include "gameplay/question_layout.hpp"
+#include "gameplay/question_tips.hpp"
 
 namespace eng {
 enum class AppEvent;
@@ -83,6 +84,7 @@ class SceneQuestion : public eng::Scene {
     // What this showing started; cancelled when the screen hides.
     eng::Scope scope_;
     FinishSequence finishSequence_;
+    QuestionTips tips_;
     eng::Group* view_ = nullptr;
 
     // The screen state, reset each time the screen is shown.
@@ -93,7 +95,6 @@ class SceneQuestion : public eng::Scene {
     int64_t coinsNotShown_ = 0;
     uint64_t frameCounter_ = 0;
     bool boardBuilt_ = false;
-    std::shared_ptr<Popup> tip_;
     std::shared_ptr<HintsPopupGroup> hintsPopup_;
     std::shared_ptr<CoinShop> coinsPopup_;
 
@@ -120,7 +121,6 @@ class SceneQuestion : public eng::Scene {
     bool makePhoto();
     void makeCover(const std::optional<QuestionInPlay>& saved);
     void makeBoard(const std::optional<QuestionInPlay>& saved);
-    void showTip(int number);
     void startTimers();
 
     // Whether a saved puzzle fits the thing's answer well enough to be restored.

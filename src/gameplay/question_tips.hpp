@@ -1,0 +1,32 @@
+// The first-play tips over the question screen: three popups, one after another, each answered
+// with its own button; the back key dismisses them all at once.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace game {
+
+class App;
+class Popup;
+
+class QuestionTips {
+  public:
+    explicit QuestionTips(App& app);
+
+    // `done` runs after the last tip is answered (false) or when the back key dismisses one
+    // (true).
+    void start(std::function<void(bool dismissed)> done);
+    // Takes an open tip off the popup stack without an answer.
+    void close();
+    bool showing() const { return bool(tip_); }
+
+  private:
+    App& app_;
+    std::shared_ptr<Popup> tip_;
+    std::function<void(bool)> done_;
+
+    void show(int number);
+};
+
+}  // namespace game
