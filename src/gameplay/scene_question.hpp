@@ -14,7 +14,6 @@
 #include "engine/display.hpp"
 #include "engine/input.hpp"
 #include "engine/json.hpp"
-#include "engine/listeners.hpp"
 #include "engine/scene.hpp"
 #include "engine/scope.hpp"
 #include "gameplay/question_cover.hpp"
@@ -33,9 +32,7 @@ class Button;
 class CoinShop;
 class CoinStackIcon;
 class HintsPopupGroup;
-class Popup;
 class ScratchMeter;
-class Tile;
 struct Level;
 struct QuestionInPlay;
 struct Thing;
