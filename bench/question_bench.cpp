@@ -20,9 +20,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
+#include "toolkit/random_source.hpp"
 
 #include "app.hpp"
 #include "bare_sdl.hpp"
@@ -92,6 +92,7 @@ eng::ObjectPtr stageRoot(game::App& app) {
 
 game::AppOptions gameOptions(const Game& g) {
     game::AppOptions options;
+    options.launch.seed = 2024;
     options.engine.headless = true;
     options.engine.headlessScale = kScale;
     options.engine.resourceDir = kResources;
@@ -118,9 +119,9 @@ bool startGame(Game& g) {
 // A fresh puzzle of pack 2 on screen, its tiles grown in; the same puzzle, letters and cover
 // every time.
 bool showPuzzle(Game& g) {
-    auto rng = std::make_shared<std::mt19937_64>(2024);
-    g.app->utils_random = std::make_unique<game::UtilsRandom>(
-        [rng](int64_t n) { return std::uniform_int_distribution<int64_t>(1, n)(*rng); });
+    auto source = std::make_shared<game::RandomSource>(2024);
+    g.app->utils_random =
+        std::make_unique<game::UtilsRandom>([source](int64_t n) { return source->uniform(n); });
     auto& scenes = g.app->engine().scenes();
     scenes.gotoScene("scene_title");
     g.app->engine().advance(100);

@@ -35,6 +35,7 @@ FuzzApp::FuzzApp() {
 
     game::AppOptions options;
     options.launch.headless = true;
+    options.launch.seed = 1;  // an input replays exactly
     eng::EngineOptions& o = options.engine;
     o.headless = true;
     o.headlessScale = 1;

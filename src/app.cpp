@@ -38,7 +38,12 @@
 
 namespace game {
 
-App::App(AppOptions options) : options_(std::move(options)), launchArgs(options_.launch) {
+App::App(AppOptions options)
+    : options_(std::move(options)),
+      random_(options_.launch.seed.value_or(seedFromClock())),
+      launchArgs(options_.launch) {
+    // One line, so a run that went wrong can be replayed with --seed.
+    eng::consoleLine("random seed " + std::to_string(random_.seed()));
     hosts = defaultServerHosts();
     if (!launchArgs.server.empty()) hosts.gameServer = hostOfAddress(launchArgs.server);
     if (!launchArgs.site.empty()) hosts.site = hostOfAddress(launchArgs.site);
@@ -81,7 +86,7 @@ void App::loadModules() {
     sounds = std::make_unique<Sounds>(*this);
     buttons = std::make_unique<Buttons>(*this);
     frame_rate = std::make_unique<FrameRate>(*this);
-    utils_random = std::make_unique<UtilsRandom>();
+    utils_random = std::make_unique<UtilsRandom>([this](int64_t n) { return random_.uniform(n); });
     particles = std::make_unique<Particles>(*this);
     pex = std::make_unique<Pex>(*this);
     popups = std::make_unique<Popups>(*this);

@@ -18,6 +18,7 @@
 #include "startup/screen.hpp"
 #include "startup/skin.hpp"
 #include "state/server_requests.hpp"
+#include "toolkit/random_source.hpp"
 
 namespace game {
 
@@ -59,6 +60,7 @@ struct AppOptions {
 class App {
     // Declared first, so the engine outlives every module below (members go last-declared first).
     AppOptions options_;
+    RandomSource random_;
     std::unique_ptr<eng::Engine> engine_;
     std::unique_ptr<eng::Alert> alert_;
 
@@ -71,6 +73,8 @@ class App {
 
     eng::Engine& engine() { return *engine_; }
     eng::Alert& alert() { return *alert_; }
+    // Every random draw of the game.
+    RandomSource& random() { return random_; }
 
     // Game-wide values.
     LaunchOptions launchArgs;

@@ -1,5 +1,6 @@
 #include "startup/command_line.hpp"
 
+#include <cerrno>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -12,6 +13,18 @@ bool parseNumber(const std::string& text, double min, double max, double& out) {
     char* end = nullptr;
     double value = std::strtod(text.c_str(), &end);
     if (text.empty() || *end != '\0' || !(value >= min && value <= max)) return false;
+    out = value;
+    return true;
+}
+
+// Digits only: strtoull would take a sign or spaces and wrap a minus round.
+bool parseSeed(const std::string& text, uint64_t& out) {
+    if (text.empty() || text.size() > 20 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    errno = 0;
+    unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+    if (errno == ERANGE) return false;
     out = value;
     return true;
 }
@@ -47,7 +60,10 @@ std::string usageText() {
            "  --pack N                 open a puzzle of pack N at once\n"
            "  --showcase               open the screen of toolkit samples\n"
            "  --catalogue              print the puzzle catalogue as JSON and exit\n"
-           "  --launch-notification T  start as if launched from a reminder whose text is T\n";
+           "  --launch-notification T  start as if launched from a reminder whose text is T\n"
+           "  --seed N                 seed the random draws with N (0 to 2^64-1; default: the "
+           "current time),\n"
+           "                           to replay a run; the seed is printed at start\n";
 }
 
 std::string defaultDataDir() {
@@ -88,7 +104,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             *flag->second = true;
             continue;
         }
-        bool takesValue = texts.count(arg) || arg == "--pack" || arg == "--screenshot-after";
+        bool takesValue =
+            texts.count(arg) || arg == "--pack" || arg == "--screenshot-after" || arg == "--seed";
         if (!takesValue) {
             result.error = "unknown option '" + arg + "'";
             return result;
@@ -112,6 +129,14 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
                 return result;
             }
             o.pack = static_cast<int>(pack);
+        } else if (arg == "--seed") {
+            uint64_t seed = 0;
+            if (!parseSeed(value, seed)) {
+                result.error = "--seed takes a whole number from 0 to 18446744073709551615, not '" +
+                               value + "'";
+                return result;
+            }
+            o.seed = seed;
         } else if (!parseNumber(value, 0, 24.0 * 3600 * 1000, o.screenshotAfterMs)) {
             result.error = "--screenshot-after takes milliseconds, not '" + value + "'";
             return result;

@@ -1,6 +1,7 @@
 // The game's command line.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ struct LaunchOptions {
     std::string site;                 // web site base address override
     std::optional<int> pack;          // open the question screen of this pack at once
     std::string launchNotification;   // pretend the app was launched from a reminder with this text
+    std::optional<uint64_t> seed;     // the random source's seed; absent: the current time
     std::vector<std::string> args;    // everything as given, kept as the launch arguments
 };
 

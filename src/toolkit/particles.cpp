@@ -73,7 +73,8 @@ std::shared_ptr<ParticleEmitter> Particles::newEmitter(eng::Group* parent,
     std::string textureFile = (*params)["textureFileName"].get<std::string>();
     auto image = app_.engine().video().newImage(textureFile, eng::Area::Resources);
     if (!image) eng::consoleLine("particles.newEmitter() - cannot load texture " + textureFile);
-    auto emitter = std::make_shared<ParticleEmitter>(*params, image ? image->texture() : nullptr);
+    auto emitter = std::make_shared<ParticleEmitter>(*params, image ? image->texture() : nullptr,
+                                                     app_.random().childSeed());
     auto number = [&](const char* field) {
         return eng::getDouble(*params, field, -1e9, 1e9).value_or(0);
     };

@@ -7,7 +7,7 @@
 
 namespace game {
 
-Sounds::Sounds(App& app) : app_(app), rng_(std::random_device{}()) {
+Sounds::Sounds(App& app) : app_(app) {
     savedData = app_.saver->Load("sound.txt").value_or(eng::Json::object());
     if (!savedData.is_object()) savedData = eng::Json::object();
     for (const char* flag : {"soundOn", "musicOn"})
@@ -71,8 +71,7 @@ void Sounds::playFast(const std::string& name, bool force) {
 
 std::optional<std::string> Sounds::getRandomBgMusic() {
     if (bg_music.empty()) return std::nullopt;
-    std::uniform_int_distribution<size_t> pick(0, bg_music.size() - 1);
-    return bg_music[pick(rng_)];
+    return bg_music[size_t(app_.random().uniform(int64_t(bg_music.size())) - 1)];
 }
 
 void Sounds::playBgMusic(std::optional<std::string> track, std::optional<double> volume) {

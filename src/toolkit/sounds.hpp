@@ -5,7 +5,6 @@
 
 #include <map>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -61,7 +60,6 @@ class Sounds {
     int channel_ = 0;
     eng::SoundHandle music_;
     eng::TimerHandle rewindTimer_;
-    std::mt19937 rng_;
 
     // The guard and the rotation shared by both kinds of play; false when it must not start.
     bool mayStart(const eng::SoundHandle& sound, bool force);

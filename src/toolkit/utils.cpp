@@ -22,7 +22,7 @@ std::string identity(const void* obj) {
 
 }  // namespace
 
-Utils::Utils(App& app) : app_(app), rng_(std::random_device{}()) {
+Utils::Utils(App& app) : app_(app), random_(app.random()) {
     frameListener_ = app_.engine().addFrameListener([this](const eng::FrameEvent& frame) {
         stepBodies();
         stepLists(frame.deltaMs);

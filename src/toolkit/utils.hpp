@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "engine/scroll_view.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
+#include "toolkit/random_source.hpp"
 
 namespace game {
 
@@ -159,7 +159,7 @@ class Utils {
 
   private:
     App& app_;
-    std::mt19937 rng_;
+    RandomSource& random_;
     std::map<const eng::DisplayObject*, std::pair<eng::WeakObject, PulseFields>> pulses_;
     struct TypeOut {
         eng::WeakObject object;
@@ -187,9 +187,8 @@ class Utils {
 
 template <typename T>
 std::vector<T> Utils::array_shuffle(const std::vector<T>& list) {
-    std::uniform_real_distribution<double> key(0, 1);
     std::vector<std::pair<double, size_t>> order;
-    for (size_t i = 0; i < list.size(); ++i) order.push_back({key(rng_), i});
+    for (size_t i = 0; i < list.size(); ++i) order.push_back({random_.unit(), i});
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<T> out;

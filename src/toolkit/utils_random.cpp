@@ -1,18 +1,10 @@
 #include "toolkit/utils_random.hpp"
 
 #include <algorithm>
-#include <random>
 
 namespace game {
 
-UtilsRandom::UtilsRandom(Source random) : random_(std::move(random)) {
-    if (!random_) {
-        auto engine = std::make_shared<std::mt19937_64>(std::random_device{}());
-        random_ = [engine](int64_t n) {
-            return std::uniform_int_distribution<int64_t>(1, n)(*engine);
-        };
-    }
-}
+UtilsRandom::UtilsRandom(Source random) : random_(std::move(random)) {}
 
 int64_t UtilsRandom::random(int64_t n) {
     if (n < 1) return 1;

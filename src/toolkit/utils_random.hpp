@@ -15,11 +15,10 @@ namespace game {
 
 class UtilsRandom {
   public:
-    // Uniform in 1..n; tests pass a fixed sequence.
+    // Uniform in 1..n: the game's random source, or a fixed sequence in tests.
     using Source = std::function<int64_t(int64_t n)>;
 
-    // Without a source, draws come from a generator seeded by the system.
-    explicit UtilsRandom(Source random = {});
+    explicit UtilsRandom(Source random);
 
     // A whole number drawn uniformly from 1..n (1 for n below 1).
     int64_t random(int64_t n);

@@ -110,7 +110,8 @@ class Session {
 };
 
 // A game on dataDir whose servers are the discard port, where nothing answers: the settings call
-// fails and start-up goes on.
+// fails and start-up goes on. A fixed seed deals the same puzzles every run.
 inline std::vector<std::string> offlineArgs(const std::string& dataDir) {
-    return {"--data-dir", dataDir, "--server", "127.0.0.1:9", "--site", "127.0.0.1:9"};
+    return {"--data-dir", dataDir,       "--server", "127.0.0.1:9",
+            "--site",     "127.0.0.1:9", "--seed",   "20240601"};
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -88,6 +89,7 @@ TEST_F(Binary, CommandLineAnswersPlainly) {
     GameRun help = runGame("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--automation"), std::string::npos);
+    EXPECT_NE(help.out.find("--seed N"), std::string::npos);
     EXPECT_EQ(runGame("--version").out, "Glimmerlo 1.26\n");
 
     GameRun bad = runGame("--bogus");
@@ -149,6 +151,74 @@ TEST_F(Binary, AutomationSessionAnswersEveryLine) {
     char magic[4] = {};
     png.read(magic, 4);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+}
+
+namespace {
+
+// The puzzle and letters the question screen of pack 2 deals with a seed, on a fresh folder.
+struct Deal {
+    eng::Json thing, letters = eng::Json::array();
+    std::string err;
+    bool operator==(const Deal& o) const { return thing == o.thing && letters == o.letters; }
+};
+
+Deal dealWithSeed(const fs::path& data, const std::string& seed) {
+    GameRun run =
+        runGame("--automation --pack 2 --seed " + seed + " --data-dir " +
+                    shellQuoted(data.string()) + " --server 127.0.0.1:9 --site 127.0.0.1:9",
+                R"({"cmd":"advance","ms":2000})"
+                "\n"
+                R"({"cmd":"state"})"
+                "\n",
+                "", true);
+    Deal deal;
+    deal.err = run.err;
+    auto lines = answers(run.out);
+    if (lines.size() != 2) return deal;
+    deal.thing = lines[1]["thing"];
+    for (const auto& tile : lines[1]["tiles"]) deal.letters.push_back(tile["letter"]);
+    return deal;
+}
+
+}  // namespace
+
+TEST_F(Binary, ASeedReplaysTheDealAndIsPrintedOnce) {
+    Deal first = dealWithSeed(dir / "a", "77"), again = dealWithSeed(dir / "b", "77");
+    ASSERT_TRUE(first.thing.is_string()) << first.err;
+    EXPECT_EQ(first.letters.size(), 12u);
+    EXPECT_EQ(first, again) << first.letters << " against " << again.letters;
+    // One line on standard error; standard output held only the two answers.
+    EXPECT_NE(first.err.find("random seed 77\n"), std::string::npos) << first.err;
+    EXPECT_EQ(first.err.find("random seed"), first.err.rfind("random seed"));
+
+    // Some other seed deals differently (one of a few would do).
+    bool differs = false;
+    for (int seed = 1; seed <= 8 && !differs; ++seed)
+        differs =
+            !(dealWithSeed(dir / ("c" + std::to_string(seed)), std::to_string(seed)) == first);
+    EXPECT_TRUE(differs);
+}
+
+TEST_F(Binary, WithoutASeedTheClockGivesOneAndItIsShown) {
+    GameRun run = runGame("--headless --screenshot-after 0 --screenshot " +
+                              shellQuoted((dir / "s.png").string()) + " " + dataDir(),
+                          "", "", true);
+    EXPECT_EQ(run.status, 0) << run.err;
+    size_t at = run.err.find("random seed ");
+    ASSERT_NE(at, std::string::npos) << run.err;
+    uint64_t seed = std::stoull(run.err.substr(at + 12));
+    // Seconds of the current time, give or take the run.
+    EXPECT_NEAR(double(seed), double(std::time(nullptr)), 120);
+}
+
+TEST_F(Binary, ABadSeedIsRefused) {
+    for (const char* seed : {"-3", "soon", "18446744073709551616"}) {
+        SCOPED_TRACE(seed);
+        GameRun run = runGame("--headless --seed " + shellQuoted(seed) + " " + dataDir());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.out.find("--seed takes a whole number"), std::string::npos) << run.out;
+        EXPECT_FALSE(fs::exists(dir / "data")) << "refused before the folder was touched";
+    }
 }
 
 TEST_F(Binary, HeadlessScreenshotOption) {

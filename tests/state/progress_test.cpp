@@ -17,6 +17,7 @@
 #include "toolkit/buttons.hpp"
 #include "toolkit/colors.hpp"
 #include "toolkit/popups.hpp"
+#include "toolkit/random_source.hpp"
 #include "toolkit/toast.hpp"
 #include "toolkit/utils_random.hpp"
 
@@ -31,9 +32,9 @@ class ProgressTest : public ::testing::Test {
 
     // Draws from a fixed sequence, so a failing run can be repeated.
     void seedRandom(uint32_t seed) {
-        auto rng = std::make_shared<std::mt19937_64>(seed);
-        g.game().utils_random = std::make_unique<game::UtilsRandom>(
-            [rng](int64_t n) { return std::uniform_int_distribution<int64_t>(1, n)(*rng); });
+        auto source = std::make_shared<game::RandomSource>(seed);
+        g.game().utils_random =
+            std::make_unique<game::UtilsRandom>([source](int64_t n) { return source->uniform(n); });
     }
 
     // Solves more puzzles of a pack, easiest first, for the given coins each.

@@ -16,8 +16,12 @@ class HeadlessApp : public EngineDoubles {
   public:
     std::unique_ptr<game::App> app;
 
+    // Every App of the tests draws from this seed, so a failure replays.
+    static constexpr uint64_t kSeed = 20240601;
+
     game::AppOptions options() {
         game::AppOptions options;
+        options.launch.seed = kSeed;
         options.engine = engineOptions();
         return options;
     }

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "toolkit/random_source.hpp"
 #include "toolkit/utils_random.hpp"
 
 using eng::Json;
@@ -119,8 +120,9 @@ TEST(UtilsRandom, ListsKeepTheirPositionsAsEntriesLeave) {
     EXPECT_EQ(random.getRandomElement(random.initTable(Json(5)), false), std::nullopt);
 }
 
-TEST(UtilsRandom, DefaultSourceDrawsEveryEntry) {
-    game::UtilsRandom random;
+TEST(UtilsRandom, TheGamesSourceDrawsEveryEntry) {
+    game::RandomSource source(5);
+    game::UtilsRandom random([&](int64_t n) { return source.uniform(n); });
     int handle = random.initTable(Json{1, 2, 3, 4, 5});
     std::set<int> seen;
     for (int i = 0; i < 5; ++i)
