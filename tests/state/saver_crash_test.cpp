@@ -1,6 +1,9 @@
 // A save interrupted at each of its system calls, by a kill or by a failure of that one call, must
 // leave storage that loads as the old record or the new one. The system calls are counted and
 // tampered with by strace; the saving child is this test binary, started with GLIMMERLO_SAVE_CHILD.
+// strace sees only the calls on the store's folder and files (-P), so its counts are the same in
+// every run even when the process around the store makes calls of its own that vary from run to
+// run, as the sanitizers' runtime and the memory allocator do.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,8 +21,15 @@ using eng::Json;
 namespace {
 
 const char* kChildVariable = "GLIMMERLO_SAVE_CHILD";
+// Beside the documents folder, so that the trace's path filter sees them.
 const char* kBeginMarker = "GLIMMERLO-SAVE-BEGINS";
 const char* kEndMarker = "GLIMMERLO-SAVE-ENDS";
+const char* const kStoreFiles[] = {"scores.txt", "__scores.txt", "____prev_scores.txt",
+                                   "____prev___scores.txt"};
+
+std::string markerPath(const std::string& docs, const char* marker) {
+    return docs + "/../" + marker;
+}
 
 Json record(int coins) {
     Json scores = Json::object();
@@ -39,9 +49,9 @@ const bool childDone = [] {
     eng::Storage storage = storageIn(docs);
     game::Saver saver(storage);
     Json newRecord = record(2);
-    access(kBeginMarker, F_OK);
+    access(markerPath(docs, kBeginMarker).c_str(), F_OK);
     bool saved = saver.Save(newRecord, "scores.txt");
-    access(kEndMarker, F_OK);
+    access(markerPath(docs, kEndMarker).c_str(), F_OK);
     _exit(saved ? 0 : 3);
 }();
 
@@ -63,8 +73,13 @@ int runStrace(std::vector<std::string> args, const std::string& docs = "") {
     return status;
 }
 
-// strace on this binary in child mode, tampering as the arguments say.
+// strace on this binary in child mode, tracing only the store's calls and the markers, tampering
+// as the arguments say.
 int runTracedChild(const std::string& docs, std::vector<std::string> straceArgs) {
+    for (std::string path : {docs, markerPath(docs, kBeginMarker), markerPath(docs, kEndMarker)})
+        straceArgs.insert(straceArgs.end(), {"-P", path});
+    for (const char* file : kStoreFiles)
+        straceArgs.insert(straceArgs.end(), {"-P", docs + "/" + file});
     straceArgs.push_back(std::filesystem::read_symlink("/proc/self/exe").string());
     return runStrace(straceArgs, docs);
 }
@@ -76,7 +91,7 @@ bool straceWorks() {
 
 struct Call {
     std::string name;
-    int ordinal;       // among the calls of this name since the child started, from 1
+    int ordinal;       // among the traced calls of this name since the child started, from 1
     bool pairInPlace;  // after the exchange that puts the new companion in place
 };
 
@@ -179,11 +194,8 @@ TEST_F(SaverCrashTest, KillAtEveryCallLeavesOldOrNew) {
 TEST_F(SaverCrashTest, FailingEachCallOnceLeavesOldOrNew) {
     if (!straceWorks()) GTEST_SKIP() << "strace is missing or may not tamper with calls here";
     std::vector<Call> calls = countCalls();
-    // Memory and thread calls are not the store's to answer; glibc aborts on a failed futex.
-    const std::set<std::string> notFailed = {"futex", "brk", "mmap", "munmap", "mprotect"};
     int n = 0, failures = 0;
     for (const Call& call : calls) {
-        if (notFailed.count(call.name)) continue;
         SCOPED_TRACE("failed " + describe(call));
         std::string docs = freshDocuments("fail" + std::to_string(n++));
         std::string inject =
