@@ -398,8 +398,16 @@ long peakMemoryKb(pid_t pid) {
 }  // namespace
 
 TEST_F(Binary, AnEndlessLineIsSkippedWithoutBeingHeld) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The address checker sets freed blocks aside to catch late uses: its memory, not the game's.
+    const char* given = getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(given ? given : "") + ":quarantine_size_mb=0").c_str(), 1);
+#endif
     RunningGame game(dir / "data");
     ASSERT_EQ(game.firstState["ok"], true);
+    // What the game holds once started (more under the sanitizers, whose runtime has its own).
+    const long started = peakMemoryKb(game.child.pid());
+    EXPECT_GT(started, 0);
     // 200 MB of one JSON text in 64 KB pieces: well formed, only far too long.
     const std::string piece(64 * 1024, 'a');
     game.child.write(R"({"cmd":"state","pad":")");
@@ -413,7 +421,6 @@ TEST_F(Binary, AnEndlessLineIsSkippedWithoutBeingHeld) {
     game.child.writeLine(R"({"cmd":"advance","ms":100})");
     eng::Json next = eng::parseJson(game.child.readLine()).value_or(eng::Json());
     EXPECT_EQ(next["ok"], true);
-    const long peak = peakMemoryKb(game.child.pid());
-    EXPECT_GT(peak, 0);
-    EXPECT_LT(peak, 100 * 1024) << "kB at most, for a line of 200 MB";
+    const long grown = peakMemoryKb(game.child.pid()) - started;
+    EXPECT_LT(grown, 70 * 1024) << "kB grown at most, for a line of 200 MB";
 }
