@@ -5,6 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 export BUILD_DIR=${SANITIZE_BUILD_DIR:-build-sanitize}
+# The benchmarks are not run here, so they are not built.
+cmake -S . -B "$BUILD_DIR" -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null
 GLIMMERLO_WERROR=ON GLIMMERLO_SANITIZE=ON bash scripts/build.sh
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=0:detect_stack_use_after_return=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
