@@ -423,9 +423,12 @@ class DataFolderFaults : public ::testing::Test {
         std::vector<std::string> wrapper = {"/usr/bin/setsid", "/bin/sh", "-c",
                                             "exec \"$@\" 2>\"$0\"", errFile};
         wrapper.insert(wrapper.end(), tracer.begin(), tracer.end());
+        if (!tracer.empty()) wrapper.insert(wrapper.end(), {"-E", withoutLeakCheck()});
         Outcome out;
         {
-            Session game({"--data-dir", data, "--server", address, "--site", address}, wrapper);
+            Session game({"--data-dir", data, "--server", address, "--site", address, "--seed",
+                          kSessionSeed},
+                         wrapper);
             Watchdog watchdog(game.pid(), kSessionLimit);
             out.played = Player(game).play();
             out.status = game.quit();

@@ -2,6 +2,7 @@
 // written to its standard input and its one-line answer read back.
 #pragma once
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -109,9 +110,19 @@ class Session {
     }
 };
 
+// Every session deals from this seed, so a failure replays.
+inline const std::string kSessionSeed = "20240601";
+
+// For strace's -E: the leak check of the address sanitizer cannot run under a tracer and fails the
+// exit; the other checks stay on. A build without the sanitizers ignores the variable.
+inline std::string withoutLeakCheck() {
+    const char* given = getenv("ASAN_OPTIONS");
+    return "ASAN_OPTIONS=" + std::string(given ? given : "") + ":detect_leaks=0";
+}
+
 // A game on dataDir whose servers are the discard port, where nothing answers: the settings call
 // fails and start-up goes on. A fixed seed deals the same puzzles every run.
 inline std::vector<std::string> offlineArgs(const std::string& dataDir) {
     return {"--data-dir", dataDir,       "--server", "127.0.0.1:9",
-            "--site",     "127.0.0.1:9", "--seed",   "20240601"};
+            "--site",     "127.0.0.1:9", "--seed",   kSessionSeed};
 }

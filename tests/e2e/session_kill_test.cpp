@@ -22,13 +22,6 @@ constexpr const char* kStrace = "/usr/bin/strace";
 const char* const kPlacingCalls[] = {"rename", "renameat2"};
 constexpr int64_t kPack = 350, kHint = 50, kGift = 100;
 
-// The leak check of the address sanitizer cannot run under a tracer and fails the exit; the other
-// checks stay on. A build without the sanitizers ignores the variable.
-std::string withoutLeakCheck() {
-    const char* given = getenv("ASAN_OPTIONS");
-    return "ASAN_OPTIONS=" + std::string(given ? given : "") + ":detect_leaks=0";
-}
-
 bool straceWorks() {
     std::string command =
         std::string(kStrace) + " -qq -o /dev/null -e inject=getpid:error=EIO true";
