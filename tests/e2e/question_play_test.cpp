@@ -88,7 +88,9 @@ TEST(QuestionPlay, QuitKeepsTheLastMomentsOfPlay) {
                           {"answer", state["answer"]},
                           {"tiles", state["tiles"]}};
         eng::Json cover = eng::Json::array();
-        for (const auto& o : game.send({{"cmd", "tree"}})["objects"])
+        // Held: a loop over a field of the answer itself would outlive the answer.
+        const eng::Json tree = game.send({{"cmd", "tree"}});
+        for (const auto& o : tree["objects"])
             if (o["name"] == "splotch") cover.push_back({o["x"], o["y"]});
         kept["cover"] = cover;
         return kept;
