@@ -22,6 +22,12 @@ class PipedChild {
         signal(SIGPIPE, SIG_IGN);
         int in[2], out[2];
         if (pipe(in) != 0 || pipe(out) != 0) return;
+        // Made before the fork: between fork and exec the child must not allocate, since another
+        // thread of the test (a watchdog) may hold the allocator's lock, which would then never
+        // be let go in the child.
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
         pid_ = fork();
         if (pid_ == 0) {
             // A test runner may block or ignore signals; the child starts with the defaults.
@@ -34,9 +40,6 @@ class PipedChild {
             dup2(out[1], 1);
             close(in[1]);
             close(out[0]);
-            std::vector<char*> args;
-            for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-            args.push_back(nullptr);
             execv(args[0], args.data());
             _exit(127);
         }
