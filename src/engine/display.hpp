@@ -27,6 +27,8 @@ struct TouchEvent {
     TouchPhase phase = TouchPhase::Began;
     float x = 0, y = 0;            // content units
     float xStart = 0, yStart = 0;  // where this touch began (the engine fills it in)
+    // Where the touch's last event was, the start for a began (the engine fills it in).
+    float xPrevious = 0, yPrevious = 0;
     int id = 0;
 };
 
@@ -95,6 +97,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
     // Returns true when the touch is consumed.
     std::function<bool(const TouchEvent&)> onTouch;
+    // The wheel turned over the object by notches (positive up); true when consumed.
+    std::function<bool(float notches)> onWheel;
 
     Group* parent() const { return parent_; }
     // Leaves the parent; the object lives on while someone else holds it.

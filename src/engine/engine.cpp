@@ -114,13 +114,19 @@ void Engine::inject(const InputEvent& event) {
 }
 
 TouchEvent Engine::withStart(TouchEvent touch) {
-    if (touch.phase == TouchPhase::Began) touchStart_ = Point{touch.x, touch.y};
+    if (touch.phase == TouchPhase::Began) touchStart_ = touchLast_ = Point{touch.x, touch.y};
     if (touchStart_) {
         touch.xStart = touchStart_->x;
         touch.yStart = touchStart_->y;
     }
-    if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Cancelled)
+    const Point previous = touchLast_.value_or(Point{touch.x, touch.y});
+    touch.xPrevious = previous.x;
+    touch.yPrevious = previous.y;
+    touchLast_ = Point{touch.x, touch.y};
+    if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Cancelled) {
         touchStart_.reset();
+        touchLast_.reset();
+    }
     return touch;
 }
 
@@ -131,6 +137,9 @@ void Engine::handle(const InputEvent& event) {
             break;
         case InputEvent::Type::Key:
             keyListeners_.callUntilConsumed(event.key);
+            break;
+        case InputEvent::Type::Wheel:
+            stage_->dispatchWheel(event.wheel);
             break;
         case InputEvent::Type::Suspend:
             appListeners_.callAll(AppEvent::Suspend);

@@ -149,10 +149,12 @@ class Engine {
     bool exitSent_ = false;
     // Where the finger now down came down, whether the window or a script moves it.
     std::optional<Point> touchStart_;
+    std::optional<Point> touchLast_;  // and where it was at its last event
 
     bool build(const EngineOptions& options, std::string* error);
     std::string deviceId();
     void handle(const InputEvent& event);
+    // Stamps where the touch began and where it last was.
     TouchEvent withStart(TouchEvent touch);
     void sendExit();
     void draw();

@@ -14,11 +14,18 @@ struct KeyEvent {
     Phase phase = Phase::Down;
 };
 
+// The mouse wheel or a touchpad's two-finger scroll over a point.
+struct WheelEvent {
+    float x = 0, y = 0;  // content units
+    float dy = 0;        // notches as SDL reports them: positive away from the player (up)
+};
+
 struct InputEvent {
-    enum class Type { Touch, Key, Quit, Suspend, Resume };
+    enum class Type { Touch, Key, Wheel, Quit, Suspend, Resume };
     Type type = Type::Touch;
     TouchEvent touch;  // Type::Touch, in content units
     KeyEvent key;      // Type::Key
+    WheelEvent wheel;  // Type::Wheel
 };
 
 }  // namespace eng

@@ -14,6 +14,8 @@ constexpr double kVelocityWindowMs = 100;
 constexpr double kSpringMs = 400;
 constexpr float kTapDistance = 10;
 constexpr float kStopSpeed = 0.01f;  // units per ms
+// A wheel notch moves the list as a drag of this many units would.
+constexpr float kWheelStep = 40;
 }  // namespace
 
 ScrollView::ScrollView(Stage& stage, const ScrollViewOptions& options)
@@ -39,6 +41,7 @@ ScrollView::ScrollView(Stage& stage, const ScrollViewOptions& options)
     scrollBar_->isVisible = false;
     insert(scrollBar_);
     onTouch = [this](const TouchEvent& e) { return handleTouch(e); };
+    onWheel = [this](float notches) { return handleWheel(notches); };
 }
 
 float ScrollView::maxScrollY() const {
@@ -130,12 +133,7 @@ bool ScrollView::handleTouch(const TouchEvent& event) {
             if (!dragging_) beginDrag(event, event.yStart);
             dragDistance_ = std::max(dragDistance_, std::fabs(event.y - dragStartY_));
             touchMoved(dragDistance_);
-            float wanted = dragStartOffset_ + (dragStartY_ - event.y);
-            float max = maxScrollY();
-            // Past an end the content follows the finger at half speed, or not at all.
-            if (wanted < 0) wanted = options_.isBounceEnabled ? wanted / 2 : 0;
-            if (wanted > max) wanted = options_.isBounceEnabled ? max + (wanted - max) / 2 : max;
-            setOffset(wanted);
+            setOffset(stretched(dragStartOffset_ + (dragStartY_ - event.y)));
             samples_.push_back({event.y, nowMs_});
             return true;
         }
@@ -148,6 +146,26 @@ bool ScrollView::handleTouch(const TouchEvent& event) {
             return true;
     }
     return false;
+}
+
+float ScrollView::stretched(float wanted) const {
+    float max = maxScrollY();
+    // Past an end the content follows at half speed, or not at all.
+    if (wanted < 0) return options_.isBounceEnabled ? wanted / 2 : 0;
+    if (wanted > max) return options_.isBounceEnabled ? max + (wanted - max) / 2 : max;
+    return wanted;
+}
+
+bool ScrollView::handleWheel(float notches) {
+    // The finger holding the list wins over the wheel.
+    if (dragging_) return true;
+    animating_ = false;
+    velocity_ = 0;
+    // Past an end, from the end: notches in a row there stretch the list no further.
+    const float from = offset_ - overshoot();
+    setOffset(stretched(from - notches * kWheelStep));
+    springBack();
+    return true;
 }
 
 void ScrollView::endDrag() {

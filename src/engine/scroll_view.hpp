@@ -80,6 +80,11 @@ class ScrollView : public Group {
     double animStartMs_ = 0, animTimeMs_ = 0;
 
     bool handleTouch(const TouchEvent& event);
+    // Wheel notches (positive up) move the list as a drag by a step each would, then it settles.
+    bool handleWheel(float notches);
+    // Where an offset wanted by a drag or the wheel puts the content: held at the ends, or
+    // following past them at half speed when the list bounces.
+    float stretched(float wanted) const;
     void beginDrag(const TouchEvent& event, float startY);
     void endDrag();
     void setOffset(float offset);

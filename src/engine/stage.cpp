@@ -118,6 +118,15 @@ bool Stage::dispatchTouch(const TouchEvent& event) {
     return false;
 }
 
+bool Stage::dispatchWheel(const WheelEvent& event) {
+    for (const ObjectPtr& obj : hitList(event.x, event.y)) {
+        if (!obj->onWheel || !contains(*obj)) continue;
+        auto handler = obj->onWheel;
+        if (handler(event.dy)) return true;
+    }
+    return false;
+}
+
 std::vector<ObjectInfo> Stage::describeVisible() const {
     std::vector<ObjectInfo> out;
     for (const ObjectPtr& layer : root_->children())

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/display.hpp"
+#include "engine/input.hpp"
 
 namespace eng {
 
@@ -32,6 +33,8 @@ class Stage {
     // The topmost object under the finger first, then on down until a listener returns true.
     // While an object holds the focus it alone gets the touches. Returns true when consumed.
     bool dispatchTouch(const TouchEvent& event);
+    // The wheel goes to the topmost object under the point that takes it, whatever the focus.
+    bool dispatchWheel(const WheelEvent& event);
 
     // Null clears. A focus object that leaves the stage loses the focus.
     void setFocus(const ObjectPtr& obj);

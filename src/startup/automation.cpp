@@ -69,6 +69,10 @@ eng::Json execute(App& app, const AutomationCommand& c) {
             event.type = eng::InputEvent::Type::Key;
             event.key = c.key;
             return input(app, event);
+        case Kind::Wheel:
+            event.type = eng::InputEvent::Type::Wheel;
+            event.wheel = c.wheel;
+            return input(app, event);
         case Kind::Tree:
             return tree(app);
         case Kind::State: {

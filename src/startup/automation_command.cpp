@@ -14,6 +14,8 @@ using Kind = AutomationCommand::Kind;
 constexpr double kMaxAdvanceMs = 3600 * 1000.0;
 // Touches may land in the letterbox margins, but not absurdly far away.
 constexpr double kMaxCoordinate = 10000;
+// More notches than a wheel turns in one report.
+constexpr double kMaxNotches = 100;
 
 std::string parseTouch(const eng::Json& j, eng::TouchEvent& touch) {
     static const std::map<std::string, eng::TouchPhase> phases = {
@@ -30,6 +32,18 @@ std::string parseTouch(const eng::Json& j, eng::TouchEvent& touch) {
     touch.phase = phases.at(*phase);
     touch.x = static_cast<float>(*x);
     touch.y = static_cast<float>(*y);
+    return "";
+}
+
+std::string parseWheel(const eng::Json& j, eng::WheelEvent& wheel) {
+    auto dy = eng::getDouble(j, "dy", -kMaxNotches, kMaxNotches);
+    if (!dy) return "wheel needs dy, notches from -100 to 100 (positive scrolls up)";
+    auto x = eng::getDouble(j, "x", -kMaxCoordinate, kMaxCoordinate);
+    auto y = eng::getDouble(j, "y", -kMaxCoordinate, kMaxCoordinate);
+    if (!x || !y) return "wheel needs numbers x and y";
+    wheel.dy = static_cast<float>(*dy);
+    wheel.x = static_cast<float>(*x);
+    wheel.y = static_cast<float>(*y);
     return "";
 }
 
@@ -55,6 +69,8 @@ std::string parseFields(const eng::Json& j, AutomationCommand& c) {
             return parseTouch(j, c.touch);
         case Kind::Key:
             return parseKey(j, c.key);
+        case Kind::Wheel:
+            return parseWheel(j, c.wheel);
         case Kind::Alert:
             if (eng::getField(j, "press")) {
                 auto press = eng::getString(j, "press");
@@ -76,14 +92,12 @@ std::string parseFields(const eng::Json& j, AutomationCommand& c) {
 }  // namespace
 
 ParsedCommand parseAutomationCommand(const std::string& line) {
-    static const std::map<std::string, Kind> kinds = {{"advance", Kind::Advance},
-                                                      {"touch", Kind::Touch},
-                                                      {"key", Kind::Key},
-                                                      {"tree", Kind::Tree},
-                                                      {"state", Kind::State},
-                                                      {"alert", Kind::Alert},
-                                                      {"screenshot", Kind::Screenshot},
-                                                      {"quit", Kind::Quit}};
+    static const std::map<std::string, Kind> kinds = {
+        {"advance", Kind::Advance}, {"touch", Kind::Touch},
+        {"key", Kind::Key},         {"wheel", Kind::Wheel},
+        {"tree", Kind::Tree},       {"state", Kind::State},
+        {"alert", Kind::Alert},     {"screenshot", Kind::Screenshot},
+        {"quit", Kind::Quit}};
     ParsedCommand parsed;
     auto j = eng::parseJson(line, kMaxCommandBytes, 8);
     if (!j || !j->is_object()) {

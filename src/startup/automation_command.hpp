@@ -12,11 +12,12 @@ namespace game {
 constexpr size_t kMaxCommandBytes = 64 * 1024;
 
 struct AutomationCommand {
-    enum class Kind { Advance, Touch, Key, Tree, State, Alert, Screenshot, Quit };
+    enum class Kind { Advance, Touch, Key, Wheel, Tree, State, Alert, Screenshot, Quit };
     Kind kind = Kind::State;
     double ms = 0;          // Advance
     eng::TouchEvent touch;  // Touch
     eng::KeyEvent key;      // Key
+    eng::WheelEvent wheel;  // Wheel
     std::string press;      // Alert: the button to press, empty to only read the alert
     std::string file;       // Screenshot
 };

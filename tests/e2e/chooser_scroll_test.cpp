@@ -1,5 +1,6 @@
-// The pack list dragged and flung through the automation protocol, as a finger on the window
-// would: the list follows the finger, a fling carries on, and the last pack can be reached.
+// The pack list dragged, flung and wheeled through the automation protocol, as a finger or a mouse
+// on the window would: the list follows the finger, a fling carries on, the wheel steps, and the
+// last pack can be reached.
 #include <gtest/gtest.h>
 
 #include "e2e/session.hpp"
@@ -81,6 +82,26 @@ TEST_F(ChooserScroll, TheLastPackCanBeReachedAndPressed) {
     eng::Json s = game.state();
     EXPECT_EQ(s["scene"], "scene_question");
     EXPECT_EQ(s["pack"], 11);
+}
+
+TEST_F(ChooserScroll, TheWheelScrollsTheListAndBouncesAtTheTop) {
+    auto wheel = [&](double notches) {
+        eng::Json answer =
+            game.send({{"cmd", "wheel"}, {"dy", notches}, {"x", kX}, {"y", kStartY}});
+        EXPECT_EQ(answer["ok"], true) << answer.dump();
+        game.advance(1000.0 / 60);
+    };
+    wheel(-3);
+    EXPECT_NEAR(scrolled(), 120, 0.01);
+    wheel(1);
+    EXPECT_NEAR(scrolled(), 80, 0.01);
+    wheel(5);
+    game.advance(600);
+    EXPECT_NEAR(scrolled(), 0, 0.01) << "past the top the list springs back";
+    for (int i = 0; i < 60 && !game.find("pack 11"); ++i) wheel(-1);
+    ASSERT_TRUE(game.tap("pack 11"));
+    game.advance(500);
+    EXPECT_EQ(game.state()["pack"], 11);
 }
 
 }  // namespace

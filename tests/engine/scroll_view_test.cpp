@@ -99,6 +99,67 @@ TEST(ScrollView, PastTheEndsBouncesBack) {
     EXPECT_FLOAT_EQ(shortView->scrollY(), 0);
 }
 
+TEST(ScrollView, TheWheelScrollsByAStepWithTheDragsEndsAndBounce) {
+    Stage stage;
+    auto view = listOf(stage, 2000);
+    Finger f{stage, {view}};
+    auto wheel = [&](float notches, float y = 200) {
+        return stage.dispatchWheel(WheelEvent{100, y, notches});
+    };
+    EXPECT_TRUE(wheel(-3));  // toward the player: the content moves up
+    EXPECT_FLOAT_EQ(view->scrollY(), 120);
+    EXPECT_TRUE(wheel(0.5f));  // a touchpad's fraction of a notch
+    EXPECT_FLOAT_EQ(view->scrollY(), 100);
+    f.frames(60);
+    EXPECT_FLOAT_EQ(view->scrollY(), 100) << "inside the ends the list stays where it was put";
+    // Up past the top: stretched at half speed, however many notches, then back at 0.
+    wheel(2.5f);
+    EXPECT_FLOAT_EQ(view->scrollY(), 0);
+    wheel(1);
+    EXPECT_FLOAT_EQ(view->scrollY(), -20);
+    wheel(1);
+    EXPECT_FLOAT_EQ(view->scrollY(), -20);
+    f.frames(30);
+    EXPECT_FLOAT_EQ(view->scrollY(), 0);
+    // Down past the bottom, the same.
+    wheel(-41);
+    EXPECT_FLOAT_EQ(view->scrollY(), 1600 + 20);
+    f.frames(30);
+    EXPECT_FLOAT_EQ(view->scrollY(), 1600);
+    // Outside the list the wheel does nothing to it.
+    EXPECT_FALSE(wheel(5, 460));
+    EXPECT_FLOAT_EQ(view->scrollY(), 1600);
+}
+
+TEST(ScrollView, WithoutBounceTheWheelStopsAtTheEnds) {
+    Stage stage;
+    ScrollViewOptions o;
+    o.isBounceEnabled = false;
+    auto view = std::make_shared<ScrollView>(stage, o);
+    auto block = std::make_shared<Rect>(300, 500);
+    block->anchorX = block->anchorY = 0;
+    view->content().insert(block);
+    stage.scenes().insert(view);
+    stage.dispatchWheel(WheelEvent{100, 100, 1});
+    EXPECT_FLOAT_EQ(view->scrollY(), 0);
+    stage.dispatchWheel(WheelEvent{100, 100, -10});
+    EXPECT_FLOAT_EQ(view->scrollY(), 100);
+}
+
+TEST(ScrollView, AFingerHoldingTheListWinsOverTheWheel) {
+    Stage stage;
+    auto view = listOf(stage, 2000);
+    Finger f{stage, {view}};
+    f.x0 = 100;
+    f.y0 = 300;
+    f.send(TouchPhase::Began, 100, 300);
+    f.send(TouchPhase::Moved, 100, 250);
+    stage.dispatchWheel(WheelEvent{100, 250, -3});
+    EXPECT_FLOAT_EQ(view->scrollY(), 50);
+    f.send(TouchPhase::Moved, 100, 240);
+    EXPECT_FLOAT_EQ(view->scrollY(), 60);
+}
+
 TEST(ScrollView, ScrollToOverATimeAndClamped) {
     Stage stage;
     auto view = listOf(stage, 2000);

@@ -22,6 +22,13 @@ TEST(AutomationCommand, DecodesEachCommand) {
     EXPECT_EQ(key.command.key.name, "back");
     EXPECT_EQ(key.command.key.phase, eng::KeyEvent::Phase::Up);
 
+    auto wheel = parseAutomationCommand(R"({"cmd":"wheel","dy":-1.5,"x":160,"y":300})");
+    ASSERT_EQ(wheel.error, "");
+    EXPECT_EQ(wheel.command.kind, AutomationCommand::Kind::Wheel);
+    EXPECT_FLOAT_EQ(wheel.command.wheel.dy, -1.5f);
+    EXPECT_FLOAT_EQ(wheel.command.wheel.x, 160);
+    EXPECT_FLOAT_EQ(wheel.command.wheel.y, 300);
+
     auto press = parseAutomationCommand(R"({"cmd":"alert","press":"Yes"})");
     EXPECT_EQ(press.command.press, "Yes");
     EXPECT_EQ(parseAutomationCommand(R"({"cmd":"alert"})").command.press, "");
@@ -46,6 +53,11 @@ TEST(AutomationCommand, MalformedLinesAreExplained) {
         {R"({"cmd":"touch","phase":"down","x":1,"y":1})",
          "touch needs a phase: began, moved, ended or cancelled"},
         {R"({"cmd":"touch","phase":"began","x":1})", "touch needs numbers x and y"},
+        {R"({"cmd":"wheel","x":1,"y":1})",
+         "wheel needs dy, notches from -100 to 100 (positive scrolls up)"},
+        {R"({"cmd":"wheel","dy":1e9,"x":1,"y":1})",
+         "wheel needs dy, notches from -100 to 100 (positive scrolls up)"},
+        {R"({"cmd":"wheel","dy":1,"y":1})", "wheel needs numbers x and y"},
         {R"({"cmd":"key","name":"back"})", "key needs a phase: down or up"},
         {R"({"cmd":"key","phase":"up"})", "key needs a name"},
         {R"({"cmd":"alert","press":3})", "alert press needs a button label"},

@@ -82,6 +82,17 @@ void EventTranslator::translate(const SDL_Event& event, const ToContent& toConte
             fingerDown_ = false;
             touch(TouchPhase::Ended, toContent(event.button.x, event.button.y), out);
             break;
+        case SDL_MOUSEWHEEL: {
+            InputEvent e = ofType(InputEvent::Type::Wheel);
+            const Point at = toContent(event.wheel.mouseX, event.wheel.mouseY);
+            e.wheel.x = at.x;
+            e.wheel.y = at.y;
+            // A touchpad scrolls by fractions of a notch.
+            e.wheel.dy = event.wheel.preciseY;
+            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) e.wheel.dy = -e.wheel.dy;
+            if (e.wheel.dy != 0) out.push_back(e);
+            break;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const char* name = keyName(event.key.keysym.sym);
