@@ -1,5 +1,6 @@
 #include "gameplay/question_cover.hpp"
 
+#include <cmath>
 #include <utility>
 
 #include "app.hpp"
@@ -98,6 +99,50 @@ void QuestionCover::onSplotchTouched(eng::DisplayObject& splotch, const eng::Tou
     if (splotch.alpha <= kSplotchGoneAlpha) {
         splotch.onTouch = nullptr;
         splotch.removeSelf();
+    }
+}
+
+// A mouse reports a quick stroke at far fewer points than a finger on glass; the pad scratches
+// along the line from the touch's last point, as if the finger had been seen every few units.
+eng::ObjectPtr QuestionCover::makeStrokePad() {
+    auto pad = std::make_shared<eng::Rect>(float(app_.screen.screenWidth),
+                                           float(app_.screen.screenHeight));
+    pad->name = "stroke pad";
+    pad->anchorX = pad->anchorY = 0;
+    pad->x = float(app_.screen.screenLeft);
+    pad->y = float(app_.screen.screenTop);
+    pad->isVisible = false;
+    pad->isHitTestable = true;
+    // The pad may outlive the cover while a touch it holds ends.
+    std::weak_ptr<QuestionCover> cover =
+        std::static_pointer_cast<QuestionCover>(shared_from_this());
+    pad->onTouch = [cover](const eng::TouchEvent& event) {
+        auto alive = cover.lock();
+        if (alive && event.phase == eng::TouchPhase::Moved) alive->scratchAlong(event);
+        return false;
+    };
+    return pad;
+}
+
+void QuestionCover::scratchAlong(const eng::TouchEvent& event) {
+    const float dx = event.x - event.xPrevious, dy = event.y - event.yPrevious;
+    const int steps = int(std::ceil(std::hypot(dx, dy) / kStrokeSpacing));
+    // Both ends are left out: the last point was scratched by its own event, this one comes next.
+    for (int i = 1; i < steps; ++i) {
+        eng::TouchEvent at = event;
+        at.x = event.xPrevious + dx * float(i) / float(steps);
+        at.y = event.yPrevious + dy * float(i) / float(steps);
+        scratchAt(at);
+    }
+}
+
+void QuestionCover::scratchAt(const eng::TouchEvent& event) {
+    // A copy: a scratched splotch leaves the cover.
+    const std::vector<eng::ObjectPtr> splotches = children();
+    for (const eng::ObjectPtr& splotch : splotches) {
+        const eng::Point p = splotch->contentToLocal(event.x, event.y);
+        if (splotch->parent() && splotch->localBounds().contains(p.x, p.y))
+            onSplotchTouched(*splotch, event);
     }
 }
 

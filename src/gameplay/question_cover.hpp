@@ -26,6 +26,8 @@ class QuestionCover : public eng::Group {
     static constexpr int kGrid = 18;
     static constexpr int kTotalScratchSteps = kGrid * kGrid * kScratchLayers;
     static constexpr double kMeterEmptyAt = 50;
+    // Largest gap between the points of a stroke tested as touches.
+    static constexpr float kStrokeSpacing = 5;
 
     // `scratchable` says whether a rub counts now; the meter's pops run in the scope.
     QuestionCover(App& app, eng::Scope& scope, std::shared_ptr<ScratchMeter> meter,
@@ -36,6 +38,9 @@ class QuestionCover : public eng::Group {
     void restore(const std::vector<SavedSplotch>& marks);
     // Every splotch gone at once (a hint, or the finish); the meter is the caller's.
     void uncover();
+    // An invisible sheet over the whole screen, to go just above the cover: it scratches along each
+    // moved touch before the splotches under the touch's own point take it.
+    eng::ObjectPtr makeStrokePad();
     // The meter out: no more scratching.
     void stopScratching() { meterOut_ = true; }
 
@@ -54,6 +59,9 @@ class QuestionCover : public eng::Group {
     void addSplotch(float x, float y, float rotation, float alpha);
     void showOnMeter();
     void onSplotchTouched(eng::DisplayObject& splotch, const eng::TouchEvent& event);
+    // The points of a moved touch between its last one and this one, each as a touch there.
+    void scratchAlong(const eng::TouchEvent& event);
+    void scratchAt(const eng::TouchEvent& event);
 };
 
 }  // namespace game

@@ -252,6 +252,7 @@ void SceneQuestion::makeCover(const std::optional<QuestionInPlay>& saved) {
         cover_->restore(saved->splotches);
     else
         cover_->lay(float(app_.screen.W2), bands_.picture);
+    content_->insert(cover_->makeStrokePad());
 
     question::addFrameAndCredit(app_, *content_, bands_, *thing_);
 }

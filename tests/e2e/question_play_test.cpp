@@ -142,6 +142,58 @@ TEST(QuestionPlay, QuitKeepsTheLastMomentsOfPlay) {
     EXPECT_EQ(again.quit(), 0);
 }
 
+// A mouse reports a quick stroke at only a few points; the cover is scratched along the whole line.
+class FastStroke : public ::testing::Test {
+  protected:
+    testing_support::TempDir dir;
+    Session game{gameArgs(dir.sub("data"), "1")};
+    eng::Json cover;
+
+    void SetUp() override {
+        ASSERT_TRUE(game.running());
+        game.advance(4000);
+        for (const char* ok : {"Tell Me More", "Tell Me More", "Ok, let's play!"}) {
+            ASSERT_TRUE(game.tap(ok)) << ok;
+            game.advance(300);
+        }
+        ASSERT_EQ(game.state()["inPlay"], true);
+        auto found = game.find("cover");
+        ASSERT_TRUE(found);
+        cover = *found;
+    }
+
+    // Down near the cover's left edge, one move to its right edge, up there.
+    void stroke(double y) {
+        const double left = cover["x"].get<double>() + 6;
+        const double right = cover["x"].get<double>() + cover["width"].get<double>() - 6;
+        game.touch("began", left, y);
+        game.advance(17);
+        game.touch("moved", right, y);
+        game.advance(17);
+        game.touch("ended", right, y);
+        game.advance(17);
+    }
+    int scratched() { return game.state()["scratched"].get<int>(); }
+};
+
+TEST_F(FastStroke, OneMoveAcrossTheCoverScratchesEveryColumnItCrosses) {
+    stroke(cover["y"].get<double>() + cover["height"].get<double>() / 2);
+    // 18 columns; the ends alone would take a handful.
+    EXPECT_GE(scratched(), 18);
+    EXPECT_LT(scratched(), 162);
+    EXPECT_EQ(game.state()["meterOut"], false);
+}
+
+TEST_F(FastStroke, StrokesStopAtTheMeterAsSingleTouchesDo) {
+    const double top = cover["y"].get<double>(), height = cover["height"].get<double>();
+    for (double y = top + 4; y < top + height - 4 && scratched() < 162; y += 6) stroke(y);
+    EXPECT_EQ(scratched(), 162);
+    EXPECT_EQ(game.state()["meterOut"], true);
+    stroke(top + height / 2);
+    EXPECT_EQ(scratched(), 162) << "a dry meter lets nothing more go";
+    EXPECT_DOUBLE_EQ(game.state()["covered"].get<double>(), 50);
+}
+
 TEST(QuestionPlay, APackNumberThatNamesNoPackOpensTheTitle) {
     testing_support::TempDir dir;
     Session game(gameArgs(dir.sub("data"), "12"));

@@ -93,15 +93,16 @@ TEST_F(EngineFixture, AdvanceStepsWholeFramesOnTheVirtualClock) {
     EXPECT_EQ(engine->frameCount(), 211u) << "part of a frame is a whole frame";
 }
 
-TEST_F(EngineFixture, EveryTouchCarriesWhereItsFingerCameDown) {
+TEST_F(EngineFixture, EveryTouchCarriesWhereItsFingerCameDownAndLastWas) {
     auto engine = make();
     ASSERT_TRUE(engine);
     auto pad = std::make_shared<eng::Rect>(320, 480);
     pad->anchorX = pad->anchorY = 0;
     engine->stage().scenes().insert(pad);
-    std::vector<eng::Point> starts;
+    std::vector<eng::Point> starts, previous;
     pad->onTouch = [&](const eng::TouchEvent& e) {
         starts.push_back({e.xStart, e.yStart});
+        previous.push_back({e.xPrevious, e.yPrevious});
         return true;
     };
     // As a script sends them: positions only.
@@ -121,6 +122,13 @@ TEST_F(EngineFixture, EveryTouchCarriesWhereItsFingerCameDown) {
     EXPECT_EQ(starts[2].x, 100);
     EXPECT_EQ(starts[4].x, 50);
     EXPECT_EQ(starts[4].y, 60);
+    // A began is its own last point; a new touch does not reach back to the one before.
+    const std::vector<std::pair<float, float>> last = {
+        {100, 300}, {100, 300}, {110, 200}, {50, 60}, {50, 60}};
+    for (size_t i = 0; i < last.size(); ++i) {
+        EXPECT_EQ(previous[i].x, last[i].first) << i;
+        EXPECT_EQ(previous[i].y, last[i].second) << i;
+    }
 }
 
 TEST_F(EngineFixture, AFrameIsDrawnOnlyWhenItsPictureChanges) {
