@@ -82,6 +82,7 @@ void App::loadModules() {
     watchSaves();
     bsi = std::make_unique<Bsi>(*this);
     toast = std::make_unique<Toast>(*this);
+    sayBrowserFailures();
     utils = std::make_unique<Utils>(*this);
     sounds = std::make_unique<Sounds>(*this);
     buttons = std::make_unique<Buttons>(*this);
@@ -124,6 +125,15 @@ void App::watchSaves() {
     });
     engine_->addAppListener([this](eng::AppEvent event) {
         if (event == eng::AppEvent::Exit && saver) saver->retryPending(engine_->getTimer(), true);
+    });
+}
+
+void App::sayBrowserFailures() {
+    engine_->services().setOnOpenFailed([this](const std::string&) {
+        ToastOptions style;
+        style.textColor = colors::red;
+        style.time = 2000;
+        toast->show("Could not open the browser", style);
     });
 }
 

@@ -37,18 +37,29 @@ bool Services::launch(const std::string& url) {
     char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;
     int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-    if (rc != 0) {
-        consoleLine("services: cannot start xdg-open for " + url);
-        return false;
-    }
-    launched_.push_back(pid);
+    if (rc != 0) return failed(url, "cannot start xdg-open for " + url);
+    launched_.push_back({pid, url});
     return true;
 }
 
+bool Services::failed(const std::string& url, const std::string& line) {
+    consoleLine("services: " + line);
+    if (onOpenFailed_) onOpenFailed_(url);
+    return false;
+}
+
 void Services::reapLaunched() {
+    std::vector<std::string> gaveUp;
     launched_.erase(std::remove_if(launched_.begin(), launched_.end(),
-                                   [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; }),
+                                   [&](const Launched& l) {
+                                       int status = 0;
+                                       if (waitpid(l.pid, &status, WNOHANG) == 0) return false;
+                                       if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                                           gaveUp.push_back(l.url);
+                                       return true;
+                                   }),
                     launched_.end());
+    for (const std::string& url : gaveUp) failed(url, "no browser opened " + url);
 }
 
 Services::Services(Storage& storage, const Clock& clock, bool launchApps)
@@ -58,6 +69,8 @@ Services::Services(Storage& storage, const Clock& clock, bool launchApps)
 }
 
 Services::~Services() {
+    // Whoever would be told is going away too.
+    onOpenFailed_ = nullptr;
     reapLaunched();
 }
 
@@ -73,10 +86,8 @@ void Services::logEvent(const std::string& event) {
 bool Services::openURL(const std::string& url) {
     bool allowed =
         startsWith(url, "http://") || startsWith(url, "https://") || startsWith(url, "mailto:");
-    if (!allowed || url.find_first_of("\r\n") != std::string::npos) {
-        consoleLine("services: refusing to open '" + url + "'");
-        return false;
-    }
+    if (!allowed || url.find_first_of("\r\n") != std::string::npos)
+        return failed(url, "refusing to open '" + url + "'");
     opened_.push_back(url);
     return launchApps_ ? launch(url) : true;
 }
@@ -118,6 +129,7 @@ std::vector<Notification> Services::pendingNotifications() const {
 }
 
 void Services::update() {
+    reapLaunched();
     const int64_t now = clock_.wallSeconds();
     bool any = false;
     for (auto it = notifications_.begin(); it != notifications_.end();) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,11 @@ class Services {
     // A mailto: address with the parts percent-encoded, through openURL.
     bool mail(const std::string& to, const std::string& subject, const std::string& body);
     const std::vector<std::string>& openedUrls() const { return opened_; }
+    // Told of an address that could not be opened: refused, no opener, or the opener gave up
+    // (known a frame or so later, when it has ended).
+    void setOnOpenFailed(std::function<void(const std::string& url)> fn) {
+        onOpenFailed_ = std::move(fn);
+    }
 
     // Local notifications, kept in "notifications.json" in documents.
     int scheduleNotification(const std::string& alert, int badge, int64_t fireAt,
@@ -78,10 +84,17 @@ class Services {
     int badge_ = 0;
     int nextId_ = 1;
     bool exitRequested_ = false;
-    std::vector<int> launched_;  // openers not yet collected
+    struct Launched {
+        int pid;
+        std::string url;
+    };
+    std::vector<Launched> launched_;  // openers not yet collected
+    std::function<void(const std::string&)> onOpenFailed_;
 
     bool launch(const std::string& url);
     void reapLaunched();
+    // Says the line on the console and tells the listener; false.
+    bool failed(const std::string& url, const std::string& line);
 
     void loadNotifications();
     void saveNotifications();

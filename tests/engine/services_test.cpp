@@ -84,6 +84,55 @@ TEST_F(ServicesFixture, DesktopLaunchPassesTheAddressAsOneArgument) {
     EXPECT_FALSE(fs::exists("pwned"));
 }
 
+TEST_F(ServicesFixture, AnAddressThatCannotBeOpenedIsToldOnce) {
+    // An opener that finds no browser, as xdg-open on a bare desktop does.
+    fs::path bin = dir / "bin";
+    fs::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nexit 3\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", bin.string().c_str(), 1);
+    eng::Services services(*storage, clock, true);
+    std::vector<std::string> failed;
+    services.setOnOpenFailed([&](const std::string& url) { failed.push_back(url); });
+    const bool started = services.openURL("http://example.com/a");
+    setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_TRUE(started) << "the opener started; its failure comes later";
+    for (int i = 0; i < 10000 && failed.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        services.update();
+    }
+    EXPECT_EQ(failed, std::vector<std::string>{"http://example.com/a"});
+    services.update();
+    EXPECT_EQ(failed.size(), 1u);
+    // A refused address is told at once.
+    EXPECT_FALSE(services.openURL("file:///etc/passwd"));
+    EXPECT_EQ(failed.back(), "file:///etc/passwd");
+}
+
+TEST_F(ServicesFixture, AnOpenerThatSucceedsIsNotAFailure) {
+    fs::path bin = dir / "bin";
+    fs::create_directories(bin);
+    fs::path done = dir / "done";
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\ntouch " << done << "\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+    eng::Services services(*storage, clock, true);
+    int failures = 0;
+    services.setOnOpenFailed([&](const std::string&) { ++failures; });
+    EXPECT_TRUE(services.openURL("https://example.com/"));
+    setenv("PATH", oldPath.c_str(), 1);
+    for (int i = 0; i < 10000 && !fs::exists(done); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Collected in one of these frames once it has ended, and not as a failure.
+    for (int i = 0; i < 200; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        services.update();
+    }
+    EXPECT_EQ(failures, 0);
+}
+
 TEST_F(ServicesFixture, NotificationsPersistAndListOnlyWhatIsStillDue) {
     {
         eng::Services services(*storage, clock, false);

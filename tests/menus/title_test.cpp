@@ -9,6 +9,8 @@
 #include "state/progress.hpp"
 #include "state/settings.hpp"
 #include "support/menu_fixture.hpp"
+#include "support/temp_dir.hpp"
+#include "toolkit/colors.hpp"
 
 namespace {
 
@@ -83,6 +85,27 @@ TEST_F(TitleTest, MoreAppsOpensTheMakersPageWithTheCommonParameters) {
     const auto& events = engine().services().events();
     EXPECT_NE(std::find(events.begin(), events.end(), "More Apps Button"), events.end());
     EXPECT_NE(std::find(events.begin(), events.end(), "moreApps()"), events.end());
+    EXPECT_EQ(app->state()["toast"], nullptr) << "no browser is started here, so none fails";
+}
+
+TEST_F(TitleTest, AnAddressNoBrowserOpensIsSaidInARedToast) {
+    // No opener anywhere on PATH.
+    testing_support::TempDir empty;
+    const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", empty.path().c_str(), 1);
+    launchApps = true;
+    start();
+    ASSERT_TRUE(tap("More Apps"));
+    setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_EQ(engine().services().openedUrls().size(), 1u);
+    EXPECT_EQ(app->state()["toast"], "Could not open the browser");
+    ASSERT_TRUE(toastColor());
+    EXPECT_FLOAT_EQ(toastColor()->r, game::colors::red.r);
+    EXPECT_FLOAT_EQ(toastColor()->g, game::colors::red.g);
+    advance(1800);
+    EXPECT_EQ(app->state()["toast"], "Could not open the browser");
+    advance(1000);
+    EXPECT_EQ(app->state()["toast"], nullptr);
 }
 
 TEST_F(TitleTest, EveryTwelfthShowingAsksWhetherThePlayerEnjoysTheGame) {

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app.hpp"
 #include "support/engine_doubles.hpp"
+#include "toolkit/toast.hpp"
 
 namespace testing_support {
 
@@ -69,6 +71,15 @@ class HeadlessApp : public EngineDoubles {
         e.type = eng::InputEvent::Type::Key;
         e.key = {name, phase};
         engine().inject(e);
+    }
+
+    // The colour of the toast's words, when a toast is up.
+    std::optional<eng::Color> toastColor() const {
+        auto toast = app->toast->current();
+        if (!toast) return std::nullopt;
+        for (const auto& child : toast->children())
+            if (auto* text = dynamic_cast<const eng::Text*>(child.get())) return text->color;
+        return std::nullopt;
     }
 };
 

@@ -18,11 +18,14 @@ class MenuFixture : public ::testing::Test, public testing_support::HeadlessApp 
     std::optional<double> wallAtStart;
     // The settings answer of the next start, when a test gives one; without it there is no network.
     std::optional<std::string> settingsAnswer;
+    // Start the browser for real, as on a desktop with a window.
+    bool launchApps = false;
 
     // A new App on the same documents folder, run up to the title screen.
     void start(std::vector<std::string> args = {}) {
         game::AppOptions o = options();
         o.launch = game::parseCommandLine(args).options;
+        if (launchApps) o.engine.launchApps = true;
         create(std::move(o));
         if (!app) return;
         if (settingsAnswer)
