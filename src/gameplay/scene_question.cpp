@@ -419,7 +419,15 @@ void SceneQuestion::openHintsPopup() {
 
 bool SceneQuestion::canPay(int cost) {
     if (app_.progress->getCoins() >= cost) return true;
+    const bool shopWasOpen = coinsPopup_ != nullptr;
     showCoinsPurchasePopup();
+    // Said as the shop opens, or it would seem to open of itself.
+    if (!shopWasOpen && coinsPopup_) {
+        ToastOptions style;
+        style.textColor = colors::red;
+        style.time = 1500;
+        app_.toast->show("Not enough coins", style);
+    }
     return false;
 }
 

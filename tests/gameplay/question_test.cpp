@@ -17,6 +17,7 @@
 #include "state/saver.hpp"
 #include "support/game_fixture.hpp"
 #include "toolkit/buttons.hpp"
+#include "toolkit/colors.hpp"
 #include "toolkit/popups.hpp"
 #include "toolkit/toast.hpp"
 
@@ -468,6 +469,14 @@ TEST_F(QuestionTest, AHintWithoutEnoughCoinsOpensTheShopAndPaysNothing) {
     EXPECT_EQ(state()["popup"], "coins") << "the hints popup gives way to the coin shop";
     EXPECT_EQ(app().progress->getCoins(), 49);
     for (const auto& t : stateTiles()) EXPECT_EQ(t["state"], int(game::TileState::Unused));
+    EXPECT_EQ(state()["toast"], "Not enough coins");
+    ASSERT_TRUE(g.toastColor());
+    EXPECT_FLOAT_EQ(g.toastColor()->r, game::colors::red.r);
+    EXPECT_FLOAT_EQ(g.toastColor()->g, game::colors::red.g);
+    g.engine().advance(1000);
+    EXPECT_EQ(state()["toast"], "Not enough coins");
+    g.engine().advance(600);
+    EXPECT_EQ(state()["toast"], nullptr);
     // Coins bought in the shop reach the screen's icon within a second.
     tapNamed("coin pack 5");
     g.engine().advance(1200);
