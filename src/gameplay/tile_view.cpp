@@ -87,6 +87,9 @@ void Tile::fly(const BoardTile& tile, bool immediately) {
 }
 
 void Tile::animate(const eng::TweenProps& props) {
+    // The flight alone sizes the tile: a pop-in still running (or still waiting to start) would
+    // leave it at the rack's size in a well.
+    board_.app_.engine().transitions().cancelAll(*this);
     eng::TransitionOptions options(kFlightMs);
     options.onComplete = [this] { board_.model_.landed(index); };
     scope_.replace("tile move" + std::to_string(index),

@@ -419,6 +419,30 @@ TEST_F(QuestionTest, OneTouchWhereThreeSplotchesOverlapRemovesAllThree) {
     g.touch(eng::TouchPhase::Ended, found->x, found->y);
 }
 
+TEST_F(QuestionTest, ATilePlacedWhileItPopsInEndsAtTheWellsSize) {
+    skipTips();
+    app().currentLevel = g.pack(2);
+    // The pop-in: 150 ms, the last of the twelve tiles starting 480 ms in.
+    for (int frame = 0; frame <= 40; ++frame) {
+        ASSERT_TRUE(g.engine().scenes().gotoScene("scene_choose_level"));
+        ASSERT_TRUE(g.engine().scenes().gotoScene("scene_question"));
+        for (int i = 0; i < frame; ++i) g.frame();
+        for (int index : {1, 6, 12}) {
+            auto& tile = *app().gameplayUtils->disobj_tiles.at(size_t(index) - 1);
+            // As a typed letter or a tap would: only a tile that takes taps.
+            if (!tile.takesTaps()) continue;
+            tile.press();
+            tile.release();
+        }
+        g.engine().advance(1000);
+        for (const auto& tile : app().gameplayUtils->disobj_tiles) {
+            const float expected = tile->model().whereUsed > 0 ? game::Tile::kScaleInWell : 1;
+            EXPECT_FLOAT_EQ(tile->xScale, expected) << "frame " << frame << ", " << tile->name;
+            EXPECT_FLOAT_EQ(tile->yScale, expected) << "frame " << frame << ", " << tile->name;
+        }
+    }
+}
+
 TEST_F(QuestionTest, AFingerDrawnAcrossTheCoverScratchesWhatItPasses) {
     skipTips();
     play(2);
