@@ -21,6 +21,7 @@
 #include "state/saver.hpp"
 #include "state/settings.hpp"
 #include "state/smart_file_loader.hpp"
+#include "state/window_place.hpp"
 #include "toolkit/buttons.hpp"
 #include "toolkit/colors.hpp"
 #include "toolkit/fonts.hpp"
@@ -61,6 +62,12 @@ std::unique_ptr<App> App::create(AppOptions options, std::string* error) {
 }
 
 bool App::startEngine(std::string* error) {
+    if (!options_.engine.windowPlace) {
+        options_.engine.windowPlace = [](eng::Storage& storage) {
+            Saver saver(storage);
+            return loadWindowPlace(saver);
+        };
+    }
     engine_ = eng::Engine::create(options_.engine, error);
     if (!engine_) return false;
     alert_ = std::make_unique<eng::Alert>(engine_->stage(), engine_->video());
@@ -79,6 +86,7 @@ void App::loadModules() {
     eng::ScreenMetrics m = engine_->video().metrics();
     screen = setScreenGlobals(m.originX, m.originY, config);
     saver = std::make_unique<Saver>(engine_->storage());
+    keepWindowPlace();
     watchSaves();
     bsi = std::make_unique<Bsi>(*this);
     toast = std::make_unique<Toast>(*this);
@@ -125,6 +133,13 @@ void App::watchSaves() {
     });
     engine_->addAppListener([this](eng::AppEvent event) {
         if (event == eng::AppEvent::Exit && saver) saver->retryPending(engine_->getTimer(), true);
+    });
+}
+
+void App::keepWindowPlace() {
+    engine_->addAppListener([this](eng::AppEvent event) {
+        if (event != eng::AppEvent::Exit) return;
+        if (auto place = engine_->video().windowPlace()) saveWindowPlace(*saver, *place);
     });
 }
 

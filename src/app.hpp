@@ -138,6 +138,8 @@ class App {
     // Tells the player of saved progress that cannot be read or saved, and retries failed saves
     // every frame and at quit.
     void watchSaves();
+    // The window's place goes to window.txt as the game ends, for the next run to open at.
+    void keepWindowPlace();
     // A red toast when an address the player asked for cannot be opened.
     void sayBrowserFailures();
     void configure();

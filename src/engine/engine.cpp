@@ -64,6 +64,7 @@ bool Engine::build(const EngineOptions& options, std::string* error) {
     vo.resourceDir = options.resourceDir;
     vo.documentsDir = options.documentsDir;
     vo.title = options.title;
+    if (!options.headless && options.windowPlace) vo.place = options.windowPlace(*storage_);
     video_ = Video::create(vo, error);
     if (!video_) return false;
 
@@ -208,6 +209,7 @@ int Engine::run() {
     auto next = steady_clock::now();
     while (!quitting_) {
         step();
+        if (quitting_) break;
         if (video_->hidden()) {
             // Nothing is drawn; a frame now and then keeps the network and a quit answered, and
             // the clock counts the gap as one frame.
@@ -223,6 +225,8 @@ int Engine::run() {
             video_->waitForInput(duration<double, std::milli>(next - now).count());
     }
     sendExit();
+    // The player said to leave: the window goes now, whatever the teardown still has to do.
+    video_->hideWindow();
     return 0;
 }
 

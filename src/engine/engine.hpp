@@ -49,6 +49,9 @@ struct EngineOptions {
     // Doubles for tests, made on the engine's clock; empty takes the real ones (curl, SDL_mixer).
     std::function<std::unique_ptr<Http>(const Clock&)> http;
     std::function<std::unique_ptr<AudioSink>(const Clock&)> audio;
+    // Where the window opens, read from the documents once storage is up; empty or absent: a
+    // centred window that fits.
+    std::function<std::optional<WindowPlace>(Storage&)> windowPlace;
     // A storage double for tests, given the three folders; empty takes the real one.
     std::function<std::unique_ptr<Storage>(
         const std::string& resources, const std::string& documents, const std::string& temporary)>

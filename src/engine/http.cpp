@@ -169,6 +169,9 @@ class CurlHttp : public Http {
         curl_easy_setopt(e, CURLOPT_PRIVATE, &t.id);
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        // A name still resolving when the request is cancelled or the game ends is left to its
+        // resolver thread, not waited for (that wait held the exit for seconds).
+        curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,19 @@
 #include "engine/stage.hpp"
 
 namespace eng {
+
+// A window's inner size and the top-left corner of its frame on the desktop, in screen points;
+// also a display's usable area.
+struct WindowPlace {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The smallest window a player can still play in.
+constexpr int kMinWindowWidth = 160, kMinWindowHeight = 240;
+
+// The wanted place moved and shrunk to lie whole on the display nearest its centre (the one
+// holding it, when one does). Without displays it is kept as it is.
+WindowPlace keptOnScreen(const WindowPlace& wanted, const std::vector<WindowPlace>& displays);
 
 struct VideoOptions {
     bool headless = false;
@@ -22,6 +36,8 @@ struct VideoOptions {
     std::string resourceDir;
     std::string documentsDir;
     std::string title = "Glimmerlo";
+    // Where the window opens (kept on a visible screen); absent: centred at a size that fits.
+    std::optional<WindowPlace> place;
 };
 
 struct ScreenMetrics {
@@ -73,6 +89,12 @@ class Video : public Graphics {
 
     virtual ScreenMetrics metrics() const = 0;
     virtual DrawStats lastFrameStats() const = 0;
+
+    // The window's place now; absent headless.
+    virtual std::optional<WindowPlace> windowPlace() const = 0;
+    // Takes the window off the screen at once as the game ends; the rest of the teardown goes on
+    // unseen.
+    virtual void hideWindow() = 0;
 };
 
 }  // namespace eng

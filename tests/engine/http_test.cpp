@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -259,6 +260,32 @@ TEST_F(LoopbackServer, CancelledRequestNeverCallsBack) {
     // A later request completing proves the cancelled one had time to finish, had it not been.
     auto after = fetch(*http, {"GET", url("/sized/100"), {}, ""});
     EXPECT_EQ(after.status, 200);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(LoopbackServer, RequestsStillOutAtTheEndAreAbandoned) {
+    // An answer held back until the game has gone.
+    std::atomic<bool> gone{false};
+    std::atomic<bool> asked{false};
+    // Let go however the test ends, or the server could not stop.
+    struct Release {
+        std::atomic<bool>& flag;
+        ~Release() { flag = true; }
+    } release{gone};
+    server.Get("/held", [&](const httplib::Request&, httplib::Response& res) {
+        asked = true;
+        while (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        res.set_content("late", "text/plain");
+    });
+    int calls = 0;
+    {
+        auto http = eng::createCurlHttp();
+        http->request({"GET", url("/held"), {}, ""}, [&](const eng::HttpResponse&) { ++calls; });
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!asked && std::chrono::steady_clock::now() < deadline) http->waitForAnswer(5);
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(http->inFlight(), 1u);
+    }  // the game ends with the answer still held back
     EXPECT_EQ(calls, 0);
 }
 

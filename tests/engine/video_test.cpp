@@ -480,3 +480,43 @@ TEST(VideoTest, KeepsEachPictureAtItsDrawnSize) {
     draw(*video, stage);
     EXPECT_EQ(video->lastFrameStats().scaled, 1);
 }
+
+namespace {
+
+TEST(WindowPlace, KeptWholeOnTheDisplayNearestItsCentre) {
+    using eng::WindowPlace;
+    const std::vector<WindowPlace> two = {{0, 0, 1280, 1024}, {1280, 0, 1920, 1080}};
+    struct Case {
+        const char* what;
+        WindowPlace wanted, kept;
+    } cases[] = {
+        {"inside stays", {100, 150, 400, 600}, {100, 150, 400, 600}},
+        {"over the right edge of the last", {3100, 300, 400, 600}, {2800, 300, 400, 600}},
+        {"above the top", {100, -500, 400, 600}, {100, 0, 400, 600}},
+        {"centre on the second", {1500, 100, 640, 960}, {1500, 100, 640, 960}},
+        {"straddling, centre on the first", {1000, 0, 500, 600}, {780, 0, 500, 600}},
+        {"taller than the screen", {10, 10, 640, 2000}, {10, 0, 640, 1024}},
+        {"far away to the left", {-9000, 5000, 400, 600}, {0, 424, 400, 600}},
+        {"too small to play in", {10, 10, 20, 30}, {10, 10, 160, 240}},
+    };
+    for (const Case& c : cases) {
+        const WindowPlace kept = eng::keptOnScreen(c.wanted, two);
+        EXPECT_EQ(kept.x, c.kept.x) << c.what;
+        EXPECT_EQ(kept.y, c.kept.y) << c.what;
+        EXPECT_EQ(kept.width, c.kept.width) << c.what;
+        EXPECT_EQ(kept.height, c.kept.height) << c.what;
+    }
+    // No display known: the place as it was.
+    const WindowPlace lone = eng::keptOnScreen({-50, -60, 70, 80}, {});
+    EXPECT_EQ(lone.x, -50);
+    EXPECT_EQ(lone.height, 80);
+}
+
+TEST(WindowPlace, AHeadlessScreenHasNoWindow) {
+    auto video = headlessVideo();
+    ASSERT_TRUE(video);
+    EXPECT_FALSE(video->windowPlace());
+    video->hideWindow();  // nothing to hide, and no harm
+}
+
+}  // namespace

@@ -32,6 +32,26 @@ void defaultWindowSize(int* w, int* h) {
     *h = static_cast<int>(480 * fit);
 }
 
+// Every display's usable area (without panels and docks).
+std::vector<WindowPlace> usableDisplays() {
+    std::vector<WindowPlace> out;
+    const int n = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < n; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0)
+            out.push_back({r.x, r.y, r.w, r.h});
+    }
+    return out;
+}
+
+// Where the window opens: the remembered place on a screen that still shows it, or centred.
+WindowPlace openingPlace(const std::optional<WindowPlace>& remembered) {
+    if (remembered) return keptOnScreen(*remembered, usableDisplays());
+    WindowPlace place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 960};
+    defaultWindowSize(&place.width, &place.height);
+    return place;
+}
+
 class SdlVideo : public Video {
   public:
     explicit SdlVideo(const VideoOptions& options) : options_(options) {}
@@ -48,6 +68,8 @@ class SdlVideo : public Video {
     bool readPixels(std::vector<uint32_t>& argb, int* width, int* height) override;
     ScreenMetrics metrics() const override;
     DrawStats lastFrameStats() const override { return painter_->stats(); }
+    std::optional<WindowPlace> windowPlace() const override;
+    void hideWindow() override;
 
     std::shared_ptr<Image> newImage(const std::string& path, Area area, float width,
                                     float height) override;
@@ -170,11 +192,9 @@ bool SdlVideo::openHeadless(std::string* error) {
 }
 
 bool SdlVideo::openWindow(std::string* error) {
-    int w = 640, h = 960;
-    defaultWindowSize(&w, &h);
-    window_ =
-        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                         h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const WindowPlace place = openingPlace(options_.place);
+    window_ = SDL_CreateWindow(options_.title.c_str(), place.x, place.y, place.width, place.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return fail(error, "no display found (the window does not open)");
     // Presenting on the display's refresh paces the frames where the renderer can.
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
@@ -199,6 +219,25 @@ ScreenMetrics SdlVideo::metrics() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     return letterbox(w, h);
+}
+
+std::optional<WindowPlace> SdlVideo::windowPlace() const {
+    if (!window_) return std::nullopt;
+    WindowPlace place;
+    SDL_GetWindowPosition(window_, &place.x, &place.y);
+    SDL_GetWindowSize(window_, &place.width, &place.height);
+    // SDL reports the inside's corner but opens a window with its frame there: without the frame
+    // the window would creep down by a title bar each run.
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+        place.x -= left;
+        place.y -= top;
+    }
+    return place;
+}
+
+void SdlVideo::hideWindow() {
+    if (window_) SDL_HideWindow(window_);
 }
 
 Point SdlVideo::windowToContent(int x, int y) const {
