@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "engine/console.hpp"
+#include "engine/sdl/quiet_stderr.hpp"
 
 namespace eng {
+
+using sdl::QuietStderr;
 
 namespace {
 
@@ -80,7 +83,12 @@ class SdlAudio : public AudioSink {
 
 std::unique_ptr<AudioSink> createSdlAudio(bool headless, std::string* error) {
     if (headless) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (!openDevice()) {
+    bool opened = false;
+    {
+        QuietStderr quiet;
+        opened = openDevice();
+    }
+    if (!opened) {
         std::string reason = SDL_GetError();
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (!openDevice()) {

@@ -10,6 +10,7 @@
 #include "engine/sdl/fonts.hpp"
 #include "engine/sdl/images.hpp"
 #include "engine/sdl/painter.hpp"
+#include "engine/sdl/quiet_stderr.hpp"
 #include "engine/sdl/texture.hpp"
 #include "engine/video.hpp"
 
@@ -157,7 +158,12 @@ bool SdlVideo::open(std::string* error) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     else
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    bool started = false;
+    {
+        QuietStderr quiet;
+        started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    if (!started) {
         return fail(error,
                     options_.headless ? "the off-screen video does not start" : "no display found");
     }
