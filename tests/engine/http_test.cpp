@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -264,17 +265,18 @@ TEST_F(LoopbackServer, CancelledRequestNeverCallsBack) {
 }
 
 TEST_F(LoopbackServer, RequestsStillOutAtTheEndAreAbandoned) {
-    // An answer held back until the game has gone.
-    std::atomic<bool> gone{false};
-    std::atomic<bool> asked{false};
+    // An answer held back until the game has gone. The server's thread may still be in the
+    // handler after this body returns, so the flags are shared with it, not on this stack.
+    auto gone = std::make_shared<std::atomic<bool>>(false);
+    auto asked = std::make_shared<std::atomic<bool>>(false);
     // Let go however the test ends, or the server could not stop.
     struct Release {
         std::atomic<bool>& flag;
         ~Release() { flag = true; }
-    } release{gone};
-    server.Get("/held", [&](const httplib::Request&, httplib::Response& res) {
-        asked = true;
-        while (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } release{*gone};
+    server.Get("/held", [gone, asked](const httplib::Request&, httplib::Response& res) {
+        *asked = true;
+        while (!*gone) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         res.set_content("late", "text/plain");
     });
     int calls = 0;
@@ -282,8 +284,8 @@ TEST_F(LoopbackServer, RequestsStillOutAtTheEndAreAbandoned) {
         auto http = eng::createCurlHttp();
         http->request({"GET", url("/held"), {}, ""}, [&](const eng::HttpResponse&) { ++calls; });
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!asked && std::chrono::steady_clock::now() < deadline) http->waitForAnswer(5);
-        ASSERT_TRUE(asked);
+        while (!*asked && std::chrono::steady_clock::now() < deadline) http->waitForAnswer(5);
+        ASSERT_TRUE(*asked);
         EXPECT_EQ(http->inFlight(), 1u);
     }  // the game ends with the answer still held back
     EXPECT_EQ(calls, 0);
