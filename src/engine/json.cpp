@@ -229,16 +229,24 @@ std::optional<double> getDouble(const Json& object, const std::string& key, doub
     return field ? asDouble(*field, min, max) : std::nullopt;
 }
 
+std::optional<bool> asBool(const Json& value) {
+    if (!value.is_boolean()) return std::nullopt;
+    return value.get<bool>();
+}
+
+std::optional<std::string> asString(const Json& value) {
+    if (!value.is_string()) return std::nullopt;
+    return value.get<std::string>();
+}
+
 std::optional<bool> getBool(const Json& object, const std::string& key) {
     const Json* field = getField(object, key);
-    if (!field || !field->is_boolean()) return std::nullopt;
-    return field->get<bool>();
+    return field ? asBool(*field) : std::nullopt;
 }
 
 std::optional<std::string> getString(const Json& object, const std::string& key) {
     const Json* field = getField(object, key);
-    if (!field || !field->is_string()) return std::nullopt;
-    return field->get<std::string>();
+    return field ? asString(*field) : std::nullopt;
 }
 
 }  // namespace eng

@@ -34,6 +34,8 @@ std::string dumpJson(const Json& value);
 // A whole number in [min, max]: an integer, or a float with no fraction. Anything else is nullopt.
 std::optional<int64_t> asInt(const Json& value, int64_t min, int64_t max);
 std::optional<double> asDouble(const Json& value, double min, double max);
+std::optional<bool> asBool(const Json& value);
+std::optional<std::string> asString(const Json& value);
 
 // Field getters: nullopt when the value is not an object, the key is missing, or the field has the
 // wrong type or range.

@@ -201,21 +201,11 @@ double Settings::getNumber(const std::string& key, double fallback) const {
 }
 
 bool Settings::getBool(const std::string& key, bool fallback) const {
-    return read<bool>(
-        key, fallback,
-        [](const nlohmann::json& v) {
-            return v.is_boolean() ? std::optional<bool>(v.get<bool>()) : std::nullopt;
-        },
-        [] { return std::string("true or false"); });
+    return read<bool>(key, fallback, eng::asBool, [] { return std::string("true or false"); });
 }
 
 std::string Settings::getString(const std::string& key, const std::string& fallback) const {
-    return read<std::string>(
-        key, fallback,
-        [](const nlohmann::json& v) {
-            return v.is_string() ? std::optional<std::string>(v.get<std::string>()) : std::nullopt;
-        },
-        [] { return std::string("a text"); });
+    return read<std::string>(key, fallback, eng::asString, [] { return std::string("a text"); });
 }
 
 const nlohmann::json& Settings::get(const std::string& key) const {
