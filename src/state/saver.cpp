@@ -96,8 +96,9 @@ void Saver::retryPending(double nowMs, bool all) {
     for (const auto& [key, pending] : pending_)
         if (all || pending.dueMs <= nowMs) due.push_back(key);
     for (const Key& key : due) {
-        Pending pending = pending_.at(key);
-        if (store(key, pending.text, pending.skipDigest)) continue;
+        // store() keeps the text again when the try fails.
+        Pending pending = std::move(pending_.at(key));
+        if (store(key, std::move(pending.text), pending.skipDigest)) continue;
         // 1 s, 2 s, 4 s, ... between the tries, no more than kRetryMaxMs.
         Pending& kept = pending_.at(key);
         kept.attempts = pending.attempts + 1;
