@@ -201,9 +201,14 @@ bool Progress::roomFor(int64_t amount) const {
     return false;
 }
 
-void Progress::credited(int64_t amount, bool showToast) {
-    if (showToast) showCoinsReceived(amount);
-    app_.ltv->addToCustom(amount);
+bool Progress::pay(int64_t coins, bool showToast, const std::function<void(eng::Json&)>& earnedBy) {
+    if (coins < 0 || !roomFor(coins)) return false;
+    if (earnedBy) earnedBy(scoresSavedData);
+    scoresSavedData[kCoins] = getCoins() + coins;
+    saveScores();
+    if (showToast) showCoinsReceived(coins);
+    app_.ltv->addToCustom(coins);
+    return true;
 }
 
 void Progress::showCoinsReceived(int64_t amount) {
@@ -214,11 +219,7 @@ void Progress::showCoinsReceived(int64_t amount) {
 }
 
 bool Progress::creditCoins(int64_t amount, bool showToast) {
-    if (amount < 0 || !roomFor(amount)) return false;
-    scoresSavedData[kCoins] = getCoins() + amount;
-    saveScores();
-    credited(amount, showToast);
-    return true;
+    return pay(amount, showToast);
 }
 
 // One-time rewards.
@@ -246,12 +247,8 @@ bool Progress::alreadyEarned(OneTimeReward reward) const {
 }
 
 bool Progress::claimOneTimeReward(OneTimeReward reward, int64_t coins, bool showToast) {
-    if (alreadyEarned(reward) || coins < 0 || !roomFor(coins)) return false;
-    scoresSavedData[flagName(reward)] = true;
-    scoresSavedData[kCoins] = getCoins() + coins;
-    saveScores();
-    credited(coins, showToast);
-    return true;
+    if (alreadyEarned(reward)) return false;
+    return pay(coins, showToast, [reward](eng::Json& scores) { scores[flagName(reward)] = true; });
 }
 
 // Daily gift.
@@ -262,12 +259,9 @@ int64_t Progress::secondsUntilNextDailyCoins() const {
 }
 
 bool Progress::claimDailyGift(int64_t coins) {
-    if (secondsUntilNextDailyCoins() > 0 || coins < 0 || !roomFor(coins)) return false;
-    scoresSavedData[kTimeDaily] = app_.engine().clock().wallSeconds();
-    scoresSavedData[kCoins] = getCoins() + coins;
-    saveScores();
-    credited(coins, true);
-    return true;
+    if (secondsUntilNextDailyCoins() > 0) return false;
+    const int64_t now = app_.engine().clock().wallSeconds();
+    return pay(coins, true, [now](eng::Json& scores) { scores[kTimeDaily] = now; });
 }
 
 // Scores.

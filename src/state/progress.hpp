@@ -135,8 +135,9 @@ class Progress {
 
     // Whether the balance has room for the amount; when not, the player is told.
     bool roomFor(int64_t amount) const;
-    // After a credit is saved: value tracking counts it, and the toast tells of it when asked.
-    void credited(int64_t amount, bool showToast);
+    // Sets what earned the coins (when given) and the coins in one save; then value tracking
+    // counts them and the toast tells of them when asked. False when there is no room.
+    bool pay(int64_t coins, bool showToast, const std::function<void(eng::Json&)>& earnedBy = {});
     void saveScores();
     void saveQuestionsInPlay();
     void loadScores();
