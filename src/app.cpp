@@ -1,8 +1,12 @@
 #include "app.hpp"
 
+#include "ads/ads.hpp"
+#include "ads/offers.hpp"
+#include "ads/sponsorpay_utils.hpp"
 #include "content/gamedata.hpp"
 #include "content/level.hpp"
 #include "engine/console.hpp"
+#include "engine/sandbox_ad_network.hpp"
 #include "gameplay/gameplay_utils.hpp"
 #include "gameplay/hints_popup.hpp"
 #include "gameplay/scene_question.hpp"
@@ -39,12 +43,7 @@
 
 namespace game {
 
-App::App(AppOptions options)
-    : options_(std::move(options)),
-      random_(options_.launch.seed.value_or(seedFromClock())),
-      launchArgs(options_.launch) {
-    // One line, so a run that went wrong can be replayed with --seed.
-    eng::consoleLine("random seed " + std::to_string(random_.seed()));
+App::App(AppOptions options) : options_(std::move(options)), launchArgs(options_.launch) {
     hosts = defaultServerHosts();
     if (!launchArgs.server.empty()) hosts.gameServer = hostOfAddress(launchArgs.server);
     if (!launchArgs.site.empty()) hosts.site = hostOfAddress(launchArgs.site);
@@ -71,6 +70,9 @@ bool App::startEngine(std::string* error) {
     engine_ = eng::Engine::create(options_.engine, error);
     if (!engine_) return false;
     alert_ = std::make_unique<eng::Alert>(engine_->stage(), engine_->video());
+    adNetworks_ = options_.adNetworks ? options_.adNetworks(*engine_)
+                                      : eng::deviceAdNetworks(engine_->device(), engine_->stage(),
+                                                              engine_->video(), engine_->timers());
     configure();
     return true;
 }
@@ -107,10 +109,24 @@ void App::loadModules() {
     rating = std::make_unique<Rating>(*this);
     addNotificationState(*this);
     ltv = std::make_unique<Ltv>(*this);
+    loadAds();
     progress = std::make_unique<Progress>(*this);
     gameplayUtils = std::make_unique<GameplayUtils>(*this);
     hintsPopup = std::make_unique<HintsPopup>(*this);
     successOverlay = std::make_unique<SuccessOverlay>(*this);
+}
+
+// The offers and the ad rotation, which seeds the random source as it loads; the settings answer
+// and the back key reach the rotation through its interface.
+void App::loadAds() {
+    offers = std::make_unique<Offers>(*engine_, *alert_, *settings, *ltv, *popups, random_, screen);
+    ads = std::make_unique<Ads>(*engine_, random_, launchArgs.seed, *saver, config, *settings, *bsi,
+                                *ltv, *offers, *adNetworks_);
+    advertisingId = ads->advertisingId();
+    settings->setAdverts(*ads);
+    android_back_button->setAdverts(*ads);
+    sponsorpay_utils = std::make_unique<SponsorpayUtils>(*settings);
+    addStateProvider([this](eng::Json& state) { state["ads"] = ads->describe(); });
 }
 
 void App::watchSaves() {
@@ -154,10 +170,11 @@ void App::sayBrowserFailures() {
 
 void App::registerScenes() {
     auto& scenes = engine_->scenes();
-    scenes.registerScene("scene_title", [this] { return std::make_unique<SceneTitle>(*this); });
+    scenes.registerScene("scene_title",
+                         [this] { return std::make_unique<SceneTitle>(*this, *ads); });
     scenes.registerScene("scene_choose_level",
                          [this] { return std::make_unique<SceneChooseLevel>(*this); });
-    SceneQuestion::registerWith(*this);
+    SceneQuestion::registerWith(*this, *ads);
     registerShowcase(*this);
 }
 
@@ -166,7 +183,7 @@ void App::main() {
     loadModules();
     skin = makeSkin();
     registerScenes();
-    callHook(hooks.startSponsorpay);
+    sponsorpay_utils->start();
     GAMEDATA = std::make_unique<Gamedata>();
     settings->callServer([this] { onSettingsDone(); });
     if (config.platform.android || config.platform.ios) callHook(hooks.initGC);

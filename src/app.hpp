@@ -6,9 +6,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/ad_network.hpp"
 #include "engine/alert.hpp"
 #include "engine/engine.hpp"
 #include "engine/json.hpp"
@@ -26,6 +28,7 @@ struct Gamedata;
 struct Level;
 struct Thing;
 class Bsi;
+class Ads;
 class AndroidBackButton;
 class Buttons;
 class CoinsPopup;
@@ -39,6 +42,7 @@ class Ltv;
 class Particles;
 class Pex;
 class NotificationUtils;
+class Offers;
 class Popups;
 class Progress;
 class Rating;
@@ -47,6 +51,7 @@ class Scroller;
 class Settings;
 class SmartFileLoader;
 class Sounds;
+class SponsorpayUtils;
 class SuccessOverlay;
 class Toast;
 class Utils;
@@ -55,6 +60,9 @@ class UtilsRandom;
 struct AppOptions {
     LaunchOptions launch;
     eng::EngineOptions engine;
+    // The ad networks' clients, for tests; empty: the sandbox clients on a phone, none on a
+    // desktop.
+    std::function<std::unique_ptr<eng::AdNetworks>(eng::Engine&)> adNetworks;
 };
 
 class App {
@@ -63,6 +71,7 @@ class App {
     RandomSource random_;
     std::unique_ptr<eng::Engine> engine_;
     std::unique_ptr<eng::Alert> alert_;
+    std::unique_ptr<eng::AdNetworks> adNetworks_;
 
   public:
     // Null, with a plain message, when the engine cannot start (no display, bad options).
@@ -82,11 +91,12 @@ class App {
     ScreenMetrics screen;
     Skin skin;
     std::unique_ptr<Gamedata> GAMEDATA;
-    std::shared_ptr<Level> currentLevel;  // the pack being played or last played
-    std::shared_ptr<Thing> currentThing;  // the puzzle on the question screen
-    bool fbConnectOfferShown = false;     // the title's offer comes once a run
-    ServerHosts hosts;                    // where requests go; fixed for the run
-    Hooks hooks;                          // services that modules of later stages provide
+    std::shared_ptr<Level> currentLevel;         // the pack being played or last played
+    std::shared_ptr<Thing> currentThing;         // the puzzle on the question screen
+    bool fbConnectOfferShown = false;            // the title's offer comes once a run
+    ServerHosts hosts;                           // where requests go; fixed for the run
+    Hooks hooks;                                 // services that modules of later stages provide
+    std::optional<AdvertisingId> advertisingId;  // _Ad_Id and _Ad_Tracking_Enabled, from the ads
 
     // The shared modules, in load order.
     std::unique_ptr<Log> log;
@@ -109,6 +119,9 @@ class App {
     std::unique_ptr<Settings> settings;
     std::unique_ptr<Rating> rating;
     std::unique_ptr<Ltv> ltv;
+    std::unique_ptr<Offers> offers;
+    std::unique_ptr<Ads> ads;
+    std::unique_ptr<SponsorpayUtils> sponsorpay_utils;
     // The game's own modules.
     std::unique_ptr<Progress> progress;
     std::unique_ptr<GameplayUtils> gameplayUtils;
@@ -135,6 +148,7 @@ class App {
     bool toldUnreadable_ = false;
 
     bool startEngine(std::string* error);
+    void loadAds();
     // Tells the player of saved progress that cannot be read or saved, and retries failed saves
     // every frame and at quit.
     void watchSaves();

@@ -53,9 +53,9 @@ TileState stateOf(const SavedTile& tile) {
 
 }  // namespace
 
-void SceneQuestion::registerWith(App& app) {
-    app.engine().scenes().registerScene(kName,
-                                        [&app] { return std::make_unique<SceneQuestion>(app); });
+void SceneQuestion::registerWith(App& app, Adverts& adverts) {
+    app.engine().scenes().registerScene(
+        kName, [&app, &adverts] { return std::make_unique<SceneQuestion>(app, adverts); });
     app.addStateProvider([&app](eng::Json& state) {
         state["pack"] = app.currentLevel ? eng::Json(app.currentLevel->index) : eng::Json();
         state["thing"] = app.currentThing ? eng::Json(app.currentThing->name) : eng::Json();
@@ -64,8 +64,12 @@ void SceneQuestion::registerWith(App& app) {
     });
 }
 
-SceneQuestion::SceneQuestion(App& app)
-    : app_(app), scope_(app.engine()), finishSequence_(app, scope_), tips_(app) {}
+SceneQuestion::SceneQuestion(App& app, Adverts& adverts)
+    : app_(app),
+      adverts_(adverts),
+      scope_(app.engine()),
+      finishSequence_(app, scope_),
+      tips_(app) {}
 
 // The scene manager runs destroy() before it lets a scene go; at the end of the run the scene
 // outlives the modules and must not reach for them.
@@ -534,8 +538,7 @@ void SceneQuestion::finish() {
     app_.progress->clearQuestionInPlay(*pack_);
     app_.engine().services().logEvent("Finished question coins = " + std::to_string(coins));
     // At most one of an advert and the rating question.
-    if (!(app_.hooks.possiblyShowInterstitial && app_.hooks.possiblyShowInterstitial()))
-        app_.rating->checkforRatingPopup();
+    if (!adverts_.possiblyShowInterstitial()) app_.rating->checkforRatingPopup();
 }
 
 void SceneQuestion::onContinue() {

@@ -20,6 +20,7 @@
 #include "gameplay/question_finish.hpp"
 #include "gameplay/question_layout.hpp"
 #include "gameplay/question_tips.hpp"
+#include "state/adverts.hpp"
 
 namespace eng {
 enum class AppEvent;
@@ -53,9 +54,9 @@ class SceneQuestion : public eng::Scene {
     static constexpr int kReminderEveryFrames = 60 * 10;
 
     // Registers the scene and its automation state with the app.
-    static void registerWith(App& app);
+    static void registerWith(App& app, Adverts& adverts);
 
-    explicit SceneQuestion(App& app);
+    SceneQuestion(App& app, Adverts& adverts);
     ~SceneQuestion() override;
 
     void create(eng::Group& view) override;
@@ -78,6 +79,7 @@ class SceneQuestion : public eng::Scene {
 
   private:
     App& app_;
+    Adverts& adverts_;
     // What this showing started; cancelled when the screen hides.
     eng::Scope scope_;
     FinishSequence finishSequence_;

@@ -20,7 +20,8 @@
 
 namespace game {
 
-SceneTitle::SceneTitle(App& app) : app_(app), scope_(app.engine()) {}
+SceneTitle::SceneTitle(App& app, Adverts& adverts)
+    : app_(app), adverts_(adverts), scope_(app.engine()) {}
 
 void SceneTitle::create(eng::Group& view) {
     addBackground(view);
@@ -143,8 +144,7 @@ void SceneTitle::show(eng::Phase phase) {
         return;
     }
     // At most one of an advert and the rating question.
-    if (!(app_.hooks.possiblyShowInterstitial && app_.hooks.possiblyShowInterstitial()))
-        app_.rating->checkforRatingPopup();
+    if (!adverts_.possiblyShowInterstitial()) app_.rating->checkforRatingPopup();
     queuedGotoScene_ = false;
     app_.engine().scenes().removeHidden();
     app_.currentLevel = nullptr;

@@ -6,6 +6,7 @@
 
 #include "engine/scene.hpp"
 #include "engine/scope.hpp"
+#include "state/adverts.hpp"
 
 namespace game {
 
@@ -17,7 +18,7 @@ class SceneTitle : public eng::Scene {
     static constexpr double kLogoShrinkDelayMs = 660;
     static constexpr double kLogoShrinkMs = 200;
 
-    explicit SceneTitle(App& app);
+    SceneTitle(App& app, Adverts& adverts);
 
     void create(eng::Group& view) override;
     void show(eng::Phase phase) override;
@@ -33,6 +34,7 @@ class SceneTitle : public eng::Scene {
 
   private:
     App& app_;
+    Adverts& adverts_;
     // What this showing started; cancelled when the screen hides.
     eng::Scope scope_;
     bool queuedGotoScene_ = false;

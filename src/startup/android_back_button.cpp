@@ -46,7 +46,7 @@ bool AndroidBackButton::onKey(const eng::KeyEvent& key) {
             app_.popups->pop(true);
             return true;
         case BackAction::ExitDialog:
-            callHook(app_.hooks.possiblyShowExitAd);
+            if (adverts_) adverts_->possiblyShowExitAd();
             exitDialogShow();
             return true;
     }

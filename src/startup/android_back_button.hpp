@@ -8,6 +8,7 @@
 
 #include "engine/input.hpp"
 #include "engine/scope.hpp"
+#include "state/adverts.hpp"
 
 namespace game {
 
@@ -35,11 +36,15 @@ class AndroidBackButton {
   public:
     explicit AndroidBackButton(App& app);
 
+    // The rotation that may show an exit advert; the App hands it over once the rotation is made.
+    void setAdverts(Adverts& adverts) { adverts_ = &adverts; }
+
     // "Exit Game" / "Are you sure?": "Yes" ends the app.
     void exitDialogShow();
 
   private:
     App& app_;
+    Adverts* adverts_ = nullptr;
     BackKeyDecider decider_;
     eng::Scope scope_;
 

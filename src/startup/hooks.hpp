@@ -1,19 +1,13 @@
 // The points where the online modules call services that other modules provide: the analytics
-// clients, the ad rotation, the reward, attribution and push services, and the Facebook session. An
+// clients, the reward, attribution and push services, and the Facebook session. An
 // empty hook does nothing, so the callers stay the same whether or not the provider exists.
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <utility>
 
 namespace game {
-
-struct AdvertisingId {
-    std::string id;
-    bool trackingEnabled = false;
-};
 
 // How the game-analytics client is set up once the settings have named its keys.
 struct GameAnalyticsOptions {
@@ -45,11 +39,6 @@ struct Hooks {
                        const std::string& build)>
         startGameAnalytics;
     std::function<void(const std::string& event)> gameAnalyticsDesignEvent;
-    std::function<void()> initAdProviders;
-    std::function<void()> possiblyShowStartupAd;
-    // True when an advert was shown (the rating question then waits for another turn).
-    std::function<bool()> possiblyShowInterstitial;
-    std::function<void()> possiblyShowExitAd;
     std::function<void()> initKiip;
     std::function<void()> initAppsFlyer;
     std::function<void(const std::string& event, const std::string& value)> appsFlyerEvent;
@@ -65,12 +54,8 @@ struct Hooks {
     std::function<void(const AppRequestsOptions&)> getAppRequests;
     // The Facebook fields of a command, starting with "&".
     std::function<std::string()> generateFbParams;
-    // The offers service, started during the entry sequence.
-    std::function<void()> startSponsorpay;
     // Sign-in to the phone's game network: at start and again on the application-start event.
     std::function<void()> initGC;
-    // The platform's advertising identifier, when its service gives one.
-    std::function<std::optional<AdvertisingId>()> advertisingId;
 };
 
 // Calls a hook when it is set.

@@ -94,11 +94,9 @@ std::string getParametersForServer(const App& app) {
     p.addEncoded("ifa", device.IFA);
     p.add("ifate", device.IFATE);
     p.addEncoded("ifv", device.IFV);
-    if (app.hooks.advertisingId) {
-        if (std::optional<AdvertisingId> ad = app.hooks.advertisingId()) {
-            p.addEncoded("Ad_Id", ad->id);
-            p.addEncoded("Ad_Tracking_Enabled", word(ad->trackingEnabled));
-        }
+    if (const std::optional<AdvertisingId>& ad = app.advertisingId) {
+        p.addEncoded("Ad_Id", ad->id);
+        p.addEncoded("Ad_Tracking_Enabled", word(ad->trackingEnabled));
     }
     p.add("fps", FPS);
     p.addEncoded("did", device.UUID);

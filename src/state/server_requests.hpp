@@ -21,6 +21,13 @@ struct ServerHosts {
     std::string appTrailers;  // likewise
 };
 
+// The platform's advertising identifier and whether its service allows tracking; fixed for the
+// run.
+struct AdvertisingId {
+    std::string id;
+    bool trackingEnabled = false;
+};
+
 // The build's default hosts.
 ServerHosts defaultServerHosts();
 // "http://host:8080/" or "host:8080" -> "host:8080": the form ServerHosts keeps.

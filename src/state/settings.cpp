@@ -295,10 +295,12 @@ void Settings::reportDoneAndSave(std::optional<int> status, const nlohmann::json
         else
             incrementCounter("noDialogStreak");
         app_.saver->Save(savedData, kDocument);
-        Hooks& hooks = app_.hooks;
-        callHook(hooks.initAdProviders);
-        if (!dialogShown) callHook(hooks.possiblyShowStartupAd);
+        if (adverts_) {
+            adverts_->initAdProviders();
+            if (!dialogShown) adverts_->possiblyShowStartupAd();
+        }
         if (getBool("enableAppTrailersS2S", false)) sendAppTrailersNotice();
+        Hooks& hooks = app_.hooks;
         callHook(hooks.initKiip);
         callHook(hooks.initAppsFlyer);
     }

@@ -13,6 +13,7 @@
 
 #include "engine/http.hpp"
 #include "engine/timer.hpp"
+#include "state/adverts.hpp"
 #include "toolkit/toast.hpp"
 
 namespace game {
@@ -56,6 +57,9 @@ class Settings {
     // handled, the request failed, or kTimeoutMs passed without an answer.
     void callServer(std::function<void()> done, CallServerOptions options = {});
 
+    // The rotation the answer starts; the App hands it over once the rotation is made.
+    void setAdverts(Adverts& adverts) { adverts_ = &adverts; }
+
     // Milliseconds the successful settings call took, or kNoLatency while there was none.
     double getInternetLatency() const { return latencyMs_; }
 
@@ -69,6 +73,7 @@ class Settings {
 
   private:
     App& app_;
+    Adverts* adverts_ = nullptr;
     // The table's defaults as they stand: the built-in ones, then the game's own.
     nlohmann::json defaults_;
     // Keys whose bad value has been reported, so that a key read every frame says so once.

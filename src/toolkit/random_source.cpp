@@ -1,11 +1,15 @@
 #include "toolkit/random_source.hpp"
 
-#include <ctime>
 #include <limits>
 
 namespace game {
 
 RandomSource::RandomSource(uint64_t seed) : seed_(seed), engine_(seed) {}
+
+void RandomSource::reseed(uint64_t seed) {
+    seed_ = seed;
+    engine_.seed(seed);
+}
 
 int64_t RandomSource::uniform(int64_t n) {
     if (n < 1) return 1;
@@ -19,10 +23,6 @@ double RandomSource::unit() {
 unsigned RandomSource::childSeed() {
     return std::uniform_int_distribution<unsigned>(0,
                                                    std::numeric_limits<unsigned>::max())(engine_);
-}
-
-uint64_t seedFromClock() {
-    return static_cast<uint64_t>(std::time(nullptr));
 }
 
 }  // namespace game

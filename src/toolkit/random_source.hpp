@@ -9,8 +9,11 @@ namespace game {
 
 class RandomSource {
   public:
+    // Unseeded until reseed: the ad rotation seeds it once, as it loads.
+    RandomSource() = default;
     explicit RandomSource(uint64_t seed);
 
+    void reseed(uint64_t seed);
     uint64_t seed() const { return seed_; }
 
     // A whole number drawn uniformly from 1..n (1 for n below 1).
@@ -21,11 +24,8 @@ class RandomSource {
     unsigned childSeed();
 
   private:
-    uint64_t seed_;
+    uint64_t seed_ = 0;
     std::mt19937_64 engine_;
 };
-
-// The current time in seconds, which seeds a run given no seed.
-uint64_t seedFromClock();
 
 }  // namespace game

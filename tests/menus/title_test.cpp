@@ -180,15 +180,20 @@ TEST_F(TitleTest, FriendsRequestsAreFetchedOnlyForALoggedInPlayer) {
 }
 
 TEST_F(TitleTest, AnAdvertShownTakesTheRatingQuestionsTurn) {
-    int adverts = 0;
-    app->hooks.possiblyShowInterstitial = [&] { return ++adverts % 2 == 0; };
+    // AppLovin takes every interstitial, with no spacing; the chance decides.
+    recordingAdNetworks = true;
+    settingsAnswer = R"({"applovin_interstitial_share":1,"ads_interstitial_chance":0,)"
+                     R"("ads_min_seconds_between_interstitials":0,)"
+                     R"("ads_min_seconds_into_session_before_interstitial":0})";
+    start();
     const auto checks = [&] { return app->state()["rating"]["numberOfChecks"].get<int>(); };
     const int before = checks();
     backToTitle();  // no advert: the rating check counts
     EXPECT_EQ(checks(), before + 1);
+    app->settings->t["ads_interstitial_chance"] = 100;
     backToTitle();  // an advert: no check
     EXPECT_EQ(checks(), before + 1);
-    EXPECT_EQ(adverts, 2);
+    EXPECT_EQ(adClients[eng::AdNetworkKind::AppLovin]->shows.size(), 1u);
 }
 
 // A friends' or log-in reward of the wrong type or out of range, sent by the server or written

@@ -138,6 +138,8 @@ TEST_F(OnlineE2E, SettingsAnsweredAppliedAndLifetimeValueReported) {
                                                       "ifa",
                                                       "ifate",
                                                       "ifv",
+                                                      "Ad_Id",
+                                                      "Ad_Tracking_Enabled",
                                                       "fps",
                                                       "did",
                                                       "realAppLovinPlugin",
@@ -154,6 +156,10 @@ TEST_F(OnlineE2E, SettingsAnsweredAppliedAndLifetimeValueReported) {
     EXPECT_EQ(field(query, "ltsd"), "0");
     EXPECT_EQ(field(query, "tslu"), field(query, "ftu")) << "first launch: since the epoch";
     EXPECT_EQ(call["headers"].value("Accept-Language", ""), "en-US");
+    // The install's own advertising identifier; this phone does not allow tracking.
+    const std::string adId = field(query, "Ad_Id");
+    EXPECT_EQ(adId.size(), 36u + 4 * 2) << adId << ": 8-4-4-4-12 with its dashes encoded";
+    EXPECT_EQ(field(query, "Ad_Tracking_Enabled"), "false");
 
     // The value report goes out 2 s after load, the settings answer being in by then.
     EXPECT_TRUE(requests("Games_ReportLTV").empty());
@@ -190,6 +196,7 @@ TEST_F(OnlineE2E, SettingsAnsweredAppliedAndLifetimeValueReported) {
     EXPECT_EQ(field(settingsCalls[1]["query"], "nsc"), "2");
     EXPECT_EQ(field(settingsCalls[1]["query"], "nds"), "1");
     EXPECT_EQ(field(settingsCalls[1]["query"], "numSessions"), "2");
+    EXPECT_EQ(field(settingsCalls[1]["query"], "Ad_Id"), adId) << "kept for the install";
 }
 
 TEST_F(OnlineE2E, OneLongAdvanceSeesTheNetworkAsAPlayerDoes) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "online_fixture.hpp"
+#include "state/adverts.hpp"
 #include "state/server_requests.hpp"
+#include "toolkit/string_extensions.hpp"
 #include "toolkit/toast.hpp"
 
 using eng::Json;
@@ -12,20 +14,35 @@ namespace {
 
 const char* kSettingsCall = "Command=Games_GetSettings2";
 
+// What the settings answer asks of the ad rotation, noted with the time.
+class NotedAdverts : public game::Adverts {
+  public:
+    explicit NotedAdverts(std::function<void(const char*)> note) : note_(std::move(note)) {}
+    void initAdProviders() override { note_("initAdProviders"); }
+    bool possiblyShowStartupAd(bool) override { return note_("possiblyShowStartupAd"), false; }
+    bool possiblyShowInterstitial(bool) override {
+        return note_("possiblyShowInterstitial"), false;
+    }
+    bool possiblyShowExitAd(bool) override { return note_("possiblyShowExitAd"), false; }
+
+  private:
+    std::function<void(const char*)> note_;
+};
+
 class SettingsTest : public OnlineFixture {
   protected:
-    // What the hooks saw, with the time each ran.
+    // What the hooks and the rotation saw, with the time each ran.
     std::vector<std::pair<std::string, double>> calls;
+    NotedAdverts adverts{[this](const char* what) { calls.emplace_back(what, now()); }};
 
     void recordHooks() {
         auto note = [this](const char* what) {
             return [this, what] { calls.emplace_back(what, now()); };
         };
         game::Hooks& h = app->hooks;
-        h.initAdProviders = note("initAdProviders");
-        h.possiblyShowStartupAd = note("possiblyShowStartupAd");
         h.initKiip = note("initKiip");
         h.initAppsFlyer = note("initAppsFlyer");
+        app->settings->setAdverts(adverts);
     }
     // Launches with the settings answer (if any) queued, and records the hooks of this run.
     void launchWith(std::optional<eng::FakeHttp::Answer> answer, double wall = kStartWall) {
@@ -127,7 +144,9 @@ TEST_F(SettingsTest, TheFirstRequestCarriesEveryCommonParameterInOrder) {
               "&av=126&platform=android&model=SM%2DG900F+%C3%9F&platformVersion=4%2E4%2E2"
               "&ctry=US&lang=en&ftu=" +
                   now + "&avwi=126&tslu=" + now +
-                  "&nsc=1&ltsd=0&nds=0&kindle=false&nook=false&ifa=&ifate=&ifv=&fps=60"
+                  "&nsc=1&ltsd=0&nds=0&kindle=false&nook=false&ifa=&ifate=&ifv=&Ad_Id=" +
+                  *game::strings::urlEncode(app->advertisingId->id) +
+                  "&Ad_Tracking_Enabled=false&fps=60"
                   "&did=0f8e3c2a%2D1b2d%2D4c5e%2D9f60%2D7a8b9c0d1e2f"
                   "&realAppLovinPlugin=true&realChartboostPlugin=true"
                   "&numSessions=1&numAdsViewed=0&numAdsClicked=0&gamesPlayed=0");
@@ -137,7 +156,7 @@ TEST_F(SettingsTest, TheFirstRequestCarriesEveryCommonParameterInOrder) {
 
 TEST_F(SettingsTest, TheAdvertisingIdentifierRidesAlongWhenThereIsOne) {
     launchWith(std::nullopt);
-    app->hooks.advertisingId = [] { return game::AdvertisingId{"ab-12", true}; };
+    app->advertisingId = game::AdvertisingId{"ab-12", true};
     std::string params = game::getParametersForServer(*app);
     EXPECT_NE(params.find("&ifv=&Ad_Id=ab%2D12&Ad_Tracking_Enabled=true&fps=60&"),
               std::string::npos)

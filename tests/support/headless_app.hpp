@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app.hpp"
+#include "engine/recording_ad_network.hpp"
 #include "support/engine_doubles.hpp"
 #include "toolkit/toast.hpp"
 
@@ -21,10 +23,17 @@ class HeadlessApp : public EngineDoubles {
     // Every App of the tests draws from this seed, so a failure replays.
     static constexpr uint64_t kSeed = 20240601;
 
+    // The ad networks' clients as recording doubles, as on a phone, when a test sets this; the
+    // doubles of the App made last.
+    bool recordingAdNetworks = false;
+    std::map<eng::AdNetworkKind, eng::RecordingAdNetwork*> adClients;
+
     game::AppOptions options() {
         game::AppOptions options;
         options.launch.seed = kSeed;
         options.engine = engineOptions();
+        if (recordingAdNetworks)
+            options.adNetworks = [this](eng::Engine&) { return recordingNetworks(); };
         return options;
     }
 
@@ -37,6 +46,20 @@ class HeadlessApp : public EngineDoubles {
         std::string error;
         app = game::App::create(std::move(options), &error);
         ASSERT_TRUE(app) << error;
+    }
+
+    std::unique_ptr<eng::AdNetworks> recordingNetworks() {
+        auto networks = std::make_unique<eng::AdNetworks>();
+        adClients.clear();
+        for (eng::AdNetworkKind kind :
+             {eng::AdNetworkKind::AppLovin, eng::AdNetworkKind::Vungle,
+              eng::AdNetworkKind::AdBuddiz, eng::AdNetworkKind::Chartboost,
+              eng::AdNetworkKind::Appnext}) {
+            auto client = std::make_unique<eng::RecordingAdNetwork>();
+            adClients[kind] = client.get();
+            networks->add(kind, std::move(client));
+        }
+        return networks;
     }
 
     eng::Engine& engine() { return app->engine(); }

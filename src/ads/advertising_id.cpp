@@ -1,0 +1,27 @@
+#include "ads/advertising_id.hpp"
+
+#include "engine/device.hpp"
+#include "engine/json.hpp"
+#include "state/saver.hpp"
+
+namespace game {
+
+AdvertisingId loadAdvertisingId(Saver& saver, const DeviceGlobals& device) {
+    AdvertisingId ad;
+    ad.trackingEnabled = device.IFATE == "true";
+    if (!device.IFA.empty()) {
+        ad.id = device.IFA;
+        return ad;
+    }
+    std::optional<eng::Json> saved = saver.Load(kAdIdDocument);
+    std::optional<std::string> id = saved ? eng::getString(*saved, "id") : std::nullopt;
+    if (id && eng::validDeviceId(*id)) {
+        ad.id = *id;
+        return ad;
+    }
+    ad.id = eng::newDeviceId();
+    saver.Save(eng::Json{{"id", ad.id}}, kAdIdDocument);
+    return ad;
+}
+
+}  // namespace game
