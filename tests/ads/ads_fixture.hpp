@@ -1,0 +1,71 @@
+// The game on a phone with the ad networks' clients as recording doubles (or the sandbox's), the
+// wall clock pinned, and a settings answer that switches the rotation on as each test needs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ads/ads.hpp"
+#include "ads/offers.hpp"
+#include "state/ltv.hpp"
+#include "state/settings.hpp"
+#include "support/headless_app.hpp"
+
+class AdsFixture : public ::testing::Test, public testing_support::HeadlessApp {
+  protected:
+    static constexpr double kStartWall = 1700000000;
+
+    eng::DeviceProfile profile = phone("Android", "9");
+    // The networks' identities of both platforms, so that only what a test changes switches a
+    // network off.
+    eng::Json answer = {{"vungle_appid_android", "v-android"},
+                        {"vungle_appid_ios", "v-ios"},
+                        {"adbuddiz_apppublisherkey_android", "ab-android"},
+                        {"adbuddiz_apppublisherkey_ios", "ab-ios"},
+                        {"chartboost_appid_android", "cb-android"},
+                        {"chartboost_signature_android", "cb-sig-android"},
+                        {"chartboost_appid_ios", "cb-ios"},
+                        {"chartboost_signature_ios", "cb-sig-ios"},
+                        {"appnext_placementid_android", "an-android"},
+                        {"appnext_placementid_ios", "an-ios"}};
+    double answerDelayMs = 0;
+
+    static eng::DeviceProfile phone(const std::string& platform, const std::string& version) {
+        eng::DeviceProfile p;
+        p.platformName = platform;
+        p.platformVersion = version;
+        p.model = "Phone";
+        p.uuid = "0f8e3c2a-1b2d-4c5e-9f60-7a8b9c0d1e2f";
+        return p;
+    }
+
+    // Starts the game with the answer, up to its arrival (and the title screen).
+    void launch(game::AppOptions o) {
+        o.engine.profile = profile;
+        o.engine.launchApps = false;
+        create(std::move(o));
+        if (!app) return;
+        engine().clock().setWallSeconds(kStartWall);
+        http->answer("Command=Games_GetSettings2", {answerDelayMs, 200, eng::dumpJson(answer)});
+        app->main();
+        advance(std::max(answerDelayMs, 3500.0) + 100);
+    }
+    void launch() {
+        recordingAdNetworks = true;
+        launch(options());
+    }
+
+    game::Ads& ads() { return *app->ads; }
+    eng::RecordingAdNetwork& client(eng::AdNetworkKind kind) { return *adClients.at(kind); }
+    int64_t counter(const char* field) { return app->ltv->data()[field].get<int64_t>(); }
+    // Past the first seconds of the session, in which no interstitial shows (the title screen's
+    // at start-up among them).
+    void pastSessionStart() {
+        laterBy(app->settings->getInt("ads_min_seconds_into_session_before_interstitial", 0));
+    }
+    // Moves the wall clock on without running frames.
+    void laterBy(double seconds) {
+        engine().clock().setWallSeconds(engine().clock().wallSecondsExact() + seconds);
+    }
+};

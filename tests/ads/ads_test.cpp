@@ -1,0 +1,343 @@
+#include "ads/ads.hpp"
+
+#include <gtest/gtest.h>
+
+#include "ads_fixture.hpp"
+#include "content/gamedata.hpp"
+#include "content/level.hpp"
+#include "state/bsi.hpp"
+#include "state/progress.hpp"
+
+namespace {
+
+using eng::AdNetworkKind;
+using game::AdOccasion;
+using game::AdProvider;
+
+class AdsTest : public AdsFixture {};
+
+TEST_F(AdsTest, SharesTwoAndOneGiveAppLovinTwoDrawsInThree) {
+    answer["applovin_interstitial_share"] = 2;
+    answer["chartboost_interstitial_share"] = 1;
+    launch();
+    EXPECT_EQ(ads().drawList(AdOccasion::Interstitial), (std::vector<int>{1, 1, 6}));
+    EXPECT_TRUE(ads().drawList(AdOccasion::Startup).empty());
+    // The failures keep the value tracking out of the count.
+    client(AdNetworkKind::AppLovin).failAfterShow = true;
+    client(AdNetworkKind::Chartboost).failAfterShow = true;
+    const int draws = 3000;
+    for (int i = 0; i < draws; ++i) ASSERT_TRUE(ads().possiblyShowInterstitial(true));
+    const double share = double(client(AdNetworkKind::AppLovin).shows.size()) / draws;
+    EXPECT_NEAR(share, 2.0 / 3, 0.03);
+    EXPECT_EQ(client(AdNetworkKind::AppLovin).shows.size() +
+                  client(AdNetworkKind::Chartboost).shows.size(),
+              size_t(draws));
+}
+
+TEST_F(AdsTest, AChanceOfHundredAlwaysPassesAndZeroNever) {
+    answer["applovin_interstitial_share"] = 1;
+    answer["applovin_exit_share"] = 1;
+    answer["ads_min_seconds_between_interstitials"] = 0;
+    launch();
+    pastSessionStart();
+    client(AdNetworkKind::AppLovin).failAfterShow = true;
+    for (int chance : {100, 0}) {
+        SCOPED_TRACE(chance);
+        app->settings->t["ads_interstitial_chance"] = chance;
+        app->settings->t["ads_exit_chance"] = chance;
+        int shown = 0;
+        for (int i = 0; i < 200; ++i)
+            shown += ads().possiblyShowInterstitial() + ads().possiblyShowExitAd();
+        EXPECT_EQ(shown, chance == 100 ? 400 : 0);
+    }
+}
+
+TEST_F(AdsTest, ADisplayedAdvertHoldsTheNextInterstitialForTheSpacing) {
+    answer["applovin_interstitial_share"] = 1;
+    answer["ads_interstitial_chance"] = 100;
+    launch();
+    pastSessionStart();
+    ASSERT_TRUE(ads().possiblyShowInterstitial());
+    EXPECT_EQ(ads().lastAdTime(), engine().clock().wallSeconds());
+    laterBy(100);
+    EXPECT_FALSE(ads().possiblyShowInterstitial()) << "100 s of 180";
+    laterBy(81);
+    EXPECT_TRUE(ads().possiblyShowInterstitial()) << "181 s";
+    EXPECT_EQ(client(AdNetworkKind::AppLovin).shows.size(), 2u);
+    EXPECT_EQ(counter("numAdsViewed"), 2) << "each displayed report counts a view";
+}
+
+TEST_F(AdsTest, InterstitialsWaitForTheSessionsFirstSeconds) {
+    answer["applovin_interstitial_share"] = 1;
+    answer["ads_interstitial_chance"] = 100;
+    launch();
+    EXPECT_TRUE(client(AdNetworkKind::AppLovin).shows.empty()) << "the title's ask came too early";
+    laterBy(85);
+    EXPECT_FALSE(ads().possiblyShowInterstitial());
+    laterBy(2);
+    EXPECT_EQ(engine().clock().wallSeconds() - app->bsi->getTimeOfThisSessionStartup(), 90);
+    EXPECT_TRUE(ads().possiblyShowInterstitial());
+}
+
+TEST_F(AdsTest, AStartupAdFollowsASecondLaterAndDelaysTheFirstInterstitial) {
+    answer["ads_startup_chance"] = 100;
+    answer["vungle_startup_share"] = 1;
+    answer["applovin_interstitial_share"] = 1;
+    answer["ads_interstitial_chance"] = 100;
+    answerDelayMs = 400;
+    recordingAdNetworks = true;
+    game::AppOptions o = options();
+    o.engine.profile = profile;
+    create(std::move(o));
+    engine().clock().setWallSeconds(kStartWall);
+    http->answer("Command=Games_GetSettings2", {answerDelayMs, 200, eng::dumpJson(answer)});
+    app->main();
+    advance(answerDelayMs + 900);
+    EXPECT_TRUE(client(AdNetworkKind::Vungle).shows.empty()) << "not before a second has passed";
+    advance(200);
+    ASSERT_EQ(client(AdNetworkKind::Vungle).shows.size(), 1u);
+    EXPECT_FALSE(client(AdNetworkKind::Vungle).shows[0].sound);
+    EXPECT_EQ(app->state()["ads"]["shown"],
+              eng::Json::parse(R"([{"occasion":"startup","provider":2}])"));
+    EXPECT_EQ(engine().services().events().back(), "showAd startup");
+    EXPECT_EQ(ads().lastAdTime(), engine().clock().wallSeconds());
+
+    laterBy(100);
+    EXPECT_FALSE(ads().possiblyShowInterstitial());
+    laterBy(81);
+    EXPECT_TRUE(ads().possiblyShowInterstitial());
+    EXPECT_EQ(engine().services().events().back(), "showAd interstitial");
+}
+
+TEST_F(AdsTest, ALateSettingsAnswerStartsTheClientsButNoUnforcedAdvertShows) {
+    answer["ads_startup_chance"] = 100;
+    answer["ads_interstitial_chance"] = 100;
+    answer["ads_exit_chance"] = 100;
+    for (const char* occasion : {"startup", "interstitial", "exit"})
+        answer[std::string("applovin_") + occasion + "_share"] = 1;
+    answerDelayMs = 6000;
+    launch();
+    EXPECT_NEAR(app->settings->getInternetLatency(), 6000, 20);
+    EXPECT_TRUE(client(AdNetworkKind::AppLovin).started);
+    EXPECT_EQ(client(AdNetworkKind::AppLovin).identity.appId, game::Ads::kAppLovinSdkKey);
+    advance(1500);
+    EXPECT_FALSE(ads().possiblyShowInterstitial());
+    EXPECT_FALSE(ads().possiblyShowExitAd());
+    EXPECT_FALSE(ads().possiblyShowStartupAd());
+    EXPECT_TRUE(client(AdNetworkKind::AppLovin).shows.empty()) << "not even the startup ad";
+    EXPECT_TRUE(ads().possiblyShowInterstitial(true)) << "a forced one passes";
+}
+
+TEST_F(AdsTest, BeforeAnyAnswerTheListsAreEmptyAndNothingStarts) {
+    recordingAdNetworks = true;
+    game::AppOptions o = options();
+    o.engine.profile = profile;
+    create(std::move(o));
+    http->setOffline(true);
+    app->main();
+    advance(3600);
+    EXPECT_EQ(scene(), "scene_title");
+    for (AdOccasion occasion : game::kAdOccasions) EXPECT_TRUE(ads().drawList(occasion).empty());
+    EXPECT_FALSE(ads().possiblyShowInterstitial(true)) << "even forced: nothing to draw";
+    for (auto& [kind, c] : adClients) EXPECT_FALSE(c->started) << eng::adNetworkName(kind);
+}
+
+TEST_F(AdsTest, AnIosVungleIdOfEightXSwitchesVungleOff) {
+    profile = phone("iPhone OS", "9.3");
+    answer["vungle_appid_ios"] = "xxxxxxxx";
+    for (const char* occasion : {"startup", "interstitial", "exit"}) {
+        answer[std::string("vungle_") + occasion + "_share"] = 3;
+        answer[std::string("chartboost_") + occasion + "_share"] = 1;
+    }
+    launch();
+    EXPECT_TRUE(ads().switchedOff(AdProvider::Vungle));
+    for (const char* occasion : {"startup", "interstitial", "exit"})
+        EXPECT_EQ(app->settings->t[std::string("vungle_") + occasion + "_share"], 0) << occasion;
+    EXPECT_EQ(ads().drawList(AdOccasion::Exit), (std::vector<int>{6}));
+    EXPECT_FALSE(client(AdNetworkKind::Vungle).started);
+    EXPECT_TRUE(client(AdNetworkKind::Chartboost).started);
+    EXPECT_EQ(client(AdNetworkKind::Chartboost).identity.appId, "cb-ios");
+    EXPECT_EQ(client(AdNetworkKind::Chartboost).identity.signature, "cb-sig-ios");
+    EXPECT_EQ(client(AdNetworkKind::Chartboost).preloads, 1);
+}
+
+struct VersionCase {
+    const char* version;
+    std::vector<AdProvider> off;
+};
+
+class AdsVersionTest : public AdsFixture, public testing::WithParamInterface<VersionCase> {};
+
+TEST_P(AdsVersionTest, OldAndroidVersionsSwitchNetworksOff) {
+    profile = phone("Android", GetParam().version);
+    launch();
+    std::vector<AdProvider> off;
+    for (AdProvider p :
+         {AdProvider::Vungle, AdProvider::AdBuddiz, AdProvider::Chartboost, AdProvider::Appnext})
+        if (ads().switchedOff(p)) off.push_back(p);
+    EXPECT_EQ(off, GetParam().off);
+    EXPECT_TRUE(ads().switchedOff(AdProvider::PlayHaven)) << "always";
+    EXPECT_TRUE(ads().switchedOff(AdProvider::Offers)) << "no offers in the settings";
+    EXPECT_FALSE(ads().switchedOff(AdProvider::AppLovin));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, AdsVersionTest,
+    testing::Values(VersionCase{"2.2.1", {AdProvider::Chartboost}}, VersionCase{"10", {}},
+                    VersionCase{"2.3", {}},
+                    VersionCase{"2.1",
+                                {AdProvider::Vungle, AdProvider::Chartboost, AdProvider::Appnext}},
+                    VersionCase{"2.0",
+                                {AdProvider::Vungle, AdProvider::AdBuddiz, AdProvider::Chartboost,
+                                 AdProvider::Appnext}},
+                    VersionCase{"1.6",
+                                {AdProvider::Vungle, AdProvider::AdBuddiz, AdProvider::Chartboost,
+                                 AdProvider::Appnext}}));
+
+TEST(SystemVersion, LeadingNumbers) {
+    struct Case {
+        const char* text;
+        int major, minor;
+    } cases[] = {{"2.2.1", 2, 2}, {"10", 10, -1}, {"4.4.2", 4, 4}, {"", -1, -1}, {"beta", -1, -1}};
+    for (const Case& c : cases) {
+        game::SystemVersion v = game::parseSystemVersion(c.text);
+        EXPECT_EQ(v.major, c.major) << c.text;
+        EXPECT_EQ(v.minor, c.minor) << c.text;
+    }
+}
+
+TEST_F(AdsTest, ADesktopHasNoClientsSoNoAdverts) {
+    profile = phone("Linux", "6.1");
+    answer["applovin_interstitial_share"] = 1;
+    answer["ads_interstitial_chance"] = 100;
+    launch(options());  // the device's own clients: none on a desktop
+    for (AdProvider p : {AdProvider::AppLovin, AdProvider::Vungle, AdProvider::AdBuddiz,
+                         AdProvider::Chartboost, AdProvider::Appnext})
+        EXPECT_TRUE(ads().switchedOff(p)) << int(p);
+    EXPECT_FALSE(ads().possiblyShowInterstitial(true));
+}
+
+TEST_F(AdsTest, AdBuddizWithNoAdReadyGivesFalseAndTheRatingPromptItsTurn) {
+    answer["adbuddiz_interstitial_share"] = 1;
+    answer["ads_interstitial_chance"] = 100;
+    launch();
+    pastSessionStart();
+    client(AdNetworkKind::AdBuddiz).adReady = false;
+    EXPECT_EQ(client(AdNetworkKind::AdBuddiz).preloads, 1);
+    EXPECT_FALSE(ads().possiblyShowInterstitial());
+    EXPECT_TRUE(client(AdNetworkKind::AdBuddiz).shows.empty());
+    EXPECT_EQ(engine().services().events().back(), "showAd interstitial");
+    EXPECT_EQ(ads().lastAdTime(), 0) << "no retry and no spacing";
+
+    // A solved puzzle: the rotation says no, so the rating check counts.
+    const auto checks = [&] { return app->state()["rating"]["numberOfChecks"].get<int>(); };
+    const int before = checks();
+    // A pack played before: no first-play tips.
+    auto other = app->GAMEDATA->levels.at(10);
+    app->progress->recordSolve(*other, *other->things[0], 50, 1);
+    app->currentLevel = app->GAMEDATA->levels.at(1);
+    ASSERT_TRUE(engine().scenes().gotoScene("scene_question"));
+    advance(500);
+    for (char c : app->state()["thing"].get<std::string>()) {
+        for (auto phase : {eng::KeyEvent::Phase::Down, eng::KeyEvent::Phase::Up}) {
+            injectKey(std::string(1, char(std::tolower(c))), phase);
+            frame();
+        }
+    }
+    for (int i = 0; i < 60 && !app->state()["solved"].get<bool>(); ++i) frame();
+    ASSERT_TRUE(app->state()["solved"].get<bool>());
+    EXPECT_EQ(checks(), before + 1);
+    EXPECT_TRUE(client(AdNetworkKind::AdBuddiz).shows.empty());
+}
+
+TEST_F(AdsTest, NetworkReportsCountViewsAndClicksAndAFailureChangesNothing) {
+    for (const char* p : {"applovin", "vungle", "chartboost", "appnext"})
+        answer[std::string(p) + "_exit_share"] = 1;
+    launch();
+    struct Case {
+        AdNetworkKind kind;
+        eng::AdReport report;
+        int views, clicks;
+        bool restartsSpacing;
+    } cases[] = {
+        {AdNetworkKind::AppLovin, eng::AdReport::Displayed, 1, 0, true},
+        {AdNetworkKind::AppLovin, eng::AdReport::Clicked, 0, 1, false},
+        {AdNetworkKind::Chartboost, eng::AdReport::Clicked, 0, 1, false},
+        {AdNetworkKind::Chartboost, eng::AdReport::Failed, 0, 0, false},
+        {AdNetworkKind::Vungle, eng::AdReport::Displayed, 1, 0, true},
+        {AdNetworkKind::Vungle, eng::AdReport::Clicked, 0, 0, false},
+        {AdNetworkKind::AppLovin, eng::AdReport::Hidden, 0, 0, false},
+        {AdNetworkKind::Appnext, eng::AdReport::Displayed, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(eng::adNetworkName(c.kind)) + " " + std::to_string(int(c.report)));
+        laterBy(1000);
+        const int64_t views = counter("numAdsViewed"), clicks = counter("numAdsClicked");
+        const int64_t last = ads().lastAdTime();
+        client(c.kind).report(c.report);
+        EXPECT_EQ(counter("numAdsViewed"), views + c.views);
+        EXPECT_EQ(counter("numAdsClicked"), clicks + c.clicks);
+        EXPECT_EQ(ads().lastAdTime(), c.restartsSpacing ? engine().clock().wallSeconds() : last);
+    }
+}
+
+TEST_F(AdsTest, EachNetworkIsShownAsItsClientWants) {
+    answer["vungle_enable_sound"] = true;
+    answer["ads_exit_chance"] = 100;
+    launch();
+    struct Case {
+        const char* prefix;
+        AdNetworkKind kind;
+        bool acceptShow;
+        bool result;
+        int views;  // counted by the rotation itself, not by a report
+    } cases[] = {
+        {"applovin", AdNetworkKind::AppLovin, false, true, 0},
+        {"chartboost", AdNetworkKind::Chartboost, false, true, 0},
+        {"vungle", AdNetworkKind::Vungle, false, false, 0},
+        {"vungle", AdNetworkKind::Vungle, true, true, 0},
+        {"appnext", AdNetworkKind::Appnext, true, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.prefix) + (c.acceptShow ? " taken" : " refused"));
+        // A fresh launch per case: the lists are built once per launch.
+        for (const char* p : {"applovin", "vungle", "chartboost", "appnext"})
+            answer[std::string(p) + "_exit_share"] = p == std::string(c.prefix) ? 1 : 0;
+        launch();
+        client(c.kind).acceptShow = c.acceptShow;
+        client(c.kind).failAfterShow = true;
+        const int64_t views = counter("numAdsViewed");
+        EXPECT_EQ(ads().possiblyShowExitAd(), c.result);
+        ASSERT_EQ(client(c.kind).shows.size(), 1u);
+        EXPECT_EQ(client(c.kind).shows[0].sound, c.kind == AdNetworkKind::Vungle);
+        EXPECT_EQ(counter("numAdsViewed"), views + c.views);
+        EXPECT_EQ(ads().shown().size(), c.result ? 1u : 0u);
+    }
+}
+
+TEST_F(AdsTest, ShowAdByProviderShowsVungleAtOnceAndIgnoresOtherNames) {
+    answer["vungle_interstitial_share"] = 1;
+    launch();
+    ads().showAdByProvider("applovin");
+    EXPECT_TRUE(client(AdNetworkKind::AppLovin).shows.empty());
+    ads().showAdByProvider("vungle");
+    EXPECT_EQ(client(AdNetworkKind::Vungle).shows.size(), 1u);
+    EXPECT_TRUE(ads().shown().empty()) << "no occasion";
+}
+
+TEST_F(AdsTest, AutomationSeesTheRotation) {
+    answer["applovin_interstitial_share"] = 2;
+    answer["chartboost_exit_share"] = 1;
+    answer["ads_interstitial_chance"] = 100;
+    launch();
+    pastSessionStart();
+    ASSERT_TRUE(ads().possiblyShowInterstitial());
+    eng::Json state = app->state()["ads"];
+    EXPECT_EQ(state["drawLists"],
+              eng::Json::parse(R"({"interstitial":[1,1],"startup":[],"exit":[6]})"));
+    EXPECT_EQ(state["switchedOff"], eng::Json::parse("[3,5]"));
+    EXPECT_EQ(state["lastAdTime"], engine().clock().wallSeconds());
+    EXPECT_EQ(state["shown"], eng::Json::parse(R"([{"occasion":"interstitial","provider":1}])"));
+}
+
+}  // namespace
