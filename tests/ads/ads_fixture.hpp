@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ads/ads.hpp"
 #include "ads/offers.hpp"
@@ -30,6 +32,8 @@ class AdsFixture : public ::testing::Test, public testing_support::HeadlessApp {
                         {"appnext_placementid_android", "an-android"},
                         {"appnext_placementid_ios", "an-ios"}};
     double answerDelayMs = 0;
+    // More answers of the network, by a part of their address.
+    std::vector<std::pair<std::string, eng::FakeHttp::Answer>> answers;
 
     static eng::DeviceProfile phone(const std::string& platform, const std::string& version) {
         eng::DeviceProfile p;
@@ -48,6 +52,7 @@ class AdsFixture : public ::testing::Test, public testing_support::HeadlessApp {
         if (!app) return;
         engine().clock().setWallSeconds(kStartWall);
         http->answer("Command=Games_GetSettings2", {answerDelayMs, 200, eng::dumpJson(answer)});
+        for (const auto& [part, given] : answers) http->answer(part, given);
         app->main();
         advance(std::max(answerDelayMs, 3500.0) + 100);
     }
@@ -63,6 +68,29 @@ class AdsFixture : public ::testing::Test, public testing_support::HeadlessApp {
     // at start-up among them).
     void pastSessionStart() {
         laterBy(app->settings->getInt("ads_min_seconds_into_session_before_interstitial", 0));
+    }
+    // The visible object of that name, topmost first.
+    std::optional<eng::ObjectInfo> find(const std::string& name) {
+        auto all = engine().stage().describeVisible();
+        for (auto it = all.rbegin(); it != all.rend(); ++it)
+            if (it->name == name || (it->kind == "button" && it->text == name)) return *it;
+        return std::nullopt;
+    }
+    bool showsText(const std::string& text) {
+        for (const auto& o : engine().stage().describeVisible())
+            if (o.text == text && o.alpha > 0) return true;
+        return false;
+    }
+    // A tap at the centre of the named object; false when it is not shown.
+    bool tap(const std::string& name) {
+        auto o = find(name);
+        if (!o) return false;
+        const float x = o->x + o->width / 2, y = o->y + o->height / 2;
+        touch(eng::TouchPhase::Began, x, y);
+        advance(100);
+        touch(eng::TouchPhase::Ended, x, y);
+        advance(50);
+        return true;
     }
     // Moves the wall clock on without running frames.
     void laterBy(double seconds) {
