@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "services/appsflyer_utils.hpp"
+#include "services/gamethrive_utils.hpp"
+#include "services/kiip_utils.hpp"
 #include "state/bsi.hpp"
 #include "state/language.hpp"
 #include "state/ltv.hpp"
@@ -70,6 +73,10 @@ void FuzzApp::clearDocuments() {
 
 void FuzzApp::reloadOnlineModules() {
     game::App& a = *app_;
+    // The services hold the modules below.
+    a.appsflyer_utils.reset();
+    a.kiip_utils.reset();
+    a.gamethrive_utils.reset();
     a.ltv.reset();
     a.settings.reset();
     a.language.reset();
@@ -80,8 +87,9 @@ void FuzzApp::reloadOnlineModules() {
     // The translation table's download ends at once, so no request outlives its loader.
     http_->answer("/vek/language.jsp", {0, 404, ""});
     a.language = std::make_unique<game::Language>(a);
-    a.settings = std::make_unique<game::Settings>(a);
-    a.ltv = std::make_unique<game::Ltv>(a);
+    a.settings = std::make_unique<game::Settings>(a, a.startServicesAfterSettings());
+    a.ltv = std::make_unique<game::Ltv>(a, a.ltvListeners());
+    a.loadServices();
 }
 
 void FuzzApp::advance(double ms) {

@@ -109,6 +109,10 @@ void GameServer::route() {
                logged([this](const auto& req, auto& res) { answerCommand(req, res, false); }));
     http_.Post("/es/s/Ctrl", logged(wrongMethod));
     http_.Get("/es/s/CP", logged(wrongMethod));
+    // The analytics events the game posts, JSON lines; the request log keeps them.
+    http_.Post("/analytics", logged([](const auto&, auto& res) {
+                   send(res, jsonAnswer(200, {{"status", 0}}));
+               }));
     http_.Get("/_state", logged([this](const auto&, auto& res) {
                   send(res, jsonAnswer(200, commands_.state()));
               }));

@@ -16,6 +16,9 @@
 #include "rewards/coins_popup.hpp"
 #include "rewards/notification_utils.hpp"
 #include "rewards/rating.hpp"
+#include "services/appsflyer_utils.hpp"
+#include "services/gamethrive_utils.hpp"
+#include "services/kiip_utils.hpp"
 #include "startup/android_back_button.hpp"
 #include "startup/globals.hpp"
 #include "state/bsi.hpp"
@@ -105,10 +108,11 @@ void App::loadModules() {
     language = std::make_unique<Language>(*this);
     scroller = std::make_unique<Scroller>(*this);
     android_back_button = std::make_unique<AndroidBackButton>(*this);
-    settings = std::make_unique<Settings>(*this);
+    settings = std::make_unique<Settings>(*this, startServicesAfterSettings());
     rating = std::make_unique<Rating>(*this);
     addNotificationState(*this);
-    ltv = std::make_unique<Ltv>(*this);
+    ltv = std::make_unique<Ltv>(*this, ltvListeners());
+    loadServices();
     loadAds();
     progress = std::make_unique<Progress>(*this);
     gameplayUtils = std::make_unique<GameplayUtils>(*this);
@@ -127,6 +131,36 @@ void App::loadAds() {
     android_back_button->setAdverts(*ads);
     sponsorpay_utils = std::make_unique<SponsorpayUtils>(*settings);
     addStateProvider([this](eng::Json& state) { state["ads"] = ads->describe(); });
+}
+
+// Both services are loaded right after value tracking, before any settings answer can come.
+std::function<void()> App::startServicesAfterSettings() {
+    return [this] {
+        kiip_utils->init();
+        appsflyer_utils->init();
+    };
+}
+
+LtvListeners App::ltvListeners() {
+    LtvListeners told;
+    told.adEvent = [this](const std::string& event, const std::string& value) {
+        appsflyer_utils->sendTrackingWithEvent(event, value);
+    };
+    told.reported = [this] { gamethrive_utils->doCommonTags(); };
+    return told;
+}
+
+// The push, reward and attribution services, after value tracking as in the load order (the
+// attribution service comes before the offers here: neither reaches the other).
+void App::loadServices() {
+    eng::Engine& engine = *engine_;
+    gamethrive_utils =
+        std::make_unique<GamethriveUtils>(engine.pushService(), *alert_, *log, *bsi, *ltv,
+                                          PushKeys{GAMETHRIVE_APP_KEY, GOOGLE_PROJECT_NUMBER});
+    kiip_utils = std::make_unique<KiipUtils>(*settings, config.platform, engine.rewardService());
+    appsflyer_utils = std::make_unique<AppsflyerUtils>(
+        *settings, config.platform, *log, engine.attribution(),
+        AttributionKeys{build_keys::APPSFLYER_DEV_KEY, APPLE_APP_ID});
 }
 
 void App::watchSaves() {

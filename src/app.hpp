@@ -39,6 +39,10 @@ class HintsPopup;
 class Language;
 class Log;
 class Ltv;
+struct LtvListeners;
+class AppsflyerUtils;
+class GamethriveUtils;
+class KiipUtils;
 class Particles;
 class Pex;
 class NotificationUtils;
@@ -122,6 +126,9 @@ class App {
     std::unique_ptr<Offers> offers;
     std::unique_ptr<Ads> ads;
     std::unique_ptr<SponsorpayUtils> sponsorpay_utils;
+    std::unique_ptr<GamethriveUtils> gamethrive_utils;
+    std::unique_ptr<KiipUtils> kiip_utils;
+    std::unique_ptr<AppsflyerUtils> appsflyer_utils;
     // The game's own modules.
     std::unique_ptr<Progress> progress;
     std::unique_ptr<GameplayUtils> gameplayUtils;
@@ -140,6 +147,11 @@ class App {
 
     // Only the shared modules, in load order, without the entry sequence (for tests of modules).
     void loadModules();
+    // How the settings and value tracking reach the services above them, and those services
+    // (the fuzzers make all of them again between inputs).
+    std::function<void()> startServicesAfterSettings();
+    LtvListeners ltvListeners();
+    void loadServices();
 
   private:
     explicit App(AppOptions options);

@@ -37,6 +37,7 @@ game::AppOptions appOptions(const game::LaunchOptions& launch) {
     e.documentsDir = launch.dataDir.empty() ? game::defaultDataDir() : launch.dataDir;
     e.temporaryDir = (fs::path(e.documentsDir) / ".tmp").string();
     e.device = launch.device == "desktop" ? "" : launch.device;
+    e.analyticsAddress = launch.analytics;
     return options;
 }
 
@@ -96,6 +97,11 @@ int main(int argc, char** argv) {
         return fail("the resources folder " + options.engine.resourceDir +
                         " is missing or has no images (give --resources DIR)",
                     2);
+    eng::PushMessage push;
+    if (!launch.push.empty()) {
+        std::string why = eng::pushMessageFromFile(launch.push, push);
+        if (!why.empty()) return fail("--push: " + why, 2);
+    }
     std::unique_ptr<eng::FileLock> lock;
     if (int status = claimDataFolder(launch, options.engine.documentsDir, lock)) return status;
     std::string error;
@@ -111,6 +117,12 @@ int main(int argc, char** argv) {
         app->engine().services().setLaunchNotification(n);
     }
     app->main();
+    if (!launch.push.empty()) {
+        eng::Engine& engine = app->engine();
+        engine.addAppListener([&engine, push](eng::AppEvent event) {
+            if (event == eng::AppEvent::Start) engine.pushSandbox().deliver(push);
+        });
+    }
 
     if (launch.automation) {
         // Buffered standard streams: a long line then streams through in blocks, not a read a

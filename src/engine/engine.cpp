@@ -86,7 +86,13 @@ bool Engine::build(const EngineOptions& options, std::string* error) {
     audio_ = std::make_unique<Audio>(std::move(sink), options.resourceDir);
     http_ = options.http ? options.http(clock_) : nullptr;
     if (!http_) http_ = createCurlHttp();
-    services_ = std::make_unique<Services>(*storage_, clock_,
+    analyticsLog_ = std::make_unique<AnalyticsLog>(*storage_, clock_, *http_);
+    analyticsLog_->setUploadAddress(options.analyticsAddress);
+    analytics_ = std::make_unique<DesktopAnalytics>(*analyticsLog_);
+    reward_ = std::make_unique<DesktopRewardService>(*analyticsLog_);
+    push_ = std::make_unique<DesktopPushService>(*analyticsLog_);
+    attribution_ = std::make_unique<DesktopAttributionService>(*analyticsLog_);
+    services_ = std::make_unique<Services>(*storage_, clock_, *analytics_,
                                            options.launchApps.value_or(!options.headless));
     return true;
 }
@@ -180,6 +186,7 @@ void Engine::step() {
     transitions_->update();
     scenes_->update();
     frameListeners_.callAll(FrameEvent{clock_.nowMs(), delta, frame_});
+    analyticsLog_->update();
     // Off-screen frames nobody looks at are drawn only when a screenshot asks for one.
     if (drawsFrames_) draw();
 
@@ -240,6 +247,20 @@ void Engine::sendExit() {
     if (exitSent_ || !started_) return;
     exitSent_ = true;
     appListeners_.callAll(AppEvent::Exit);
+    flushAnalytics();
+}
+
+// Another network phase, as a frame's: the game is still whole while the answers come in.
+void Engine::flushAnalytics() {
+    constexpr double kLongestWaitMs = 500;
+    analyticsLog_->flush();
+    const auto start = std::chrono::steady_clock::now();
+    for (double waited = 0; analyticsLog_->inFlight() > 0 && waited < kLongestWaitMs;) {
+        http_->waitForAnswer(kLongestWaitMs - waited);
+        http_->poll();
+        waited = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count();
+    }
 }
 
 bool Engine::screenshot(const std::string& pngPath, std::string* error) {

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/analytics.hpp"
+#include "engine/analytics_log.hpp"
+#include "engine/attribution_service.hpp"
 #include "engine/audio.hpp"
 #include "engine/clock.hpp"
 #include "engine/device.hpp"
@@ -19,6 +22,8 @@
 #include "engine/http.hpp"
 #include "engine/input.hpp"
 #include "engine/listeners.hpp"
+#include "engine/push_service.hpp"
+#include "engine/reward_service.hpp"
 #include "engine/scene.hpp"
 #include "engine/services.hpp"
 #include "engine/stage.hpp"
@@ -52,6 +57,8 @@ struct EngineOptions {
     // Where the window opens, read from the documents once storage is up; empty or absent: a
     // centred window that fits.
     std::function<std::optional<WindowPlace>(Storage&)> windowPlace;
+    // Where the started services' analytics events are posted as well; empty: only the log.
+    std::string analyticsAddress;
     // A storage double for tests, given the three folders; empty takes the real one.
     std::function<std::unique_ptr<Storage>(
         const std::string& resources, const std::string& documents, const std::string& temporary)>
@@ -90,6 +97,15 @@ class Engine {
     Http& http() { return *http_; }
     Storage& storage() { return *storage_; }
     Services& services() { return *services_; }
+    // The outside services of the phone, played by the desktop's sandboxes, and the log where
+    // they write what they were told.
+    Analytics& analytics() { return *analytics_; }
+    RewardService& rewardService() { return *reward_; }
+    PushService& pushService() { return *push_; }
+    AttributionService& attribution() { return *attribution_; }
+    AnalyticsLog& analyticsLog() { return *analyticsLog_; }
+    // Pushes handed to the game as the push service would deliver them.
+    DesktopPushService& pushSandbox() { return *push_; }
     const DeviceProfile& device() const { return device_; }
     bool headless() const { return headless_; }
 
@@ -140,6 +156,11 @@ class Engine {
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Http> http_;
+    std::unique_ptr<AnalyticsLog> analyticsLog_;
+    std::unique_ptr<DesktopAnalytics> analytics_;
+    std::unique_ptr<DesktopRewardService> reward_;
+    std::unique_ptr<DesktopPushService> push_;
+    std::unique_ptr<DesktopAttributionService> attribution_;
     std::unique_ptr<Services> services_;
 
     ListenerList<void(const FrameEvent&)> frameListeners_;
@@ -160,6 +181,8 @@ class Engine {
     // Stamps where the touch began and where it last was.
     TouchEvent withStart(TouchEvent touch);
     void sendExit();
+    // The analytics still waiting go out as the game ends, with a short wait for their answers.
+    void flushAnalytics();
     void draw();
 };
 

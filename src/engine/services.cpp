@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/analytics.hpp"
 #include "engine/clock.hpp"
 #include "engine/console.hpp"
 #include "engine/http.hpp"
@@ -16,7 +17,6 @@ namespace eng {
 
 namespace {
 
-const char* const kAnalyticsLog = "analytics.log";
 const char* const kNotifications = "notifications.json";
 
 bool sooner(const Notification& a, const Notification& b) {
@@ -62,8 +62,8 @@ void Services::reapLaunched() {
     for (const std::string& url : gaveUp) failed(url, "no browser opened " + url);
 }
 
-Services::Services(Storage& storage, const Clock& clock, bool launchApps)
-    : storage_(storage), clock_(clock), launchApps_(launchApps) {
+Services::Services(Storage& storage, const Clock& clock, Analytics& analytics, bool launchApps)
+    : storage_(storage), clock_(clock), analytics_(analytics), launchApps_(launchApps) {
     loadNotifications();
     update();
 }
@@ -75,12 +75,7 @@ Services::~Services() {
 }
 
 void Services::logEvent(const std::string& event) {
-    events_.push_back(event);
-    std::string line = event;
-    std::replace(line.begin(), line.end(), '\n', ' ');
-    std::string entry = std::to_string(clock_.wallSeconds()) + '\t' + line + '\n';
-    if (!storage_.append(Area::Documents, kAnalyticsLog, entry))
-        consoleLine("services: " + storage_.lastError());
+    analytics_.logEvent(event);
 }
 
 bool Services::openURL(const std::string& url) {

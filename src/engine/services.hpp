@@ -1,7 +1,7 @@
 // The phone services that a desktop lacks, played by a sandbox that behaves as the service would
-// from the game's side: analytics lines in a log, the browser and mail through xdg-open (or only
-// recorded when there is no one to see them), local notifications kept in a file, and the request
-// to exit. Everything is also kept in memory for tests.
+// from the game's side: plain-text analytics events handed to the analytics client, the browser and
+// mail through xdg-open (or only recorded when there is no one to see them), local notifications
+// kept in a file, and the request to exit. Everything is also kept in memory for tests.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 
 namespace eng {
 
+class Analytics;
 class Clock;
 class Storage;
 
@@ -29,14 +30,13 @@ class Services {
   public:
     // launchApps: really start the browser or the mail program (a desktop with a person in front
     // of it); otherwise addresses are only recorded.
-    Services(Storage& storage, const Clock& clock, bool launchApps);
+    Services(Storage& storage, const Clock& clock, Analytics& analytics, bool launchApps);
     ~Services();
     Services(const Services&) = delete;
     Services& operator=(const Services&) = delete;
 
-    // Analytics: one line per event, appended to "analytics.log" in documents.
+    // A plain-text event of the game, to the analytics client (dropped there until it starts).
     void logEvent(const std::string& event);
-    const std::vector<std::string>& events() const { return events_; }
 
     // True when the address was taken (http, https or mailto, and the launch, if any, started).
     bool openURL(const std::string& url);
@@ -75,8 +75,8 @@ class Services {
   private:
     Storage& storage_;
     const Clock& clock_;
+    Analytics& analytics_;
     bool launchApps_;
-    std::vector<std::string> events_;
     std::vector<std::string> opened_;
     std::vector<Notification> notifications_;
     std::vector<Notification> delivered_;

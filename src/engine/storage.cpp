@@ -215,11 +215,24 @@ bool Storage::exists(Area area, const std::string& name) const {
         std::error_code ec;
         return std::filesystem::is_regular_file(path(area, name), ec);
     }
+    return size(area, name).has_value();
+}
+
+std::optional<uint64_t> Storage::size(Area area, const std::string& name) const {
+    if (!validName(name)) return std::nullopt;
+    if (area == Area::Resources) {
+        std::error_code ec;
+        auto bytes = std::filesystem::file_size(path(area, name), ec);
+        if (ec || !std::filesystem::is_regular_file(path(area, name), ec)) return std::nullopt;
+        return bytes;
+    }
     Fd folder(openFolder(dir(area), name, false));
     struct stat info {};
-    return folder.get() >= 0 &&
-           ::fstatat(folder.get(), leafOf(name).c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-           S_ISREG(info.st_mode);
+    if (folder.get() < 0 ||
+        ::fstatat(folder.get(), leafOf(name).c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return static_cast<uint64_t>(info.st_size);
 }
 
 bool Storage::writable(Area area, const std::string& name) {

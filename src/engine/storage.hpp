@@ -6,6 +6,7 @@
 // folders 0700).
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -49,6 +50,8 @@ class Storage {
     std::optional<std::string> read(Area area, const std::string& name) const;
     // True for a regular file.
     bool exists(Area area, const std::string& name) const;
+    // The length of a regular file; nothing when there is none.
+    std::optional<uint64_t> size(Area area, const std::string& name) const;
     // Replaces the whole file; creates missing parent directories. Resources are read-only.
     bool write(Area area, const std::string& name, const std::string& data);
     // Adds data at the end of the file, made when missing.

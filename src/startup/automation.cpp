@@ -84,6 +84,10 @@ eng::Json execute(App& app, const AutomationCommand& c) {
             return alert(app, c.press);
         case Kind::Screenshot:
             return screenshot(app, c.file);
+        case Kind::Push:
+            // As the push service would hand it over between frames.
+            app.engine().pushSandbox().deliver(c.push);
+            return {{"ok", true}};
         case Kind::Quit:
             // The game's exit work (the puzzle in play saved, say) is done before the answer.
             app.engine().quit();

@@ -78,6 +78,8 @@ std::string parseFields(const eng::Json& j, AutomationCommand& c) {
                 c.press = *press;
             }
             return "";
+        case Kind::Push:
+            return eng::pushMessageFromJson(j, c.push);
         case Kind::Screenshot: {
             auto file = eng::getString(j, "file");
             if (!file || file->empty()) return "screenshot needs a file";
@@ -97,7 +99,7 @@ ParsedCommand parseAutomationCommand(const std::string& line) {
         {"key", Kind::Key},         {"wheel", Kind::Wheel},
         {"tree", Kind::Tree},       {"state", Kind::State},
         {"alert", Kind::Alert},     {"screenshot", Kind::Screenshot},
-        {"quit", Kind::Quit}};
+        {"push", Kind::Push},       {"quit", Kind::Quit}};
     ParsedCommand parsed;
     auto j = eng::parseJson(line, kMaxCommandBytes, 8);
     if (!j || !j->is_object()) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/input.hpp"
+#include "engine/push_service.hpp"
 
 namespace game {
 
@@ -12,7 +13,7 @@ namespace game {
 constexpr size_t kMaxCommandBytes = 64 * 1024;
 
 struct AutomationCommand {
-    enum class Kind { Advance, Touch, Key, Wheel, Tree, State, Alert, Screenshot, Quit };
+    enum class Kind { Advance, Touch, Key, Wheel, Tree, State, Alert, Screenshot, Push, Quit };
     Kind kind = Kind::State;
     double ms = 0;          // Advance
     eng::TouchEvent touch;  // Touch
@@ -20,6 +21,7 @@ struct AutomationCommand {
     eng::WheelEvent wheel;  // Wheel
     std::string press;      // Alert: the button to press, empty to only read the alert
     std::string file;       // Screenshot
+    eng::PushMessage push;  // Push
 };
 
 struct ParsedCommand {

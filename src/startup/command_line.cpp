@@ -57,6 +57,10 @@ std::string usageText() {
            "                           the cost of drawing from outside)\n"
            "  --server URL             the game server to ask for settings and report to\n"
            "  --site URL               the web site for pages and remote files\n"
+           "  --analytics URL          post the started services' analytics events there too\n"
+           "  --push FILE              deliver the push in FILE ({\"message\": ..., \"data\": "
+           "{...},\n"
+           "                           \"active\": true}) once the game has started\n"
            "  --pack N                 open a puzzle of pack N at once\n"
            "  --showcase               open the screen of toolkit samples\n"
            "  --catalogue              print the puzzle catalogue as JSON and exit\n"
@@ -95,6 +99,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         {"--screenshot", &o.screenshot},
         {"--server", &o.server},
         {"--site", &o.site},
+        {"--analytics", &o.analytics},
+        {"--push", &o.push},
         {"--launch-notification", &o.launchNotification},
     };
 

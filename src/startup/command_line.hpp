@@ -23,6 +23,8 @@ struct LaunchOptions {
     double screenshotAfterMs = 4000;  // ... after this much virtual time, then exit
     std::string server;               // game server base address override
     std::string site;                 // web site base address override
+    std::string analytics;            // where the started services' events are posted as well
+    std::string push;                 // a push (JSON) to deliver once the game has started
     std::optional<int> pack;          // open the question screen of this pack at once
     std::string launchNotification;   // pretend the app was launched from a reminder with this text
     std::optional<uint64_t> seed;     // the random source's seed; absent: the current time

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "build_keys.hpp"
+
 namespace game {
 
 class Sounds;
@@ -15,6 +17,13 @@ inline const std::string APP_NAME = "Glimmerlo";
 inline const std::string APP_ID = "vek";
 inline const std::string PACKAGE_NAME = "com.glimmerlo.game";
 inline const std::string SUPPORT_EMAIL = "support@glimmerlo.example";
+
+// The outside services' identities, build settings (a publisher's keys file, or sandbox values).
+inline const std::string FB_API_KEY = build_keys::FACEBOOK_APP_ID;
+inline const std::string GAMETHRIVE_APP_KEY = build_keys::GAMETHRIVE_APP_KEY;
+inline const std::string GOOGLE_PROJECT_NUMBER = build_keys::GOOGLE_PROJECT_NUMBER;
+inline const std::string APPLE_APP_ID = build_keys::APPLE_APP_ID;
+constexpr bool DONT_LOGIN_TO_GPGS_ON_FIRST_RUN = false;
 
 // "1.26": the build name that analytics gets.
 std::string appBuildName();

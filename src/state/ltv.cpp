@@ -18,7 +18,7 @@ const char* const kCounters[] = {"numSessions", "numAdsViewed", "numAdsClicked",
 
 }  // namespace
 
-Ltv::Ltv(App& app) : app_(app) {
+Ltv::Ltv(App& app, LtvListeners listeners) : app_(app), listeners_(std::move(listeners)) {
     std::optional<nlohmann::json> loaded = app.saver->Load(kDocument);
     data_ = loaded && loaded->is_object() ? *loaded : nlohmann::json::object();
     for (const char* field : kCounters)
@@ -54,16 +54,16 @@ void Ltv::recordAdView() {
     add("numAdsViewed", 1);
     save();
     uploadLastestDataToServer();
-    callHook(app_.hooks.gameAnalyticsDesignEvent, "AdView");
-    callHook(app_.hooks.appsFlyerEvent, "AdView", "");
+    app_.engine().analytics().designEvent("AdView");
+    listeners_.adEvent("AdView", "");
 }
 
 void Ltv::recordAdClick() {
     add("numAdsClicked", 1);
     save();
     uploadLastestDataToServer();
-    callHook(app_.hooks.gameAnalyticsDesignEvent, "AdClick");
-    callHook(app_.hooks.appsFlyerEvent, "AdClick", "0.021");
+    app_.engine().analytics().designEvent("AdClick");
+    listeners_.adEvent("AdClick", "0.021");
 }
 
 void Ltv::setNumGamesPlayed(int64_t n) {
@@ -93,7 +93,7 @@ bool Ltv::uploadLastestDataToServer() {
     postCommand(app_, body, [](const eng::HttpResponse& response) {
         if (response.isError) eng::consoleLine("ltv: report failed: " + response.error);
     });
-    callHook(app_.hooks.doCommonTags);
+    listeners_.reported();
     return true;
 }
 

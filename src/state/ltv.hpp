@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -13,13 +14,20 @@ namespace game {
 
 class App;
 
+// The services above value tracking that hear of it, handed over by the App: attribution gets the
+// advert events, push the player's tags after every report.
+struct LtvListeners {
+    std::function<void(const std::string& event, const std::string& value)> adEvent;
+    std::function<void()> reported;
+};
+
 class Ltv {
   public:
     static constexpr double kStartupReportDelayMs = 2000;
     static constexpr double kMaxLatencyForReportsMs = 10000;
 
     // Counts this launch and schedules the start-up report.
-    explicit Ltv(App& app);
+    Ltv(App& app, LtvListeners listeners);
     ~Ltv();
 
     void recordAdView();
@@ -32,15 +40,16 @@ class Ltv {
     // False when the settings call was too slow (or has not succeeded) to send anything.
     bool uploadLastestDataToServer();
 
-    // "ltv.txt".
+    // "ltv.txt", and one of its counters (numSessions, numAdsViewed, ...).
     const nlohmann::json& data() const { return data_; }
+    int64_t counter(const char* field) const;
 
   private:
     App& app_;
+    LtvListeners listeners_;
     nlohmann::json data_;
     eng::TimerHandle startupReport_;
 
-    int64_t counter(const char* field) const;
     void add(const char* field, int64_t n);
     void save();
 };

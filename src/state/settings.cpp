@@ -111,7 +111,8 @@ nlohmann::json Settings::builtInDefaults() {
     return t;
 }
 
-Settings::Settings(App& app) : t(builtInDefaults()), app_(app), defaults_(t) {
+Settings::Settings(App& app, std::function<void()> startServices)
+    : t(builtInDefaults()), app_(app), startServices_(std::move(startServices)), defaults_(t) {
     std::optional<nlohmann::json> loaded = app.saver->Load(kDocument);
     savedData = loaded && loaded->is_object() ? *loaded : nlohmann::json::object();
     for (const char* field : kCounters)
@@ -300,9 +301,7 @@ void Settings::reportDoneAndSave(std::optional<int> status, const nlohmann::json
             if (!dialogShown) adverts_->possiblyShowStartupAd();
         }
         if (getBool("enableAppTrailersS2S", false)) sendAppTrailersNotice();
-        Hooks& hooks = app_.hooks;
-        callHook(hooks.initKiip);
-        callHook(hooks.initAppsFlyer);
+        startServices_();
     }
     if (done_) {
         std::function<void()> done = std::move(done_);
@@ -319,19 +318,19 @@ void Settings::startAnalytics() {
     if (platform.ios) key = getString("flurry_key_ios");
     if (device.KINDLE) key = getString("flurry_key_kindle");
     if (device.NOOK) key = getString("flurry_key_nook");
-    Hooks& hooks = app_.hooks;
+    eng::Analytics& analytics = app_.engine().analytics();
     if (!key.empty()) {
-        callHook(hooks.startAnalytics, key);
-        app_.engine().services().logEvent("Startup");
+        analytics.start(key);
+        analytics.logEvent("Startup");
     }
 
     const std::string gameKey = getString("gameanalytics_gamekey");
     if (gameKey.empty()) return;
-    callHook(hooks.configureGameAnalytics, GameAnalyticsOptions{});
+    analytics.configureGameAnalytics(eng::GameAnalyticsOptions{});
     const std::string secretKey = getString("gameanalytics_secretkey");
     gameAnalyticsTimer_ =
         app_.engine().timers().performWithDelay(1, [this, gameKey, secretKey](int) {
-            callHook(app_.hooks.startGameAnalytics, gameKey, secretKey, appBuildName());
+            app_.engine().analytics().startGameAnalytics(gameKey, secretKey, appBuildName());
         });
 }
 

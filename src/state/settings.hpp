@@ -31,7 +31,8 @@ class Settings {
     static constexpr double kTimeoutMs = 3500;
     static constexpr double kNoLatency = 9999999;
 
-    explicit Settings(App& app);
+    // startServices: the reward and attribution services' start, after a successful call.
+    Settings(App& app, std::function<void()> startServices);
     // Cancels what it still waits for.
     ~Settings();
 
@@ -74,6 +75,7 @@ class Settings {
   private:
     App& app_;
     Adverts* adverts_ = nullptr;
+    std::function<void()> startServices_;
     // The table's defaults as they stand: the built-in ones, then the game's own.
     nlohmann::json defaults_;
     // Keys whose bad value has been reported, so that a key read every frame says so once.

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/clock.hpp"
+#include "engine/recording_services.hpp"
 #include "engine/storage.hpp"
 
 namespace fs = std::filesystem;
@@ -26,6 +27,7 @@ struct ServicesFixture : ::testing::Test {
                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     eng::Clock clock{eng::Clock::Mode::Virtual};
     std::unique_ptr<eng::Storage> storage;
+    eng::RecordingAnalytics analytics;
 
     void SetUp() override {
         fs::remove_all(dir);
@@ -36,20 +38,15 @@ struct ServicesFixture : ::testing::Test {
     void TearDown() override { fs::remove_all(dir); }
 };
 
-TEST_F(ServicesFixture, AnalyticsLinesAreAppendedAndKept) {
-    eng::Services services(*storage, clock, false);
+TEST_F(ServicesFixture, EventsGoToTheAnalyticsClient) {
+    eng::Services services(*storage, clock, analytics, false);
     services.logEvent("scene_title");
     services.logEvent("two\nlines");
-    eng::Services again(*storage, clock, false);
-    again.logEvent("Toggled Sound to false");
-    EXPECT_EQ(services.events(), (std::vector<std::string>{"scene_title", "two\nlines"}));
-    EXPECT_EQ(
-        readFile(dir / "docs" / "analytics.log"),
-        "1700000000\tscene_title\n1700000000\ttwo lines\n1700000000\tToggled Sound to false\n");
+    EXPECT_EQ(analytics.events, (std::vector<std::string>{"scene_title", "two\nlines"}));
 }
 
 TEST_F(ServicesFixture, AddressesAreRecordedAndMailIsEncoded) {
-    eng::Services services(*storage, clock, false);
+    eng::Services services(*storage, clock, analytics, false);
     EXPECT_TRUE(services.openURL("http://example.com/vek_rate_this.jsp?av=126"));
     EXPECT_TRUE(services.mail("support@glimmerlo.example", "Hi & bye", "Line 1\nLine 2"));
     for (const char* bad :
@@ -73,7 +70,7 @@ TEST_F(ServicesFixture, DesktopLaunchPassesTheAddressAsOneArgument) {
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
     std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
     setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
-    eng::Services services(*storage, clock, true);
+    eng::Services services(*storage, clock, analytics, true);
     std::string url = "http://example.com/?a=1&b=$(touch pwned);x";
     bool opened = services.openURL(url);
     setenv("PATH", oldPath.c_str(), 1);
@@ -92,7 +89,7 @@ TEST_F(ServicesFixture, AnAddressThatCannotBeOpenedIsToldOnce) {
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
     std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
     setenv("PATH", bin.string().c_str(), 1);
-    eng::Services services(*storage, clock, true);
+    eng::Services services(*storage, clock, analytics, true);
     std::vector<std::string> failed;
     services.setOnOpenFailed([&](const std::string& url) { failed.push_back(url); });
     const bool started = services.openURL("http://example.com/a");
@@ -118,7 +115,7 @@ TEST_F(ServicesFixture, AnOpenerThatSucceedsIsNotAFailure) {
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
     std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
     setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
-    eng::Services services(*storage, clock, true);
+    eng::Services services(*storage, clock, analytics, true);
     int failures = 0;
     services.setOnOpenFailed([&](const std::string&) { ++failures; });
     EXPECT_TRUE(services.openURL("https://example.com/"));
@@ -135,7 +132,7 @@ TEST_F(ServicesFixture, AnOpenerThatSucceedsIsNotAFailure) {
 
 TEST_F(ServicesFixture, NotificationsPersistAndListOnlyWhatIsStillDue) {
     {
-        eng::Services services(*storage, clock, false);
+        eng::Services services(*storage, clock, analytics, false);
         int later = services.scheduleNotification("Come back for 100 free coins!", 1, 1'700'086'400,
                                                   {{"type", "daily"}});
         int sooner = services.scheduleNotification("Soon", 2, 1'700'000'060);
@@ -143,7 +140,7 @@ TEST_F(ServicesFixture, NotificationsPersistAndListOnlyWhatIsStillDue) {
         EXPECT_NE(later, sooner);
         services.setBadge(3);
     }
-    eng::Services reloaded(*storage, clock, false);
+    eng::Services reloaded(*storage, clock, analytics, false);
     auto pending = reloaded.pendingNotifications();
     ASSERT_EQ(pending.size(), 2u);
     EXPECT_EQ(pending[0].alert, "Soon");
@@ -156,11 +153,11 @@ TEST_F(ServicesFixture, NotificationsPersistAndListOnlyWhatIsStillDue) {
     clock.tick(120'000);  // two minutes on
     EXPECT_EQ(reloaded.pendingNotifications().size(), 1u);
     reloaded.cancelAllNotifications();
-    EXPECT_TRUE(eng::Services(*storage, clock, false).pendingNotifications().empty());
+    EXPECT_TRUE(eng::Services(*storage, clock, analytics, false).pendingNotifications().empty());
 }
 
 TEST_F(ServicesFixture, DueRemindersAreDeliveredAndLeaveTheirBadge) {
-    eng::Services services(*storage, clock, false);
+    eng::Services services(*storage, clock, analytics, false);
     const int64_t now = clock.wallSeconds();
     for (int days : {3, 14, 31}) services.scheduleNotification("Play now", 1, now + days * 86400);
     clock.tick(15 * 86400 * 1000.0);
@@ -172,7 +169,7 @@ TEST_F(ServicesFixture, DueRemindersAreDeliveredAndLeaveTheirBadge) {
 
     // Due while the game was closed: delivered when it starts again.
     clock.tick(20 * 86400 * 1000.0);
-    eng::Services next(*storage, clock, false);
+    eng::Services next(*storage, clock, analytics, false);
     EXPECT_EQ(next.deliveredNotifications().size(), 1u);
     EXPECT_TRUE(next.pendingNotifications().empty());
     EXPECT_FALSE(next.launchNotification());
@@ -186,7 +183,7 @@ TEST_F(ServicesFixture, DamagedNotificationFileStartsEmptyAndIsNotACrash) {
           R"({"badge":-4,"nextId":5,"pending":{"id":1}})"}) {
         ASSERT_TRUE(storage->write(eng::Area::Documents, "notifications.json", damaged));
         ::testing::internal::CaptureStderr();
-        eng::Services services(*storage, clock, false);
+        eng::Services services(*storage, clock, analytics, false);
         ::testing::internal::GetCapturedStderr();
         EXPECT_TRUE(services.pendingNotifications().empty()) << damaged;
         EXPECT_EQ(services.badge(), 0) << damaged;
@@ -195,7 +192,7 @@ TEST_F(ServicesFixture, DamagedNotificationFileStartsEmptyAndIsNotACrash) {
 }
 
 TEST_F(ServicesFixture, ExitIsARequest) {
-    eng::Services services(*storage, clock, false);
+    eng::Services services(*storage, clock, analytics, false);
     EXPECT_FALSE(services.exitRequested());
     services.requestExit();
     EXPECT_TRUE(services.exitRequested());

@@ -669,7 +669,7 @@ TEST_F(QuestionTest, ContinueShowsTheNextPuzzleAndLeavesAfterTheLastOfAPack) {
     press(std::dynamic_pointer_cast<game::Button>(one("Continue >")));
     g.engine().advance(1000);
     EXPECT_NE(state()["scene"], "scene_question");
-    const auto& events = g.engine().services().events();
+    const auto& events = g.engine().analyticsLog().events(eng::DesktopAnalytics::kEvents);
     char expected[64];
     std::snprintf(expected, sizeof expected, "Finished level pack 03/%s", pack->name.c_str());
     EXPECT_NE(std::find(events.begin(), events.end(), expected), events.end());

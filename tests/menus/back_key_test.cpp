@@ -11,7 +11,7 @@ class BackKeyTest : public MenuFixture {
   protected:
     void SetUp() override { start(); }
     bool logged(const std::string& event) {
-        const auto& events = engine().services().events();
+        const auto& events = engine().analyticsLog().events(eng::DesktopAnalytics::kEvents);
         return std::find(events.begin(), events.end(), event) != events.end();
     }
 };

@@ -270,7 +270,7 @@ TEST_F(CoinsTest, FacebookRowsPayTheLogInRewardOnceAndAskFriends) {
     logins[1](true);
     logins[1](true);
     EXPECT_EQ(app->progress->getCoins(), 150);
-    const auto& events = engine().services().events();
+    const auto& events = engine().analyticsLog().events(eng::DesktopAnalytics::kEvents);
     EXPECT_EQ(std::count(events.begin(), events.end(), "Earned coins for FB Login"), 1);
     EXPECT_EQ(std::count(events.begin(), events.end(), "Clicked FB Login for Coins"), 2);
 }

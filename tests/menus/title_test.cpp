@@ -82,7 +82,7 @@ TEST_F(TitleTest, MoreAppsOpensTheMakersPageWithTheCommonParameters) {
     ASSERT_EQ(urls.size(), 1u);
     EXPECT_NE(urls[0].find("vek_more_apps.jsp?"), std::string::npos) << urls[0];
     EXPECT_NE(urls[0].find("av=126"), std::string::npos) << urls[0];
-    const auto& events = engine().services().events();
+    const auto& events = engine().analyticsLog().events(eng::DesktopAnalytics::kEvents);
     EXPECT_NE(std::find(events.begin(), events.end(), "More Apps Button"), events.end());
     EXPECT_NE(std::find(events.begin(), events.end(), "moreApps()"), events.end());
     EXPECT_EQ(app->state()["toast"], nullptr) << "no browser is started here, so none fails";
@@ -141,7 +141,7 @@ TEST_F(TitleTest, FacebookConnectOfferComesOnceARunWhenTheSettingsAllow) {
 
     backToTitle();
     EXPECT_FALSE(find("fb connect offer")) << "once a run";
-    const auto& events = engine().services().events();
+    const auto& events = engine().analyticsLog().events(eng::DesktopAnalytics::kEvents);
     EXPECT_NE(std::find(events.begin(), events.end(), "Earned powerups for FB Login at Startup"),
               events.end());
 }
@@ -151,7 +151,7 @@ TEST_F(TitleTest, RefusingTheConnectOfferIsLogged) {
     backToTitle();
     ASSERT_TRUE(tap("I don't want coins."));
     EXPECT_FALSE(find("fb connect offer"));
-    const auto& events = engine().services().events();
+    const auto& events = engine().analyticsLog().events(eng::DesktopAnalytics::kEvents);
     EXPECT_NE(
         std::find(events.begin(), events.end(), "Clicked No Thanks for FB Connect at Startup"),
         events.end());

@@ -26,7 +26,7 @@ class RemindersTest : public MenuFixture {
         advance(50);
     }
     bool logged(const std::string& event) {
-        const auto& events = engine().services().events();
+        const auto& events = engine().analyticsLog().events(eng::DesktopAnalytics::kEvents);
         return std::find(events.begin(), events.end(), event) != events.end();
     }
 };

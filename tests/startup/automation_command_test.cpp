@@ -34,6 +34,18 @@ TEST(AutomationCommand, DecodesEachCommand) {
     EXPECT_EQ(parseAutomationCommand(R"({"cmd":"alert"})").command.press, "");
     EXPECT_EQ(parseAutomationCommand(R"({"cmd":"screenshot","file":"a.png"})").command.file,
               "a.png");
+
+    auto push = parseAutomationCommand(
+        R"({"cmd":"push","message":"50% off","data":{"discount":true},"active":true})");
+    ASSERT_EQ(push.error, "");
+    EXPECT_EQ(push.command.kind, AutomationCommand::Kind::Push);
+    EXPECT_EQ(push.command.push.message, "50% off");
+    EXPECT_EQ(push.command.push.additionalData, (eng::Json{{"discount", true}}));
+    EXPECT_TRUE(push.command.push.isActive);
+    auto bare = parseAutomationCommand(R"({"cmd":"push","message":"hi"})");
+    ASSERT_EQ(bare.error, "");
+    EXPECT_EQ(bare.command.push.additionalData, eng::Json::object());
+    EXPECT_FALSE(bare.command.push.isActive);
 }
 
 TEST(AutomationCommand, MalformedLinesAreExplained) {
@@ -62,6 +74,10 @@ TEST(AutomationCommand, MalformedLinesAreExplained) {
         {R"({"cmd":"key","phase":"up"})", "key needs a name"},
         {R"({"cmd":"alert","press":3})", "alert press needs a button label"},
         {R"({"cmd":"screenshot"})", "screenshot needs a file"},
+        {R"({"cmd":"push"})", "a push needs a text message"},
+        {R"({"cmd":"push","message":1})", "a push needs a text message"},
+        {R"({"cmd":"push","message":"m","data":[1]})", "a push's data must be an object"},
+        {R"({"cmd":"push","message":"m","active":"yes"})", "a push's active must be true or false"},
         {R"({"cmd":"tree","x":[[[[[[[[[[1]]]]]]]]]]})", "each line must be one JSON object"},
     };
     for (const Case& c : cases) EXPECT_EQ(parseAutomationCommand(c.line).error, c.error) << c.line;

@@ -221,6 +221,44 @@ TEST_F(Binary, ABadSeedIsRefused) {
     }
 }
 
+TEST_F(Binary, ABadPushFileIsRefusedPlainly) {
+    std::ofstream(dir / "list.json") << R"(["message"])";
+    std::ofstream(dir / "broken.json") << R"({"message": "half)";
+    std::ofstream(dir / "data.json") << R"({"message": "m", "data": "discount"})";
+    std::ofstream(dir / "long.json") << std::string(70 * 1024, ' ');
+    struct Case {
+        const char* file;
+        const char* says;
+    } cases[] = {
+        {"none.json", "cannot read"},          {"list.json", "a push is a JSON object"},
+        {"broken.json", "is not JSON"},        {"data.json", "a push's data must be an object"},
+        {"long.json", "is longer than 64 KB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        GameRun run =
+            runGame("--headless --push " + shellQuoted((dir / c.file).string()) + " " + dataDir());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.out.find("--push: "), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+        EXPECT_FALSE(fs::exists(dir / "data")) << "refused before the folder was touched";
+    }
+}
+
+TEST_F(Binary, APushFileIsHandledOnceTheGameRuns) {
+    std::ofstream(dir / "push.json")
+        << R"({"message": "Coins at half price", "data": {"discount": 1}, "active": false})";
+    GameRun run = runGame(
+        "--automation --push " + shellQuoted((dir / "push.json").string()) + " " + dataDir(),
+        "{\"cmd\":\"alert\"}\n{\"cmd\":\"advance\",\"ms\":20}\n"
+        "{\"cmd\":\"alert\"}\n{\"cmd\":\"quit\"}\n");
+    std::vector<eng::Json> lines = answers(run.out);
+    ASSERT_EQ(lines.size(), 4u) << run.out;
+    EXPECT_TRUE(lines[0]["alert"].is_null()) << "not before the first frame";
+    EXPECT_EQ(lines[2]["alert"]["title"], "Discount!");
+    EXPECT_EQ(lines[2]["alert"]["message"], "Coins at half price");
+}
+
 TEST_F(Binary, HeadlessScreenshotOption) {
     std::string shot = (dir / "start.png").string();
     GameRun run = runGame("--headless " + dataDir() + " --screenshot " + shellQuoted(shot) +

@@ -12,19 +12,20 @@ const char* kReport = "Command=Games_ReportLTV";
 
 class LtvTest : public OnlineFixture {
   protected:
-    std::vector<std::string> events;
+    // The advert events as the game-analytics and attribution services got them.
+    std::vector<std::string> adEvents() {
+        std::vector<std::string> seen;
+        for (const eng::AnalyticsEntry& e : engine().analyticsLog().entries())
+            if (e.event == "AdView" || e.event == "AdClick")
+                seen.push_back(e.service + " " + e.event + " " + e.fields.value("value", ""));
+        return seen;
+    }
 
     void launchAnswered(double settingsDelayMs) {
         launch(kStartWall, [&](eng::FakeHttp& h) {
             h.answer("Games_GetSettings2", {settingsDelayMs, 200, "{}"});
             h.answer("/es/s/CP", {0, 200, R"({"status":0})"});
         });
-        app->hooks.gameAnalyticsDesignEvent = [this](const std::string& e) {
-            events.push_back("ga " + e);
-        };
-        app->hooks.appsFlyerEvent = [this](const std::string& e, const std::string& v) {
-            events.push_back("af " + e + " " + v);
-        };
         app->hooks.generateFbParams = [] { return std::string("&faid=123456789012345"); };
     }
     std::vector<std::string> reportBodies() {
@@ -79,8 +80,9 @@ TEST_F(LtvTest, AdvertsReportTheCountersAsTheyStandAfterTheChange) {
               "&numSessions=1&numAdsViewed=1&numAdsClicked=0&gamesPlayed=7&custom1=450");
     EXPECT_EQ(counters(bodies[2]),
               "&numSessions=1&numAdsViewed=1&numAdsClicked=1&gamesPlayed=7&custom1=450");
-    EXPECT_EQ(events, (std::vector<std::string>{"ga AdView", "af AdView ", "ga AdClick",
-                                                "af AdClick 0.021"}));
+    EXPECT_EQ(adEvents(),
+              (std::vector<std::string>{"gameanalytics AdView ", "appsflyer AdView ",
+                                        "gameanalytics AdClick ", "appsflyer AdClick 0.021"}));
 
     // The next launch counts on.
     launchAnswered(300);

@@ -31,19 +31,11 @@ class NotedAdverts : public game::Adverts {
 
 class SettingsTest : public OnlineFixture {
   protected:
-    // What the hooks and the rotation saw, with the time each ran.
+    // What the rotation saw, with the time each call ran.
     std::vector<std::pair<std::string, double>> calls;
     NotedAdverts adverts{[this](const char* what) { calls.emplace_back(what, now()); }};
 
-    void recordHooks() {
-        auto note = [this](const char* what) {
-            return [this, what] { calls.emplace_back(what, now()); };
-        };
-        game::Hooks& h = app->hooks;
-        h.initKiip = note("initKiip");
-        h.initAppsFlyer = note("initAppsFlyer");
-        app->settings->setAdverts(adverts);
-    }
+    void recordHooks() { app->settings->setAdverts(adverts); }
     // Launches with the settings answer (if any) queued, and records the hooks of this run.
     void launchWith(std::optional<eng::FakeHttp::Answer> answer, double wall = kStartWall) {
         calls.clear();
@@ -53,6 +45,12 @@ class SettingsTest : public OnlineFixture {
         recordHooks();
     }
     bool titleShown() { return scene() == "scene_title"; }
+    // When an outside service was started this run, by the clock, if it was.
+    std::optional<double> startedAt(const std::string& service) {
+        for (const eng::AnalyticsEntry& entry : engine().analyticsLog().entries())
+            if (entry.service == service && entry.event == "start") return entry.runMs;
+        return std::nullopt;
+    }
     bool called(const std::string& what) {
         for (auto& c : calls)
             if (c.first == what) return true;
@@ -74,7 +72,9 @@ TEST_F(SettingsTest, WithoutAnyAnswerTheTitleWaitsForTheTimeOut) {
     EXPECT_GT(title, 3500 - kFrameMs / 2) << "not a frame before the time-out";
     EXPECT_LT(title, 3500 + 2 * kFrameMs);
     EXPECT_EQ(app->settings->getInternetLatency(), game::Settings::kNoLatency);
-    EXPECT_TRUE(calls.empty()) << "no answer: no ad networks, no rewards, no attribution";
+    EXPECT_TRUE(calls.empty()) << "no answer: no ad networks";
+    for (const char* service : {"kiip", "appsflyer", "flurry"})
+        EXPECT_FALSE(startedAt(service)) << "no answer: no " << service;
     EXPECT_FALSE(loadDocument("settings.txt")) << "nothing is saved without an answer";
 }
 
@@ -88,7 +88,9 @@ TEST_F(SettingsTest, ARefusedConnectionOpensTheTitleAtOnce) {
 }
 
 TEST_F(SettingsTest, AnAnswerAfterTheTimeOutIsStillAppliedInFull) {
-    launchWith(eng::FakeHttp::Answer{5000, 200, R"({"ads_startup_chance":50,"no_such_key":1})"});
+    launchWith(eng::FakeHttp::Answer{5000, 200,
+                                     R"({"ads_startup_chance":50,"no_such_key":1,)"
+                                     R"("kiip_turned_on":true,"appsflyer_turned_on":true})"});
     double title = advanceUntil([&] { return titleShown(); }, 5000);
     EXPECT_NEAR(title, 3500, 2 * kFrameMs);
     EXPECT_EQ(app->settings->getInt("ads_startup_chance", -1), 0) << "not applied yet";
@@ -98,8 +100,9 @@ TEST_F(SettingsTest, AnAnswerAfterTheTimeOutIsStillAppliedInFull) {
     EXPECT_EQ(app->settings->getInt("ads_startup_chance", -1), 50);
     EXPECT_FALSE(app->settings->t.contains("no_such_key"));
     EXPECT_NEAR(app->settings->getInternetLatency(), 5000, 2 * kFrameMs);
-    for (const char* hook : {"possiblyShowStartupAd", "initKiip", "initAppsFlyer"})
-        EXPECT_TRUE(called(hook)) << hook;
+    EXPECT_TRUE(called("possiblyShowStartupAd"));
+    for (const char* service : {"kiip", "appsflyer"})
+        EXPECT_EQ(startedAt(service), applied) << service;
 
     std::optional<Json> saved = loadDocument("settings.txt");
     ASSERT_TRUE(saved);
@@ -253,30 +256,32 @@ TEST_F(SettingsTest, UseSslSwitchesTheGameServerToHttps) {
 }
 
 TEST_F(SettingsTest, AnalyticsStartOnlyWithTheirKeys) {
-    std::vector<std::string> started;
-    auto hookUp = [&] {
-        app->hooks.startAnalytics = [&](const std::string& key) { started.push_back(key); };
-        app->hooks.configureGameAnalytics = [&](const game::GameAnalyticsOptions& o) {
-            started.push_back(std::string("ga options ") + (o.sendAverageFps ? "fps" : "no fps"));
-        };
-        app->hooks.startGameAnalytics = [&](const std::string& game, const std::string& secret,
-                                            const std::string& build) {
-            started.push_back("ga " + game + " " + secret + " " + build);
-        };
+    // What the analytics clients were told, but the game's own events.
+    auto told = [&] {
+        std::vector<std::string> seen;
+        for (const eng::AnalyticsEntry& e : engine().analyticsLog().entries()) {
+            if (e.service != "flurry" && e.service != "gameanalytics") continue;
+            if (e.service == "flurry" && e.event != "start" && e.event != "Startup") continue;
+            std::string line = e.service + " " + e.event + (e.started ? "" : " (not started)");
+            for (const char* field : {"key", "gameKey", "secretKey", "build", "sendAverageFps"})
+                if (e.fields.contains(field)) line += " " + e.fields[field].dump();
+            seen.push_back(line);
+        }
+        return seen;
     };
     launchWith(eng::FakeHttp::Answer{100, 200, R"({"flurry_key_ios":"I"})"});
-    hookUp();
     advance(300);
-    EXPECT_TRUE(started.empty()) << "an Android phone reads only the Android key";
-    EXPECT_TRUE(engine().services().events().empty());
+    EXPECT_TRUE(told().empty()) << "an Android phone reads only the Android key";
 
     launchWith(eng::FakeHttp::Answer{100, 200,
                                      R"({"flurry_key_android":"F","gameanalytics_gamekey":"G",)"
                                      R"("gameanalytics_secretkey":"S"})"});
-    hookUp();
     advance(300);
-    EXPECT_EQ(started, (std::vector<std::string>{"F", "ga options no fps", "ga G S 1.26"}));
-    EXPECT_EQ(engine().services().events(), std::vector<std::string>{"Startup"});
+    // The keys themselves never reach the log.
+    EXPECT_EQ(told(), (std::vector<std::string>{
+                          R"(flurry start "<1 characters>")", "flurry Startup",
+                          "gameanalytics configure (not started) false",
+                          R"(gameanalytics start "<1 characters>" "<1 characters>" "1.26")"}));
 }
 
 TEST_F(SettingsTest, TheAppTrailersNoticeGoesOutWhenSwitchedOn) {

@@ -98,12 +98,14 @@ TEST_F(SoundsTest, SoundSwitchSilencesEverythingAndPersists) {
     sounds.playFast("_button_click_fast");
     EXPECT_TRUE(plays().empty());
     EXPECT_TRUE(audio->callsOf("event").empty());
-    EXPECT_EQ(engine().services().events().back(), "Toggled Sound to false");
+    EXPECT_EQ(engine().analyticsLog().events(eng::DesktopAnalytics::kEvents).back(),
+              "Toggled Sound to false");
     start();  // a new run reads "sound.txt"
     EXPECT_FALSE(app->sounds->soundOn());
     EXPECT_TRUE(app->sounds->musicOn());
     app->sounds->toggleSoundSetting();
-    EXPECT_EQ(engine().services().events().back(), "Toggled Sound to true");
+    EXPECT_EQ(engine().analyticsLog().events(eng::DesktopAnalytics::kEvents).back(),
+              "Toggled Sound to true");
     // The silenced play did not count as a start: playing now is not held back.
     app->sounds->play("success");
     EXPECT_EQ(plays().size(), 1u);
@@ -126,7 +128,8 @@ TEST_F(SoundsTest, MusicSwitchWithNoTunes) {
     EXPECT_TRUE(audio->calls().empty());
     sounds.toggleMusicSetting();
     EXPECT_FALSE(sounds.musicOn());
-    EXPECT_EQ(engine().services().events().back(), "Toggled Music to false");
+    EXPECT_EQ(engine().analyticsLog().events(eng::DesktopAnalytics::kEvents).back(),
+              "Toggled Music to false");
     start();
     EXPECT_FALSE(app->sounds->musicOn());
     app->sounds->toggleMusicSetting();
