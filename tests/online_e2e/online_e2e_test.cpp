@@ -60,13 +60,14 @@ class OnlineE2E : public ::testing::Test {
     std::string log = dir.sub("requests.log");
     std::unique_ptr<Child> server;
     std::string address;
+    std::string settings =
+        R"({"ads_startup_chance":50,"coins_earned_for_daily_gift":250,"useSSL":false})";
 
     void SetUp() override {
 #ifndef GLIMMERLO_SERVER_BINARY
         GTEST_SKIP() << "glimmerlo-server is not built (cpp-httplib missing)";
 #else
-        std::ofstream(dir.sub("settings.json"))
-            << R"({"ads_startup_chance":50,"coins_earned_for_daily_gift":250,"useSSL":false})";
+        std::ofstream(dir.sub("settings.json")) << settings;
         server = std::make_unique<Child>(
             std::vector<std::string>{GLIMMERLO_SERVER_BINARY, "--port", "0", "--settings",
                                      dir.sub("settings.json"), "--log", log});
@@ -77,11 +78,21 @@ class OnlineE2E : public ::testing::Test {
 #endif
     }
 
-    std::unique_ptr<Child> game(const std::string& serverAddress) {
-        auto child = std::make_unique<Child>(std::vector<std::string>{
-            GLIMMERLO_BINARY, "--automation", "--headless", "--data-dir", dir.sub("data"),
-            "--device", "android,model=SM-G900F,version=4.4.2,locale=en_US", "--server",
-            serverAddress, "--site", serverAddress});
+    std::unique_ptr<Child> game(const std::string& serverAddress,
+                                std::vector<std::string> more = {}) {
+        std::vector<std::string> args = {GLIMMERLO_BINARY,
+                                         "--automation",
+                                         "--headless",
+                                         "--data-dir",
+                                         dir.sub("data"),
+                                         "--device",
+                                         "android,model=SM-G900F,version=4.4.2,locale=en_US",
+                                         "--server",
+                                         serverAddress,
+                                         "--site",
+                                         serverAddress};
+        args.insert(args.end(), more.begin(), more.end());
+        auto child = std::make_unique<Child>(args);
         EXPECT_TRUE(child->started());
         return child;
     }
@@ -219,6 +230,104 @@ TEST_F(OnlineE2E, ARefusedConnectionOpensTheTitleWithoutWaiting) {
     EXPECT_GT(title, 0) << "a refused connection does not wait for the time-out";
     g->command({{"cmd", "quit"}});
     EXPECT_EQ(g->wait(), 0);
+}
+
+// A visit with the outside services switched on, and a push delivered by the script.
+class ServicesE2E : public OnlineE2E {
+  protected:
+    ServicesE2E() {
+        settings = R"({"flurry_key_android":"F","kiip_turned_on":true,"appsflyer_turned_on":true})";
+    }
+    size_t batches_ = 0;
+
+    // "service event" of each event the server's log holds, as posted; counts the batches.
+    std::vector<std::string> postedEvents() {
+        std::vector<std::string> posted;
+        batches_ = 0;
+        for (const Json& request : logLines(log)) {
+            if (request["path"] != "/analytics") continue;
+            EXPECT_EQ(request["method"], "POST");
+            ++batches_;
+            std::istringstream body(request["body"].get<std::string>());
+            for (std::string line; std::getline(body, line);) {
+                std::optional<Json> entry = eng::parseJson(line);
+                EXPECT_TRUE(entry) << line;
+                if (entry)
+                    posted.push_back((*entry)["service"].get<std::string>() + " " +
+                                     (*entry)["event"].get<std::string>());
+            }
+        }
+        return posted;
+    }
+    // Taps the object of that name where the tree shows it.
+    static bool tap(Child& g, const std::string& name) {
+        const Json tree = g.command({{"cmd", "tree"}});
+        for (const Json& o : tree["objects"]) {
+            if (o["name"] != name) continue;
+            double x = o["x"].get<double>() + o["width"].get<double>() / 2;
+            double y = o["y"].get<double>() + o["height"].get<double>() / 2;
+            for (const char* phase : {"began", "ended"}) {
+                g.command({{"cmd", "touch"}, {"phase", phase}, {"x", x}, {"y", y}});
+                g.command({{"cmd", "advance"}, {"ms", 100}});
+            }
+            return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(ServicesE2E, AVisitsEventsReachTheLogAndTheServer) {
+    auto g = game(address, {"--analytics", address + "/analytics"});
+    ASSERT_GT(untilTitle(*g, 3400), 0);
+    Json pushed = g->command({{"cmd", "push"},
+                              {"message", "Coins at half price"},
+                              {"data", {{"discount", true}, {"bonusCredits", true}}},
+                              {"active", true}});
+    ASSERT_EQ(pushed["ok"], true) << pushed;
+    Json alert = g->command({{"cmd", "alert"}})["alert"];
+    EXPECT_EQ(alert["title"], "Discount!");
+    EXPECT_EQ(alert["message"], "Coins at half price");
+    ASSERT_EQ(g->command({{"cmd", "alert"}, {"press", "OK"}})["ok"], true);
+    g->command({{"cmd", "advance"}, {"ms", 1500}});  // the title comes in
+    ASSERT_TRUE(tap(*g, "Play!"));
+    g->command({{"cmd", "advance"}, {"ms", 1500}});
+    ASSERT_TRUE(tap(*g, "pack 1"));
+    g->command({{"cmd", "advance"}, {"ms", 1000}});
+    // Frames until the server has every started event (each frame waits for the network).
+    std::vector<std::string> logged, started;
+    auto readGameLog = [&] {
+        logged.clear();
+        started.clear();
+        for (const Json& line : logLines(dir.sub("data/analytics.log"))) {
+            std::string text =
+                line["service"].get<std::string>() + " " + line["event"].get<std::string>();
+            logged.push_back(text);
+            if (line["started"] == true) started.push_back(text);
+        }
+    };
+    for (int i = 0; i < 1000 && (readGameLog(), postedEvents().size() < started.size()); ++i)
+        g->command({{"cmd", "advance"}, {"ms", 17}});
+    g->command({{"cmd", "quit"}});
+    EXPECT_EQ(g->wait(), 0);
+
+    // The game's own log: every service of the visit, in order, each started when it was told.
+    readGameLog();
+    const std::vector<std::string> visit = {
+        "gamethrive start",     "flurry start",    "flurry Startup",
+        "kiip start",           "kiip answer",     "appsflyer start",
+        "appsflyer install",    "gamethrive push", "flurry scene_choose_level",
+        "flurry scene_question"};
+    auto at = started.begin();
+    for (const std::string& step : visit) {
+        at = std::find(at, started.end(), step);
+        ASSERT_NE(at, started.end()) << step << " missing or out of order in\n"
+                                     << testing::PrintToString(logged);
+    }
+
+    // The server got exactly the started events, in the same order, in batches of JSON lines.
+    std::vector<std::string> posted = postedEvents();
+    EXPECT_GT(batches_, 1u);
+    EXPECT_EQ(posted, started);
 }
 
 }  // namespace
