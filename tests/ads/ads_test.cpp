@@ -99,14 +99,16 @@ TEST_F(AdsTest, AStartupAdFollowsASecondLaterAndDelaysTheFirstInterstitial) {
     EXPECT_FALSE(client(AdNetworkKind::Vungle).shows[0].sound);
     EXPECT_EQ(app->state()["ads"]["shown"],
               eng::Json::parse(R"([{"occasion":"startup","provider":2}])"));
-    EXPECT_EQ(engine().services().events().back(), "showAd startup");
+    EXPECT_EQ(engine().analyticsLog().events(eng::DesktopAnalytics::kEvents).back(),
+              "showAd startup");
     EXPECT_EQ(ads().lastAdTime(), engine().clock().wallSeconds());
 
     laterBy(100);
     EXPECT_FALSE(ads().possiblyShowInterstitial());
     laterBy(81);
     EXPECT_TRUE(ads().possiblyShowInterstitial());
-    EXPECT_EQ(engine().services().events().back(), "showAd interstitial");
+    EXPECT_EQ(engine().analyticsLog().events(eng::DesktopAnalytics::kEvents).back(),
+              "showAd interstitial");
 }
 
 TEST_F(AdsTest, ALateSettingsAnswerStartsTheClientsButNoUnforcedAdvertShows) {
@@ -226,7 +228,8 @@ TEST_F(AdsTest, AdBuddizWithNoAdReadyGivesFalseAndTheRatingPromptItsTurn) {
     EXPECT_EQ(client(AdNetworkKind::AdBuddiz).preloads, 1);
     EXPECT_FALSE(ads().possiblyShowInterstitial());
     EXPECT_TRUE(client(AdNetworkKind::AdBuddiz).shows.empty());
-    EXPECT_EQ(engine().services().events().back(), "showAd interstitial");
+    EXPECT_EQ(engine().analyticsLog().events(eng::DesktopAnalytics::kEvents).back(),
+              "showAd interstitial");
     EXPECT_EQ(ads().lastAdTime(), 0) << "no retry and no spacing";
 
     // A solved puzzle: the rotation says no, so the rating check counts.

@@ -36,7 +36,7 @@ class SettingsTest : public OnlineFixture {
     NotedAdverts adverts{[this](const char* what) { calls.emplace_back(what, now()); }};
 
     void recordHooks() { app->settings->setAdverts(adverts); }
-    // Launches with the settings answer (if any) queued, and records the hooks of this run.
+    // Launches with the settings answer (if any) queued, and records the rotation of this run.
     void launchWith(std::optional<eng::FakeHttp::Answer> answer, double wall = kStartWall) {
         calls.clear();
         launch(wall, [&](eng::FakeHttp& h) {
