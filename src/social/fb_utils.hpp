@@ -12,16 +12,15 @@
 
 #include "engine/display.hpp"
 #include "engine/facebook.hpp"
+#include "engine/http.hpp"
 #include "engine/json.hpp"
 #include "engine/timer.hpp"
 
 namespace eng {
 class Clock;
 class Credentials;
-class Http;
 class Services;
 class Storage;
-struct HttpResponse;
 }  // namespace eng
 
 namespace game {
@@ -142,6 +141,8 @@ class FbUtils {
     std::function<void(int)> dialogCallback_;
     std::map<std::string, std::string> picUrls_;
     std::map<std::string, PicRequest> picRequests_;
+    std::map<std::string, eng::HttpId> picDownloads_;
+    std::optional<eng::HttpId> ownPicture_;
     eng::TimerHandle startupTimer_;
     eng::TimerHandle friendsToastTimer_;
 
