@@ -5,6 +5,7 @@
 #include "engine/console.hpp"
 #include "engine/recording_audio.hpp"
 #include "engine/sdl/audio_sdl.hpp"
+#include "engine/web_facebook.hpp"
 
 namespace eng {
 
@@ -94,6 +95,10 @@ bool Engine::build(const EngineOptions& options, std::string* error) {
     attribution_ = std::make_unique<DesktopAttributionService>(*analyticsLog_);
     services_ = std::make_unique<Services>(*storage_, clock_, *analytics_,
                                            options.launchApps.value_or(!options.headless));
+    facebook_ = options.facebookConnector
+                    ? options.facebookConnector(*http_, *services_, clock_)
+                    : std::make_unique<WebFacebook>(options.facebook, *http_, *services_, clock_);
+    credentials_ = createFileCredentials(*storage_);
     return true;
 }
 
@@ -182,6 +187,7 @@ void Engine::step() {
     if (clock_.mode() == Clock::Mode::Virtual && http_->inFlight() > 0)
         http_->waitForAnswer(kFrameMs);
     http_->poll();
+    facebook_->update();  // the loopback answer of a log-in or dialog, and the connector's events
     timers_->update();
     transitions_->update();
     scenes_->update();

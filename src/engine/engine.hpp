@@ -17,7 +17,9 @@
 #include "engine/attribution_service.hpp"
 #include "engine/audio.hpp"
 #include "engine/clock.hpp"
+#include "engine/credentials.hpp"
 #include "engine/device.hpp"
+#include "engine/facebook.hpp"
 #include "engine/frame_record.hpp"
 #include "engine/http.hpp"
 #include "engine/input.hpp"
@@ -54,6 +56,9 @@ struct EngineOptions {
     // Doubles for tests, made on the engine's clock; empty takes the real ones (curl, SDL_mixer).
     std::function<std::unique_ptr<Http>(const Clock&)> http;
     std::function<std::unique_ptr<AudioSink>(const Clock&)> audio;
+    // The social service: where it lives, and a double for tests (empty: the web connector).
+    FacebookAddresses facebook;
+    std::function<std::unique_ptr<Facebook>(Http&, Services&, const Clock&)> facebookConnector;
     // Where the window opens, read from the documents once storage is up; empty or absent: a
     // centred window that fits.
     std::function<std::optional<WindowPlace>(Storage&)> windowPlace;
@@ -106,6 +111,8 @@ class Engine {
     AnalyticsLog& analyticsLog() { return *analyticsLog_; }
     // Pushes handed to the game as the push service would deliver them.
     DesktopPushService& pushSandbox() { return *push_; }
+    Facebook& facebook() { return *facebook_; }
+    Credentials& credentials() { return *credentials_; }
     const DeviceProfile& device() const { return device_; }
     bool headless() const { return headless_; }
 
@@ -162,6 +169,8 @@ class Engine {
     std::unique_ptr<DesktopPushService> push_;
     std::unique_ptr<DesktopAttributionService> attribution_;
     std::unique_ptr<Services> services_;
+    std::unique_ptr<Facebook> facebook_;
+    std::unique_ptr<Credentials> credentials_;
 
     ListenerList<void(const FrameEvent&)> frameListeners_;
     ListenerList<bool(const KeyEvent&)> keyListeners_;
