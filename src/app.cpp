@@ -7,6 +7,7 @@
 #include "content/level.hpp"
 #include "engine/console.hpp"
 #include "engine/sandbox_ad_network.hpp"
+#include "engine/web_facebook.hpp"
 #include "gameplay/gameplay_utils.hpp"
 #include "gameplay/hints_popup.hpp"
 #include "gameplay/scene_question.hpp"
@@ -19,6 +20,8 @@
 #include "services/appsflyer_utils.hpp"
 #include "services/gamethrive_utils.hpp"
 #include "services/kiip_utils.hpp"
+#include "social/fb_addresses.hpp"
+#include "social/fb_utils.hpp"
 #include "startup/android_back_button.hpp"
 #include "startup/globals.hpp"
 #include "state/bsi.hpp"
@@ -70,6 +73,8 @@ bool App::startEngine(std::string* error) {
             return loadWindowPlace(saver);
         };
     }
+    if (options_.engine.facebook.appId.empty())
+        options_.engine.facebook = facebookAddresses(launchArgs, hosts.site);
     engine_ = eng::Engine::create(options_.engine, error);
     if (!engine_) return false;
     alert_ = std::make_unique<eng::Alert>(engine_->stage(), engine_->video());
@@ -111,10 +116,15 @@ void App::loadModules() {
     settings = std::make_unique<Settings>(*this, startServicesAfterSettings());
     rating = std::make_unique<Rating>(*this);
     addNotificationState(*this);
+    makeFbUtils();
     ltv = std::make_unique<Ltv>(*this, ltvListeners());
     loadServices();
     loadAds();
     progress = std::make_unique<Progress>(*this);
+    progress->facebookIdentity = [this] {
+        return FacebookIdentity{fbUtils->IsLoggedIn(), fbUtils->GetAppId(),
+                                fbUtils->GetUserId().value_or("")};
+    };
     gameplayUtils = std::make_unique<GameplayUtils>(*this);
     hintsPopup = std::make_unique<HintsPopup>(*this);
     successOverlay = std::make_unique<SuccessOverlay>(*this);
@@ -240,6 +250,51 @@ bool App::openPack(int number) {
     }
     currentLevel = GAMEDATA->levels[size_t(number) - 1];
     return engine_->scenes().gotoScene(SceneQuestion::kName);
+}
+
+FacebookSession& App::facebookSession() {
+    return *fbUtils;
+}
+
+void App::makeFbUtils() {
+    eng::Engine& e = *engine_;
+    FbServices services{e.facebook(), e.credentials(), e.http(),    e.storage(),
+                        e.timers(),   e.clock(),       e.services()};
+    FbLinks links;
+    links.postCommand = [this](const std::string& body,
+                               std::function<void(const eng::HttpResponse&)> onAnswer) {
+        postCommand(*this, body, std::move(onAnswer));
+    };
+    links.commonParameters = [this] { return getParametersForServer(*this); };
+    links.tokenMayTravel = [this](std::string* why) {
+        std::string host = hosts.gameServer.substr(0, hosts.gameServer.find_first_of(":/"));
+        if (settings->getBool("useSSL", false) || eng::isLoopbackHost(host)) return true;
+        *why = "the game server " + hosts.gameServer + " is reached over plain http";
+        return false;
+    };
+    // The friends list plugs in here.
+    links.refreshFriends = [] {};
+    links.userEvent = [this](const eng::Json& fields) {
+        engine_->services().logEvent("GameAnalytics user " + eng::dumpJson(fields));
+    };
+    links.attributionEvent = [this](const std::string& event) {
+        callHook(hooks.appsFlyerEvent, event, "");
+    };
+    FbOptions o;
+    o.addresses = options_.engine.facebook;
+    o.appCode = APP_ID;
+    o.appName = APP_NAME;
+    o.siteUrl = "http://" + hosts.site;
+    fbUtils = std::make_unique<FbUtils>(*saver, *toast, *utils, services, std::move(links), o);
+    addStateProvider([this](eng::Json& state) {
+        state["fb"] = {
+            {"loggedIn", fbUtils->IsLoggedIn()},
+            {"userId", fbUtils->GetUserId() ? eng::Json(*fbUtils->GetUserId()) : nullptr},
+            {"pendingCommand", static_cast<int>(fbUtils->pendingCommand())},
+            {"friendsWithApp", fbUtils->friendsWithApp()},
+            {"numRequestsSent", fbUtils->numRequestsSent()}};
+        state["opened"] = engine_->services().openedUrls();
+    });
 }
 
 void App::addStateProvider(std::function<void(eng::Json&)> provider) {

@@ -32,6 +32,8 @@ class Ads;
 class AndroidBackButton;
 class Buttons;
 class CoinsPopup;
+class FacebookSession;
+class FbUtils;
 class Fonts;
 class FrameRate;
 class GameplayUtils;
@@ -122,6 +124,7 @@ class App {
     std::unique_ptr<AndroidBackButton> android_back_button;
     std::unique_ptr<Settings> settings;
     std::unique_ptr<Rating> rating;
+    std::unique_ptr<FbUtils> fbUtils;
     std::unique_ptr<Ltv> ltv;
     std::unique_ptr<Offers> offers;
     std::unique_ptr<Ads> ads;
@@ -137,6 +140,9 @@ class App {
     // Loaded by the first screen that needs them (the pack chooser or the question screen).
     std::unique_ptr<NotificationUtils> notification_utils;
     std::unique_ptr<CoinsPopup> coins_popup;
+
+    // The social session as the modules beside it see it.
+    FacebookSession& facebookSession();
 
     // What automation's "state" reports: each module adds its own fields.
     void addStateProvider(std::function<void(eng::Json&)> provider);
@@ -169,6 +175,8 @@ class App {
     // A red toast when an address the player asked for cannot be opened.
     void sayBrowserFailures();
     void configure();
+    // The social session, with what it calls in the modules around it.
+    void makeFbUtils();
     void registerScenes();
     void onSettingsDone();
     // --pack N: straight to a puzzle of that pack; false for a number that names none.

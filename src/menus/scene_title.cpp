@@ -6,6 +6,7 @@
 #include "app.hpp"
 #include "content/gamedata.hpp"
 #include "rewards/rating.hpp"
+#include "social/fb_utils.hpp"
 #include "startup/config.hpp"
 #include "startup/globals.hpp"
 #include "state/progress.hpp"
@@ -185,12 +186,11 @@ void SceneTitle::offerFacebookConnect() {
 void SceneTitle::connectForCoins() {
     if (app_.progress->alreadyEarned(OneTimeReward::FbLogin)) return;
     app_.engine().services().logEvent("Clicked FB Login for Coins");
-    if (!app_.hooks.facebookLogin) return;
     App& app = app_;  // the screen may be gone when the log-in answers
-    app.hooks.facebookLogin([&app](bool loggedIn) {
-        if (loggedIn && app.progress->claimOneTimeReward(
-                            OneTimeReward::FbLogin,
-                            app.settings->getInt64("coins_earned_for_fb_login", 150), true))
+    app.fbUtils->LoginThenRunFunction([&app] {
+        if (app.progress->claimOneTimeReward(
+                OneTimeReward::FbLogin, app.settings->getInt64("coins_earned_for_fb_login", 150),
+                true))
             app.engine().services().logEvent("Earned powerups for FB Login at Startup");
     });
 }

@@ -4,6 +4,7 @@
 #include "gameplay/gameplay_utils.hpp"
 #include "rewards/rating.hpp"
 #include "startup/globals.hpp"
+#include "state/facebook_session.hpp"
 #include "state/progress.hpp"
 #include "state/server_requests.hpp"
 #include "state/settings.hpp"
@@ -162,7 +163,7 @@ void FreeCoinsPopup::takeFanPage() {
     if (closing() || app_.progress->alreadyEarned(OneTimeReward::FbLike)) return;
     close();
     app_.engine().services().logEvent("Clicked FB Like for Coins");
-    app_.engine().services().openURL(siteURL(app_, APP_ID + "_fb_fan_page.jsp"));
+    app_.engine().services().openURL(app_.facebookSession().fanPageUrl());
     claimAndTellLater(OneTimeReward::FbLike,
                       app_.settings->getInt64("coins_earned_for_fb_like", 100));
 }
@@ -172,10 +173,10 @@ void FreeCoinsPopup::takeFbLogin() {
     close();
     App& app = app_;  // the popup is gone when the log-in answers
     app.engine().services().logEvent("Clicked FB Login for Coins");
-    callHook(app.hooks.facebookLogin, [&app](bool loggedIn) {
-        if (loggedIn && app.progress->claimOneTimeReward(
-                            OneTimeReward::FbLogin,
-                            app.settings->getInt64("coins_earned_for_fb_login", 150), true))
+    app.facebookSession().LoginThenRunFunction([&app] {
+        if (app.progress->claimOneTimeReward(
+                OneTimeReward::FbLogin, app.settings->getInt64("coins_earned_for_fb_login", 150),
+                true))
             app.engine().services().logEvent("Earned coins for FB Login");
     });
 }
@@ -184,9 +185,11 @@ void FreeCoinsPopup::takeFbLogin() {
 void FreeCoinsPopup::askFriends() {
     app_.engine().services().logEvent("Clicked Ask FB Friends");
     const std::string n = std::to_string(app_.settings->getInt64("coins_from_friends", 50));
-    callHook(app_.hooks.requestsDialog,
-             "Can you please send me " + n + " free coins? I'll be sure to return the favor!",
-             "Request " + n + " free coins", "request.coins." + n);
+    eng::Json params = {{"message", "Can you please send me " + n +
+                                        " free coins? I'll be sure to return the favor!"},
+                        {"title", "Request " + n + " free coins"},
+                        {"data", "request.coins." + n}};
+    app_.facebookSession().RequestsDialog(std::move(params), {});
 }
 
 void FreeCoinsPopup::takeDailyGift() {

@@ -15,6 +15,7 @@
 #include "engine/http.hpp"
 #include "engine/json.hpp"
 #include "engine/timer.hpp"
+#include "state/facebook_session.hpp"
 
 namespace eng {
 class Clock;
@@ -68,7 +69,7 @@ struct FbOptions {
     std::string siteUrl;                // "http://host[:port]" of the maker's web site
 };
 
-class FbUtils {
+class FbUtils : public FacebookSession {
   public:
     static constexpr const char* kDocument = "fb.txt";
     static constexpr const char* kTokenKey = "fb_access_token";
@@ -80,22 +81,22 @@ class FbUtils {
     // install publishing and the silent log-in 1 ms later.
     FbUtils(Saver& saver, Toast& toast, Utils& utils, FbServices services, FbLinks links,
             FbOptions options);
-    ~FbUtils();
+    ~FbUtils() override;
     FbUtils(const FbUtils&) = delete;
     FbUtils& operator=(const FbUtils&) = delete;
 
-    bool IsLoggedIn() const;
+    bool IsLoggedIn() const override;
     std::optional<std::string> GetUserId() const;
     const std::string& GetAppId() const;
     // "&faid=...&fid=...&fn=...&fun=...&floc=...&fgen=...&ftok=...", each piece when present.
-    std::string generateFbParams();
+    std::string generateFbParams() override;
 
     void PublishInstall();
     void StartupLogin();
-    void LoginThenRunFunction(std::function<void()> fn);
+    void LoginThenRunFunction(std::function<void()> fn) override;
     // params: message, title, data, to, frictionless (texts); the callback gets the recipients.
     void RequestsDialog(eng::Json params = eng::Json::object(),
-                        std::function<void(int recipients)> callback = {});
+                        std::function<void(int recipients)> callback = {}) override;
     void Delete(const std::string& requestId);
 
     void storePicURL(const std::string& userId, const std::string& url);
@@ -105,7 +106,7 @@ class FbUtils {
         float width = 50, float height = 50);
 
     // The maker's fan page: site + "/" + app code + "_fb_fan_page.jsp".
-    const std::string& fanPageUrl() const { return fanPageUrl_; }
+    const std::string& fanPageUrl() const override { return fanPageUrl_; }
 
     // "fb.txt" as kept (never with the token).
     const eng::Json& data() const { return data_; }

@@ -61,6 +61,9 @@ std::string usageText() {
            "  --push FILE              deliver the push in FILE ({\"message\": ..., \"data\": "
            "{...},\n"
            "                           \"active\": true}) once the game has started\n"
+           "  --facebook-app-id ID     the social service's application id (digits)\n"
+           "  --facebook-dialog URL    its log-in and requests dialogs' base address\n"
+           "  --facebook-graph URL     its graph's base address\n"
            "  --pack N                 open a puzzle of pack N at once\n"
            "  --showcase               open the screen of toolkit samples\n"
            "  --catalogue              print the puzzle catalogue as JSON and exit\n"
@@ -101,6 +104,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         {"--site", &o.site},
         {"--analytics", &o.analytics},
         {"--push", &o.push},
+        {"--facebook-app-id", &o.facebookAppId},
+        {"--facebook-dialog", &o.facebookDialog},
+        {"--facebook-graph", &o.facebookGraph},
         {"--launch-notification", &o.launchNotification},
     };
 
@@ -148,7 +154,12 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             return result;
         }
     }
-    if (!o.device.empty() && !validDevice(o.device)) {
+    bool digits = !o.facebookAppId.empty() && o.facebookAppId.size() <= 20 &&
+                  o.facebookAppId.find_first_not_of("0123456789") == std::string::npos;
+    if (!o.facebookAppId.empty() && !digits) {
+        result.error =
+            "--facebook-app-id takes the application id's digits, not '" + o.facebookAppId + "'";
+    } else if (!o.device.empty() && !validDevice(o.device)) {
         result.error = "--device takes desktop, android or ios, not '" + o.device + "'";
     } else if ((o.automation || !o.screenshot.empty()) && !o.headless) {
         // Both only make sense on the virtual clock.

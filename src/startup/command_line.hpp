@@ -25,6 +25,9 @@ struct LaunchOptions {
     std::string site;                 // web site base address override
     std::string analytics;            // where the started services' events are posted as well
     std::string push;                 // a push (JSON) to deliver once the game has started
+    std::string facebookAppId;        // the social service's application id override
+    std::string facebookDialog;       // its dialogs' base address override
+    std::string facebookGraph;        // its graph's base address override
     std::optional<int> pack;          // open the question screen of this pack at once
     std::string launchNotification;   // pretend the app was launched from a reminder with this text
     std::optional<uint64_t> seed;     // the random source's seed; absent: the current time

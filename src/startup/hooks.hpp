@@ -1,6 +1,6 @@
-// The points where the online modules call services that other modules provide: the Facebook
-// session and the game network. An empty hook does nothing, so the callers stay the same whether
-// or not the provider exists.
+// The points where the online modules call services that other modules provide: the friends'
+// requests and the game network. An empty hook does nothing, so the callers stay the same
+// whether or not the provider exists.
 #pragma once
 
 #include <functional>
@@ -19,17 +19,9 @@ struct AppRequestsOptions {
 };
 
 struct Hooks {
-    // Logs in to Facebook; the callback says whether it worked.
-    std::function<void(std::function<void(bool loggedIn)>)> facebookLogin;
-    // Facebook's dialog for sending a request to friends.
-    std::function<void(const std::string& message, const std::string& title,
-                       const std::string& data)>
-        requestsDialog;
     // Whether the friends' requests popup is showing; fetching and showing the pending requests.
     std::function<bool()> appRequestsPopupOpen;
     std::function<void(const AppRequestsOptions&)> getAppRequests;
-    // The Facebook fields of a command, starting with "&".
-    std::function<std::string()> generateFbParams;
     // Sign-in to the phone's game network: at start and again on the application-start event.
     std::function<void()> initGC;
 };

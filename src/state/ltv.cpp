@@ -4,6 +4,7 @@
 #include "engine/console.hpp"
 #include "engine/json.hpp"
 #include "startup/globals.hpp"
+#include "state/facebook_session.hpp"
 #include "state/saver.hpp"
 #include "state/server_requests.hpp"
 #include "state/settings.hpp"
@@ -88,7 +89,7 @@ bool Ltv::uploadLastestDataToServer() {
     if (!app_.settings || app_.settings->getInternetLatency() > kMaxLatencyForReportsMs)
         return false;
     std::string body = "Command=Games_ReportLTV&game=" + APP_ID + generateParamsString();
-    if (app_.hooks.generateFbParams) body += app_.hooks.generateFbParams();
+    body += app_.facebookSession().generateFbParams();
     body += "&" + getParametersForServer(app_);
     postCommand(app_, body, [](const eng::HttpResponse& response) {
         if (response.isError) eng::consoleLine("ltv: report failed: " + response.error);

@@ -8,6 +8,7 @@
 #include "menus/scene_choose_level.hpp"
 #include "rewards/coins_popup.hpp"
 #include "rewards/coins_popup_free.hpp"
+#include "social/fb_utils.hpp"
 #include "state/progress.hpp"
 #include "state/saver.hpp"
 #include "state/settings.hpp"
@@ -233,13 +234,6 @@ TEST_F(CoinsTest, RatingAndFanPageRowsPayAtOnceAndSayItTwoSecondsAfterThePageOpe
 TEST_F(CoinsTest, FacebookRowsPayTheLogInRewardOnceAndAskFriends) {
     app->settings->t["allow_coin_earning_via_fb"] = true;
     app->settings->t["coins_from_friends"] = 70;
-    std::vector<std::function<void(bool)>> logins;
-    app->hooks.facebookLogin = [&](std::function<void(bool)> done) { logins.push_back(done); };
-    std::vector<std::string> requests;
-    app->hooks.requestsDialog = [&](const std::string& message, const std::string& title,
-                                    const std::string& data) {
-        requests = {message, title, data};
-    };
     auto openFree = [&] {
         openShop();
         ASSERT_TRUE(tap("Free Coins"));
@@ -249,26 +243,35 @@ TEST_F(CoinsTest, FacebookRowsPayTheLogInRewardOnceAndAskFriends) {
     ASSERT_TRUE(find("ask friends row"));
     EXPECT_FLOAT_EQ(find("ask friends row")->alpha, 0.25f) << "not logged in";
     EXPECT_TRUE(showsText("50 +"));
-    ASSERT_TRUE(tap("ask friends button"));  // still opens the dialog
-    EXPECT_EQ(requests,
-              (std::vector<std::string>{
-                  "Can you please send me 70 free coins? I'll be sure to return the favor!",
-                  "Request 70 free coins", "request.coins.70"}));
+    ASSERT_TRUE(tap("ask friends button"));  // still asks: the dialog opens after the log-in
+    const eng::Json& fb = app->fbUtils->data();
+    EXPECT_EQ(fb["fbCurrentCommand"], 4);
+    EXPECT_EQ(fb["fbCurrentDialogMethod"], "apprequests");
+    EXPECT_EQ(fb["fbCurrentParams"]["message"],
+              "Can you please send me 70 free coins? I'll be sure to return the favor!");
+    EXPECT_EQ(fb["fbCurrentParams"]["title"], "Request 70 free coins");
+    EXPECT_EQ(fb["fbCurrentParams"]["data"], "request.coins.70");
     EXPECT_TRUE(chooser()->coinShop()->freeCoins()) << "asking keeps the popup open";
 
     ASSERT_TRUE(tap("fb login button"));
-    ASSERT_EQ(logins.size(), 1u);
-    logins[0](false);  // a cancelled log-in leaves the reward
+    EXPECT_EQ(facebook->callsOf("login").size(), 2u);
+    eng::FacebookEvent cancelled;  // a cancelled log-in leaves the reward
+    facebook->queue(cancelled);
+    advance(200);
     EXPECT_EQ(app->progress->getCoins(), 0);
     EXPECT_FALSE(app->progress->alreadyEarned(game::OneTimeReward::FbLogin));
-    advance(200);
     chooser()->toggleCoinShop();
     advance(200);
     openFree();
     ASSERT_TRUE(tap("fb login button"));
-    ASSERT_EQ(logins.size(), 2u);
-    logins[1](true);
-    logins[1](true);
+    facebook->queueLogin("token-1");
+    advance(100);
+    EXPECT_EQ(app->progress->getCoins(), 0) << "paid once the profile names the player";
+    facebook->queueRequest(false, R"({"id":"4242","first_name":"Ann"})");
+    advance(100);
+    EXPECT_EQ(app->progress->getCoins(), 150);
+    facebook->queueLogin("token-1");  // a later log-in of the run pays nothing more
+    advance(100);
     EXPECT_EQ(app->progress->getCoins(), 150);
     const auto& events = engine().analyticsLog().events(eng::DesktopAnalytics::kEvents);
     EXPECT_EQ(std::count(events.begin(), events.end(), "Earned coins for FB Login"), 1);

@@ -26,6 +26,13 @@ class TitleTest : public MenuFixture {
         ASSERT_TRUE(engine().scenes().gotoScene("scene_title"));
         advance(100);
     }
+    // The service's answers to a first log-in: the session, then the profile.
+    void answerFirstLogIn() {
+        facebook->queueLogin("token-1");
+        advance(50);
+        facebook->queueRequest(false, R"({"id":"4242","first_name":"Ann"})");
+        advance(50);
+    }
 };
 
 TEST_F(TitleTest, StartUpEndsOnTheTitleWithItsButtonsAndLabels) {
@@ -124,8 +131,6 @@ TEST_F(TitleTest, FacebookConnectOfferComesOnceARunWhenTheSettingsAllow) {
     EXPECT_FALSE(find("fb connect offer")) << "off by default";
 
     app->settings->t["allow_coin_earning_via_fb"] = true;
-    std::function<void(bool)> answer;
-    app->hooks.facebookLogin = [&](std::function<void(bool)> done) { answer = std::move(done); };
     const int64_t coins = app->progress->getCoins();
     backToTitle();
     ASSERT_TRUE(find("fb connect offer"));
@@ -133,9 +138,9 @@ TEST_F(TitleTest, FacebookConnectOfferComesOnceARunWhenTheSettingsAllow) {
         showsText("Get FREE COINS! Connect to Facebook now to earn free coins, and allow "
                   "friends to send you gifts!"));
     ASSERT_TRUE(tap("Connect Now!"));
-    ASSERT_TRUE(answer);
-    answer(true);
-    answer(true);  // a second answer earns nothing more
+    answerFirstLogIn();
+    facebook->queueLogin("token-1");  // a second log-in earns nothing more
+    advance(50);
     EXPECT_EQ(app->progress->getCoins(), coins + 150);
     EXPECT_TRUE(app->progress->alreadyEarned(game::OneTimeReward::FbLogin));
 
@@ -214,12 +219,9 @@ TEST_P(TitleBadRewardTest, FriendsAndLogInPayTheTableDefaults) {
         backToTitle();
     }
     ASSERT_TRUE(find("fb connect offer")) << "friends give 50 coins, so the offer comes";
-    std::function<void(bool)> answer;
-    app->hooks.facebookLogin = [&](std::function<void(bool)> done) { answer = std::move(done); };
     const int64_t coins = app->progress->getCoins();
     ASSERT_TRUE(tap("Connect Now!"));
-    ASSERT_TRUE(answer);
-    answer(true);
+    answerFirstLogIn();
     EXPECT_EQ(app->progress->getCoins(), coins + 150);
 
     game::AppRequestsOptions seen;

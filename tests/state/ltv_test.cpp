@@ -26,7 +26,6 @@ class LtvTest : public OnlineFixture {
             h.answer("Games_GetSettings2", {settingsDelayMs, 200, "{}"});
             h.answer("/es/s/CP", {0, 200, R"({"status":0})"});
         });
-        app->hooks.generateFbParams = [] { return std::string("&faid=123456789012345"); };
     }
     std::vector<std::string> reportBodies() {
         std::vector<std::string> bodies;

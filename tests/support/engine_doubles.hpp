@@ -7,6 +7,7 @@
 #include "engine/engine.hpp"
 #include "engine/fake_http.hpp"
 #include "engine/recording_audio.hpp"
+#include "engine/recording_facebook.hpp"
 #include "support/temp_dir.hpp"
 
 namespace testing_support {
@@ -17,6 +18,7 @@ class EngineDoubles {
     // The doubles of the engine made last.
     eng::FakeHttp* http = nullptr;
     eng::RecordingAudio* audio = nullptr;
+    eng::RecordingFacebook* facebook = nullptr;
     // Headless frames drawn as a window's are, for tests that count them.
     bool drawFrames = false;
 
@@ -33,6 +35,12 @@ class EngineDoubles {
             auto fake = std::make_unique<eng::FakeHttp>(clock);
             http = fake.get();
             return fake;
+        };
+        o.facebook.appId = "123456789012345";
+        o.facebookConnector = [this](eng::Http&, eng::Services&, const eng::Clock&) {
+            auto recording = std::make_unique<eng::RecordingFacebook>();
+            facebook = recording.get();
+            return recording;
         };
         o.audio = [this](const eng::Clock& clock) {
             auto recording = std::make_unique<eng::RecordingAudio>(clock);

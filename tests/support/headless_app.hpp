@@ -43,6 +43,7 @@ class HeadlessApp : public EngineDoubles {
         app.reset();
         http = nullptr;
         audio = nullptr;
+        facebook = nullptr;
         std::string error;
         app = game::App::create(std::move(options), &error);
         ASSERT_TRUE(app) << error;

@@ -1,0 +1,28 @@
+#include "social/fb_addresses.hpp"
+
+#include "startup/command_line.hpp"
+
+// GLIMMERLO_FACEBOOK_APP_ID, GLIMMERLO_FACEBOOK_DIALOG and GLIMMERLO_FACEBOOK_GRAPH are build
+// settings (CMakeLists.txt).
+
+namespace game {
+
+namespace {
+
+std::string chosen(const std::string& given, const std::string& built, const std::string& sandbox) {
+    if (!given.empty()) return given;
+    return built.empty() ? sandbox : built;
+}
+
+}  // namespace
+
+eng::FacebookAddresses facebookAddresses(const LaunchOptions& launch, const std::string& siteHost) {
+    const std::string sandbox = "http://" + siteHost + "/fb";
+    eng::FacebookAddresses a;
+    a.appId = chosen(launch.facebookAppId, GLIMMERLO_FACEBOOK_APP_ID, "");
+    a.dialogUrl = chosen(launch.facebookDialog, GLIMMERLO_FACEBOOK_DIALOG, sandbox);
+    a.graphUrl = chosen(launch.facebookGraph, GLIMMERLO_FACEBOOK_GRAPH, sandbox);
+    return a;
+}
+
+}  // namespace game
