@@ -1,5 +1,7 @@
 #include "engine/web_facebook.hpp"
 
+#include <arpa/inet.h>
+
 #include <deque>
 #include <random>
 
@@ -77,7 +79,9 @@ FacebookEvent dialogResult(const std::string& result = "") {
 }  // namespace
 
 bool isLoopbackHost(const std::string& host) {
-    return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
+    in_addr v4{};
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+    return host == "localhost" || host == "::1";
 }
 
 bool safeAddress(const std::string& url) {
