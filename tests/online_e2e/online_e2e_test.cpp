@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/http.hpp"
 #include "engine/json.hpp"
 #include "support/piped_child.hpp"
 #include "support/temp_dir.hpp"
@@ -109,6 +110,24 @@ class OnlineE2E : public ::testing::Test {
         return -1;
     }
 
+    // The server's record of what it accepted.
+    Json serverState() {
+        std::unique_ptr<eng::Http> http = eng::createCurlHttp();
+        std::optional<Json> state;
+        eng::HttpRequest request;
+        request.url = address + "/_state";
+        bool done = false;
+        http->request(request, [&](const eng::HttpResponse& r) {
+            state = eng::parseJson(r.body);
+            done = true;
+        });
+        while (!done) {
+            http->waitForAnswer(100);
+            http->poll();
+        }
+        return state.value_or(Json());
+    }
+
     std::vector<Json> requests(const std::string& command) {
         std::vector<Json> found;
         for (Json& line : logLines(log)) {
@@ -183,10 +202,15 @@ TEST_F(OnlineE2E, SettingsAnsweredAppliedAndLifetimeValueReported) {
     EXPECT_EQ(reports[0]["path"], "/es/s/CP");
     const std::string body = reports[0]["body"];
     EXPECT_EQ(body.rfind("Command=Games_ReportLTV&game=vek&numSessions=1&numAdsViewed=0"
-                         "&numAdsClicked=0&gamesPlayed=0&av=126&platform=android&",
+                         "&numAdsClicked=0&gamesPlayed=0&faid=100000000000777&av=126"
+                         "&platform=android&",
                          0),
               0u)
         << body;
+    // The server took it: the application id is what it refuses a report without.
+    Json state = serverState();
+    ASSERT_EQ(state["ltv"].size(), 1u) << state.dump();
+    EXPECT_EQ(state["ltv"][0]["faid"], "100000000000777");
     EXPECT_EQ(reports[0]["headers"].value("Content-Type", ""), "application/x-www-form-urlencoded");
     g->command({{"cmd", "quit"}});
     EXPECT_EQ(g->wait(), 0);
