@@ -278,7 +278,7 @@ void App::makeFbUtils() {
         engine_->services().logEvent("GameAnalytics user " + eng::dumpJson(fields));
     };
     links.attributionEvent = [this](const std::string& event) {
-        callHook(hooks.appsFlyerEvent, event, "");
+        appsflyer_utils->sendTrackingWithEvent(event, "");
     };
     FbOptions o;
     o.addresses = options_.engine.facebook;

@@ -15,6 +15,7 @@
 
 #include "engine/clock.hpp"
 #include "engine/fake_http.hpp"
+#include "engine/recording_services.hpp"
 #include "engine/services.hpp"
 #include "engine/storage.hpp"
 #include "support/temp_dir.hpp"
@@ -28,7 +29,8 @@ class WebFacebookTest : public ::testing::Test {
     testing_support::TempDir dir;
     eng::Clock clock{eng::Clock::Mode::Virtual};
     eng::Storage storage{GLIMMERLO_RESOURCE_DIR, dir.sub("documents"), dir.sub("tmp")};
-    eng::Services services{storage, clock, false};
+    eng::RecordingAnalytics analytics;
+    eng::Services services{storage, clock, analytics, false};
     eng::FakeHttp http{clock};
     eng::WebFacebook fb{{"123456789012345", "http://127.0.0.1:9/fb", "http://127.0.0.1:9/fb"},
                         http,

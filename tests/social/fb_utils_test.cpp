@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/analytics.hpp"
+#include "engine/analytics_log.hpp"
 #include "engine/credentials.hpp"
 #include "engine/recording_facebook.hpp"
 #include "state/saver.hpp"
@@ -102,7 +104,7 @@ class FbUtilsTest : public ::testing::Test, public testing_support::HeadlessApp 
         deliver();
     }
     bool logged(const std::string& event) {
-        const auto& e = engine().services().events();
+        const auto e = engine().analyticsLog().events(eng::DesktopAnalytics::kEvents);
         return std::find(e.begin(), e.end(), event) != e.end();
     }
     std::string toastText() { return app->state().value("toast", eng::Json()).dump(); }
