@@ -495,6 +495,7 @@ void settledScreen(benchmark::State& state, const std::string& scene) {
     const eng::DrawStats drawn = b.game.app->engine().video().lastFrameStats();
     state.counters["copies"] = drawn.copies;
     state.counters["stretched"] = drawn.scaled;
+    state.counters["redrawn_px"] = double(drawn.redrawn);
 }
 
 void BM_ChooserSettledFrame(benchmark::State& state) {
@@ -565,7 +566,7 @@ BENCHMARK(BM_SaveQuestionInPlayFullCover)->Arg(1)->Arg(11)->Unit(benchmark::kMic
 // A fixed number of frames of one variant, for callgrind to count inside gameFrame, bareFrame or
 // settledFrame only: the first N frames of the finger's path (N of the bare loop's), or N settled
 // frames of a screen.
-int fixedFrames(const std::string& variant, int frames) {
+int fixedFrames(const std::string& variant, int frames, const std::string& screenshot) {
     Both& b = both();
     if (!b.ok) {
         std::fprintf(stderr, "%s\n", b.game.error.c_str());
@@ -589,26 +590,35 @@ int fixedFrames(const std::string& variant, int frames) {
         for (int i = 0; i < frames; ++i) settledFrame(b.game);
     }
     std::printf("%d %s frames\n", frames, variant.c_str());
+    std::string error;
+    if (!screenshot.empty() && variant != "bare" &&
+        !engine.video().saveScreenshot(screenshot, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
     return 0;
 }
 
 int main(int argc, char** argv) {
     std::string variant;
     int frames = 0;
+    std::string screenshot;  // the last frame's picture, to compare builds
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--variant=", 10) == 0) variant = argv[i] + 10;
         if (std::strncmp(argv[i], "--frames=", 9) == 0) frames = std::atoi(argv[i] + 9);
+        if (std::strncmp(argv[i], "--screenshot=", 13) == 0) screenshot = argv[i] + 13;
     }
     if (!variant.empty()) {
         const bool known = variant == "question" || variant == "bare" || variant == "title" ||
                            variant == "choose_level";
         if (!known || frames <= 0 || frames > kFrames) {
             std::fprintf(stderr,
-                         "use --variant=question|bare|title|choose_level --frames=N (1 to %d)\n",
+                         "use --variant=question|bare|title|choose_level --frames=N (1 to %d)"
+                         " [--screenshot=PNG]\n",
                          kFrames);
             return 2;
         }
-        return fixedFrames(variant, frames);
+        return fixedFrames(variant, frames, screenshot);
     }
     benchmark::Initialize(&argc, argv);
     // The game's frame over the bare loop's after the usual table.

@@ -71,6 +71,12 @@ struct RenderCache {
     uint64_t key = 0;
 };
 
+// A cached group's picture, kept by the renderer between frames.
+class CachedPicture {
+  public:
+    virtual ~CachedPicture() = default;
+};
+
 class Group;
 
 enum class Kind { Group, Image, Rect, Text };
@@ -160,6 +166,13 @@ class Group : public DisplayObject {
     void setClip(float left, float top, float w, float h);
     void clearClip() { clip = false; }
     Bounds clipBounds() const { return {clipX, clipY, clipX + clipWidth, clipY + clipHeight}; }
+
+    // Drawn into a picture of its own that is kept between frames and drawn again only where
+    // something under it changed. The picture is opaque (black where nothing is drawn): it hides
+    // what lies beneath the box around its contents, so it suits the stage itself or a group
+    // that paints that box whole. Inside another cached group it is drawn as a plain group.
+    bool cached = false;
+    mutable std::shared_ptr<CachedPicture> cachedPicture;
 
     float width() const override { return localBounds().width(); }
     float height() const override { return localBounds().height(); }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/hash_bits.hpp"
+
 namespace eng {
 
 namespace {
@@ -19,10 +21,7 @@ bool FrameRecord::changed(const Group& root) {
 }
 
 void FrameRecord::put(float value) {
-    uint32_t bits;
-    static_assert(sizeof bits == sizeof value);
-    std::memcpy(&bits, &value, sizeof bits);
-    put(uint64_t{bits});
+    put(floatBits(value));
 }
 
 void FrameRecord::put(const Color& color) {

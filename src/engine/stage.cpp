@@ -76,6 +76,8 @@ void describe(const DisplayObject& obj, const Affine& parentToContent, float par
 
 Stage::Stage() : root_(std::make_shared<Group>()) {
     root_->name = "root";
+    // Most frames change a small part of the screen: only that part is drawn again.
+    root_->cached = true;
     scenes_ = newLayer(*root_, "scenes");
     overlay_ = newLayer(*root_, "overlay");
     system_ = newLayer(*root_, "system");

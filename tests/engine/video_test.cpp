@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 #include "support/headless_video.hpp"
@@ -520,3 +521,112 @@ TEST(WindowPlace, AHeadlessScreenHasNoWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A small scene of every kind of object, to change one thing in.
+struct Scene {
+    eng::Stage stage;
+    std::shared_ptr<eng::Image> splotch, turned;
+    std::shared_ptr<eng::Rect> box;
+    std::shared_ptr<eng::Text> label;
+    std::shared_ptr<eng::Group> window;
+
+    explicit Scene(eng::Video& video) {
+        stage.scenes().insert(rect(0, 0, 320, 480, {0.2f, 0.3f, 0.4f, 1}));
+        splotch = video.newImage("images/white_splotch_22.png", Area::Resources, 22, 22);
+        turned = video.newImage("images/white_splotch_22.png", Area::Resources, 22, 22);
+        splotch->x = 60;
+        splotch->y = 60;
+        turned->x = 70;
+        turned->y = 66;
+        turned->rotation = 33;
+        box = rect(100, 40, 60, 30, {1, 0.5f, 0, 1});
+        box->cornerRadius = 8;
+        box->strokeWidth = 2;
+        label = video.newText({kFont, 16}, "Layer");
+        label->x = 160;
+        label->y = 200;
+        label->embossed = true;
+        window = std::make_shared<eng::Group>();
+        window->x = 200;
+        window->y = 300;
+        window->setClip(0, 0, 50, 50);
+        window->insert(rect(-10, -10, 40, 40, {0, 1, 0, 1}));
+        for (const eng::ObjectPtr& o :
+             {eng::ObjectPtr(splotch), eng::ObjectPtr(turned), eng::ObjectPtr(box),
+              eng::ObjectPtr(label), eng::ObjectPtr(window)})
+            stage.scenes().insert(o);
+    }
+};
+
+}  // namespace
+
+// The stage is drawn through a picture kept between frames; whatever changes under it shows in
+// the very next frame, exactly as a draw of the whole tree shows it.
+TEST(VideoTest, AChangeUnderACachedGroupShowsInTheNextFrame) {
+    auto video = headlessVideo(2, GLIMMERLO_RESOURCE_DIR);
+    ASSERT_TRUE(video);
+    struct Case {
+        const char* what;
+        std::function<void(Scene&)> change;
+    };
+    const Case cases[] = {
+        {"nothing", [](Scene&) {}},
+        {"moved", [](Scene& s) { s.splotch->x += 31.5f; }},
+        {"turned picture moved", [](Scene& s) { s.turned->y += 100; }},
+        {"faded", [](Scene& s) { s.splotch->alpha = 0.4f; }},
+        {"tinted",
+         [](Scene& s) {
+             s.splotch->fill = {1, 0, 0, 1};
+         }},
+        {"hidden", [](Scene& s) { s.box->isVisible = false; }},
+        {"removed", [](Scene& s) { s.turned->removeSelf(); }},
+        {"added",
+         [](Scene& s) {
+             s.window->insert(rect(5, 5, 10, 10, {1, 1, 1, 1}));
+         }},
+        {"to the back", [](Scene& s) { s.splotch->toBack(); }},
+        {"under the other", [](Scene& s) { s.turned->toBack(); }},
+        {"recoloured stroke",
+         [](Scene& s) {
+             s.box->strokeColor = {0, 0, 1, 1};
+         }},
+        {"new words", [](Scene& s) { s.label->setText("Layered"); }},
+        {"clip moved", [](Scene& s) { s.window->clipX = 20; }},
+        {"group grown", [](Scene& s) { s.window->xScale = 1.5f; }},
+        {"group moved", [](Scene& s) { s.window->y -= 250; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene scene(*video);
+        draw(*video, scene.stage);
+        draw(*video, scene.stage);
+        c.change(scene);
+        const Frame next = draw(*video, scene.stage);
+        scene.stage.root().cached = false;
+        const Frame whole = draw(*video, scene.stage);
+        ASSERT_EQ(next.argb.size(), whole.argb.size());
+        size_t apart = 0;
+        for (size_t i = 0; i < next.argb.size(); ++i) apart += next.argb[i] != whole.argb[i];
+        EXPECT_EQ(apart, 0u);
+    }
+}
+
+// Only what changed is drawn again, and a frame without a change draws nothing again.
+TEST(VideoTest, ACachedGroupDrawsAgainOnlyWhereItChanged) {
+    auto video = headlessVideo(2, GLIMMERLO_RESOURCE_DIR);
+    ASSERT_TRUE(video);
+    Scene scene(*video);
+    draw(*video, scene.stage);
+    EXPECT_EQ(video->lastFrameStats().redrawn, 640 * 960);
+    draw(*video, scene.stage);  // the turn seen once, drawn again from its kept copy
+    draw(*video, scene.stage);
+    EXPECT_EQ(video->lastFrameStats().redrawn, 0);
+    scene.splotch->x += 1;
+    draw(*video, scene.stage);
+    // The splotch's 44 pixels and one more, with the edges' margins.
+    EXPECT_GT(video->lastFrameStats().redrawn, 44 * 44);
+    EXPECT_LT(video->lastFrameStats().redrawn, 54 * 54);
+    EXPECT_EQ(video->lastFrameStats().copies, 2) << "the splotch and the turned one it overlaps";
+}

@@ -1,5 +1,7 @@
 // A screen at rest costs only copies: every picture, text and shape is kept at the size it is
-// drawn at, so no frame stretches or turns one again.
+// drawn at, so no frame stretches or turns one again. Drawn through the stage's cached picture, a
+// frame draws again only what changed: nothing at rest, the finger's neighbourhood while it
+// scratches.
 #include <gtest/gtest.h>
 
 #include "state/progress.hpp"
@@ -21,7 +23,12 @@ class SteadyFrames : public ::testing::Test {
   protected:
     GameFixture g;
 
+    // The whole tree drawn, not only what changed since the picture kept of it.
     eng::DrawStats drawn() {
+        g.engine().stage().root().cached = false;
+        return drawnCached();
+    }
+    eng::DrawStats drawnCached() {
         g.engine().video().render(g.engine().stage());
         return g.engine().video().lastFrameStats();
     }
@@ -42,6 +49,33 @@ TEST_F(SteadyFrames, TheQuestionScreenCopiesEveryPictureAtItsOwnSize) {
     EXPECT_EQ(stats.scaled, 0);
     EXPECT_EQ(stats.turned, 0);
     EXPECT_GT(stats.copies, 324) << "the cover's splotches and the rest";
+}
+
+TEST_F(SteadyFrames, AQuestionScreenAtRestDrawsNothingAgainAndAScratchOnlyAroundTheFinger) {
+    auto other = g.pack(11);
+    g.game().progress->recordSolve(*other, *other->things[0], 50, 1);
+    g.game().currentLevel = g.pack(2);
+    show("scene_question");
+    const eng::DrawStats first = drawnCached();
+    const long screen = 640 * 960;
+    EXPECT_EQ(first.redrawn, screen);
+    drawnCached();  // the turns seen once are drawn again from their kept copies
+    const eng::DrawStats still = drawnCached();
+    EXPECT_EQ(still.redrawn, 0);
+    EXPECT_EQ(still.copies + still.scaled + still.turned, 0);
+
+    auto* cover = named(g.engine().stage().root(), "cover");
+    ASSERT_TRUE(cover);
+    const eng::Bounds box = cover->contentBounds();
+    const float y = (box.yMin + box.yMax) / 2;
+    g.touch(eng::TouchPhase::Began, box.xMin + 20, y);
+    for (float x = box.xMin + 24; x < box.xMin + 60; x += 4) {
+        g.touch(eng::TouchPhase::Moved, x, y);
+        const eng::DrawStats scratching = drawnCached();
+        EXPECT_EQ(scratching.scaled, 0) << "at " << x;
+        EXPECT_LT(scratching.redrawn, screen / 4) << "at " << x;
+    }
+    EXPECT_GT(g.game().state()["scratched"].get<int>(), 0);
 }
 
 TEST_F(SteadyFrames, TheChooserCopiesEveryPictureAtItsOwnSize) {

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
+#include "engine/hash_bits.hpp"
+#include "engine/redraw_areas.hpp"
 #include "engine/sdl/shapes.hpp"
 
 namespace eng::sdl {
@@ -54,22 +55,29 @@ void modulate(SDL_Texture* texture, const Color& tint, float alpha, BlendMode bl
     SDL_SetTextureBlendMode(texture, sdlBlend(blend));
 }
 
-uint64_t mix(uint64_t key, uint64_t value) {
-    return (key ^ value) * 0x100000001B3ull;
-}
-
-uint64_t bitsOf(float v) {
-    uint32_t u;
-    static_assert(sizeof u == sizeof v);
-    std::memcpy(&u, &v, sizeof u);
-    return u;
-}
-
 uint64_t colourBits(const Color& c) {
-    return mix(mix(mix(bitsOf(c.r), bitsOf(c.g)), bitsOf(c.b)), bitsOf(c.a));
+    return mixHash(mixHash(mixHash(floatBits(c.r), floatBits(c.g)), floatBits(c.b)),
+                   floatBits(c.a));
+}
+
+Bounds boundsOf(const SDL_Rect& r) {
+    return {float(r.x), float(r.y), float(r.x + r.w), float(r.y + r.h)};
 }
 
 }  // namespace
+
+// A cached group's picture and what it showed when last drawn.
+class CachedCanvas : public CachedPicture {
+  public:
+    CachedCanvas(std::shared_ptr<SdlTexture> canvas, uint64_t epoch)
+        : canvas(std::move(canvas)), epoch(epoch) {}
+    std::shared_ptr<SdlTexture> canvas;
+    uint64_t epoch;
+    RedrawAreas areas;
+    // Drawn by the renderer's own turning or stretching: drawn again next frame from the copy
+    // kept by then, as an uncached group's second frame is.
+    std::vector<Bounds> again;
+};
 
 std::shared_ptr<Texture> Painter::mask(float w, float h, float radius, float stroke, int pad,
                                        const Color& colour) {
@@ -104,6 +112,7 @@ void Painter::drawTexture(const Texture& picture, const Affine& m, const Bounds&
         }
         const bool own = drawn->pixelWidth() == dw && drawn->pixelHeight() == dh;
         ++(own ? stats_.copies : stats_.scaled);
+        if (!own) drawAgainWhenKept(*drawn);
         blit(*drawn, dst, tint, alpha, blend);
         return;
     }
@@ -126,6 +135,7 @@ void Painter::drawTexture(const Texture& picture, const Affine& m, const Bounds&
         return;
     }
     ++stats_.turned;
+    drawAgainWhenKept(static_cast<const SdlTexture&>(picture));
     const SDL_FPoint centre{static_cast<float>(turn.pivotX), static_cast<float>(turn.pivotY)};
     const SDL_FRect dst{pivotX - centre.x, pivotY - centre.y, static_cast<float>(turn.w),
                         static_cast<float>(turn.h)};
@@ -144,6 +154,11 @@ void Painter::blit(const SdlTexture& picture, const SDL_FRect& dst, const Color&
     SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
 }
 
+void Painter::drawAgainWhenKept(const SdlTexture& picture) {
+    if (composing_ && picture.pixels())
+        composing_->again.push_back(intersect(leafBox_, boundsOf(clip_)));
+}
+
 Painter::Painter(TextureFactory& textures, FontCache& fonts)
     : renderer_(textures.renderer()), textures_(textures), fonts_(fonts), turns_(textures) {}
 
@@ -160,6 +175,11 @@ void Painter::draw(const DisplayObject& obj, const Affine& parentToPixels, float
     const float alpha = parentAlpha * obj.alpha;
     if (alpha <= 0) return;
     const Affine m = parentToPixels * obj.localTransform();
+    if (clipping_ && obj.type() != Kind::Group) {
+        // Left out where it would draw nothing: most of a cached picture is not drawn again.
+        leafBox_ = drawnPixels(obj, m, pixelScale_);
+        if (!leafBox_.overlaps(boundsOf(clip_))) return;
+    }
     switch (obj.type()) {
         case Kind::Group:
             drawGroup(static_cast<const Group&>(obj), m, alpha);
@@ -177,6 +197,56 @@ void Painter::draw(const DisplayObject& obj, const Affine& parentToPixels, float
 }
 
 void Painter::drawGroup(const Group& group, const Affine& m, float alpha) {
+    if (group.cached && !composing_)
+        drawCached(group, m, alpha);
+    else
+        drawChildren(group, m, alpha);
+}
+
+void Painter::drawCached(const Group& group, const Affine& m, float alpha) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    auto* cached = dynamic_cast<CachedCanvas*>(group.cachedPicture.get());
+    if (!cached || cached->epoch != canvasEpoch_ || !cached->canvas->native(renderer_) ||
+        cached->canvas->pixelWidth() != w || cached->canvas->pixelHeight() != h) {
+        std::shared_ptr<SdlTexture> canvas = textures_.canvas(w, h);
+        if (!canvas) return drawChildren(group, m, alpha);
+        auto made = std::make_shared<CachedCanvas>(std::move(canvas), canvasEpoch_);
+        cached = made.get();
+        group.cachedPicture = std::move(made);
+    }
+    std::vector<Bounds> areas =
+        cached->areas.update(group, m, alpha, pixelScale_, {0, 0, float(w), float(h)});
+    areas.insert(areas.end(), cached->again.begin(), cached->again.end());
+    cached->again.clear();
+    auto* picture = static_cast<SDL_Texture*>(cached->canvas->native(renderer_));
+    if (!areas.empty()) {
+        const bool wasClipping = clipping_;
+        const SDL_Rect outer = clip_;
+        SDL_SetRenderTarget(renderer_, picture);
+        composing_ = cached;
+        clipping_ = true;
+        for (const Bounds& area : areas) {
+            clip_ = pixelRect(area);
+            if (clip_.w <= 0 || clip_.h <= 0) continue;
+            SDL_RenderSetClipRect(renderer_, &clip_);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderFillRect(renderer_, &clip_);
+            drawChildren(group, m, alpha);
+            stats_.redrawn += long(clip_.w) * clip_.h;
+        }
+        composing_ = nullptr;
+        SDL_SetRenderTarget(renderer_, nullptr);
+        clip_ = outer;
+        clipping_ = wasClipping;
+        SDL_RenderSetClipRect(renderer_, wasClipping ? &clip_ : nullptr);
+    }
+    const SDL_Rect shown = pixelRect(cached->areas.extent());
+    if (shown.w > 0 && shown.h > 0) SDL_RenderCopy(renderer_, picture, &shown, &shown);
+}
+
+void Painter::drawChildren(const Group& group, const Affine& m, float alpha) {
     const bool wasClipping = clipping_;
     const SDL_Rect outer = clip_;
     if (group.clip) {
@@ -203,7 +273,7 @@ void Painter::drawImage(const Image& image, const Affine& m, float alpha) {
 
 void Painter::drawText(const Text& text, const Affine& m, float alpha) {
     const int px = FontCache::pixelSize(text.style(), pixelScale_);
-    const uint64_t key = mix(text.glyphVersion(), static_cast<uint64_t>(px));
+    const uint64_t key = mixHash(text.glyphVersion(), static_cast<uint64_t>(px));
     RenderCache& cache = text.renderCache;
     if (cache.key != key) {
         cache.texture = glyphsFor(text, px);
@@ -272,8 +342,10 @@ void Painter::drawRect(const Rect& rect, const Affine& m, float alpha) {
     const float radius = rect.cornerRadius * s, stroke = rect.strokeWidth * s;
     const int pad = static_cast<int>(std::ceil(stroke / 2)) + 1;
     RenderCache& cache = rect.renderCache;
-    const uint64_t shape = mix(mix(mix(bitsOf(w), bitsOf(h)), bitsOf(radius)), bitsOf(stroke));
-    const uint64_t key = mix(mix(shape, colourBits(rect.fill)), colourBits(rect.strokeColor));
+    const uint64_t shape =
+        mixHash(mixHash(mixHash(floatBits(w), floatBits(h)), floatBits(radius)), floatBits(stroke));
+    const uint64_t key =
+        mixHash(mixHash(shape, colourBits(rect.fill)), colourBits(rect.strokeColor));
     if (cache.key != key) {
         cache.texture = nullptr;
         if (rect.fill.a > 0) cache.texture = mask(w, h, radius, 0, pad, rect.fill);

@@ -17,6 +17,8 @@
 
 namespace eng::sdl {
 
+class CachedCanvas;
+
 class Painter {
   public:
     Painter(TextureFactory& textures, FontCache& fonts);
@@ -26,6 +28,8 @@ class Painter {
     void paint(Group& root, const Affine& contentToPixels, float pixelScale);
     // Of the last paint.
     const DrawStats& stats() const { return stats_; }
+    // The renderer lost what it drew into textures: cached groups are drawn whole again.
+    void forgetCached() { ++canvasEpoch_; }
 
   private:
     SDL_Renderer* renderer_;
@@ -39,9 +43,18 @@ class Painter {
     std::map<std::string, std::weak_ptr<Texture>> glyphs_;
     size_t glyphsAfterSweep_ = 0;
     TurnCache turns_;
+    // While a cached group's picture is drawn again: that picture, and the leaf being drawn's
+    // pixels.
+    CachedCanvas* composing_ = nullptr;
+    Bounds leafBox_;
+    uint64_t canvasEpoch_ = 1;
 
     void draw(const DisplayObject& obj, const Affine& parentToPixels, float parentAlpha);
     void drawGroup(const Group& group, const Affine& m, float alpha);
+    void drawChildren(const Group& group, const Affine& m, float alpha);
+    void drawCached(const Group& group, const Affine& m, float alpha);
+    // A picture turned or resized by the renderer that is kept from its next draw on.
+    void drawAgainWhenKept(const SdlTexture& picture);
     void drawImage(const Image& image, const Affine& m, float alpha);
     void drawRect(const Rect& rect, const Affine& m, float alpha);
     void drawText(const Text& text, const Affine& m, float alpha);

@@ -275,6 +275,8 @@ bool losesPicture(const SDL_Event& event) {
 
 void SdlVideo::translate(const SDL_Event& event, std::vector<InputEvent>& out) {
     if (losesPicture(event)) pictureLost_ = true;
+    if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET)
+        painter_->forgetCached();
     const EventTranslator::ToContent toContent = [this](int x, int y) {
         return windowToContent(x, y);
     };

@@ -74,6 +74,15 @@ std::shared_ptr<SdlTexture> TextureFactory::upload(SDL_Surface* surface) {
     return std::make_shared<SdlTexture>(texture, renderer_, alive_, w, h, kept, opaque);
 }
 
+std::shared_ptr<SdlTexture> TextureFactory::canvas(int w, int h) {
+    if (!SDL_RenderTargetSupported(renderer_)) return nullptr;
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!texture) return nullptr;
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    return std::make_shared<SdlTexture>(texture, renderer_, alive_, w, h, nullptr, true);
+}
+
 Uint32 alphaFormatFor(Uint32 targetFormat) {
     switch (targetFormat) {
         case SDL_PIXELFORMAT_RGB888:

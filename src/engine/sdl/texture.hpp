@@ -54,6 +54,9 @@ class TextureFactory {
     // Converts to the target format and uploads, with linear filtering; null on failure. The
     // surface stays the caller's.
     std::shared_ptr<SdlTexture> upload(SDL_Surface* surface);
+    // A picture to draw into, w x h pixels, copied 1:1 without blending; null when the renderer
+    // cannot draw into textures.
+    std::shared_ptr<SdlTexture> canvas(int w, int h);
 
     SDL_Renderer* renderer() const { return renderer_; }
     Uint32 format() const { return format_; }
