@@ -510,24 +510,38 @@ BENCHMARK(BM_TitleSettledFrame)->Unit(benchmark::kMicrosecond);
 
 // From nothing to the first frame of the title drawn: the engine and the game made, start-up's
 // frames run (the settings call unanswered, so the title comes at its time-out) and one draw.
+// Argument 0: a first start, in a new data folder; 1: a later start, in the folder of one before
+// (its kept pictures and saved data there).
+bool startToTitle(Game& g) {
+    g.app = game::App::create(gameOptions(g), &g.error);
+    if (!g.app) return false;
+    g.app->main();
+    while (sceneOf(g) != "scene_title") g.app->engine().step();
+    g.app->engine().video().render(g.app->engine().stage());
+    return true;
+}
+
 void BM_StartToTitleFrame(benchmark::State& state) {
+    const bool later = state.range(0) == 1;
+    Game g;
+    g.dir = tempDir();
+    if (later && !startToTitle(g)) return state.SkipWithError(g.error.c_str());
     for (auto _ : state) {
-        Game g;
-        g.dir = tempDir();
-        game::AppOptions options = gameOptions(g);
-        g.app = game::App::create(options, &g.error);
-        if (!g.app) return state.SkipWithError(g.error.c_str());
-        g.app->main();
-        while (sceneOf(g) != "scene_title") g.app->engine().step();
-        g.app->engine().video().render(g.app->engine().stage());
         state.PauseTiming();
         g.app.reset();
         std::error_code ec;
-        std::filesystem::remove_all(g.dir, ec);
+        if (!later) {
+            std::filesystem::remove_all(g.dir, ec);
+            g.dir = tempDir();
+        }
         state.ResumeTiming();
+        if (!startToTitle(g)) return state.SkipWithError(g.error.c_str());
     }
+    g.app.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(g.dir, ec);
 }
-BENCHMARK(BM_StartToTitleFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToTitleFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One save of the puzzle in play with all 324 cover marks, synced to disk, with the argument's
 // number of packs holding such a puzzle (the document holds them all).

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 
 #include "support/headless_video.hpp"
@@ -629,4 +632,90 @@ TEST(VideoTest, ACachedGroupDrawsAgainOnlyWhereItChanged) {
     EXPECT_GT(video->lastFrameStats().redrawn, 44 * 44);
     EXPECT_LT(video->lastFrameStats().redrawn, 54 * 54);
     EXPECT_EQ(video->lastFrameStats().copies, 2) << "the splotch and the turned one it overlaps";
+}
+
+// A picture far larger than it is drawn is kept at its drawn size, and the next start reads
+// that copy; a copy that no longer matches (damaged, cut short, its file changed) is made anew.
+TEST(VideoTest, KeepsALargePictureAtItsDrawnSizeForTheNextStart) {
+    testing_support::TempDir dir;
+    const std::string res = dir.sub("res"), kept = dir.sub("kept");
+    std::filesystem::create_directories(res + "/images");
+    const std::string file = res + "/images/huge.png";
+    writePng(file, 1024, 1024,
+             {rect(-5000, -5000, 5160, 10000, {0, 1, 0, 1}),
+              rect(160, -5000, 5000, 10000, {1, 0, 0, 1})});
+    const auto start = [&] {
+        eng::VideoOptions options;
+        options.headless = true;
+        options.resourceDir = res;
+        options.keptPicturesDir = kept;
+        std::string error;
+        auto video = eng::Video::create(options, &error);
+        EXPECT_TRUE(video) << error;
+        return video;
+    };
+    const auto copies = [&] {
+        std::vector<std::filesystem::path> out;
+        if (std::filesystem::exists(kept))
+            for (const auto& entry : std::filesystem::directory_iterator(kept))
+                out.push_back(entry.path());
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> damage;
+    };
+    const auto rewrite = [](const std::filesystem::path& copy, auto edit) {
+        std::string bytes;
+        {
+            std::ifstream in(copy, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        edit(bytes);
+        std::ofstream(copy, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    const Case cases[] = {
+        {"made on the first start", nullptr},
+        {"read as it is", [](const std::filesystem::path&) {}},
+        {"a pixel damaged",
+         [&](const std::filesystem::path& p) {
+             rewrite(p, [](std::string& b) { b[b.size() / 2] ^= 0x40; });
+         }},
+        {"cut short",
+         [&](const std::filesystem::path& p) { std::filesystem::resize_file(p, 100); }},
+        {"empty", [&](const std::filesystem::path& p) { std::filesystem::resize_file(p, 0); }},
+        {"its file changed since",
+         [&](const std::filesystem::path&) {
+             std::filesystem::last_write_time(
+                 file, std::filesystem::last_write_time(file) + std::chrono::seconds(5));
+         }},
+        // Only a copy that is read can show the picture of a file that no longer decodes.
+        {"read instead of its file",
+         [&](const std::filesystem::path&) {
+             const auto when = std::filesystem::last_write_time(file);
+             rewrite(file, [](std::string& b) { std::fill(b.begin(), b.end(), '\0'); });
+             std::filesystem::last_write_time(file, when);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.damage) {
+            ASSERT_EQ(copies().size(), 1u);
+            c.damage(copies().front());
+        }
+        auto video = start();
+        ASSERT_TRUE(video);
+        auto image = video->newImage("images/huge.png", Area::Resources, 40, 20);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->texture()->pixelWidth(), 80);
+        EXPECT_EQ(image->texture()->pixelHeight(), 40);
+        image->anchorX = image->anchorY = 0;
+        eng::Stage stage;
+        stage.scenes().insert(image);
+        const Frame f = draw(*video, stage);
+        EXPECT_RGB(f, 20, 20, 0, 255, 0);
+        EXPECT_RGB(f, 60, 20, 255, 0, 0);
+        ASSERT_EQ(copies().size(), 1u) << "one copy, whole again";
+        EXPECT_GT(std::filesystem::file_size(copies().front()), 80u * 40 * 4);
+    }
 }

@@ -32,10 +32,11 @@ float suffixScaleFor(float deviceScale) {
 }
 
 ImageStore::ImageStore(TextureFactory& factory, std::string resourceDir, std::string documentsDir,
-                       float suffixScale, float deviceScale)
+                       std::string keptDir, float suffixScale, float deviceScale)
     : factory_(factory),
       resourceDir_(std::move(resourceDir)),
       documentsDir_(std::move(documentsDir)),
+      kept_(std::move(keptDir)),
       suffixScale_(suffixScale),
       deviceScale_(deviceScale) {}
 
@@ -56,7 +57,19 @@ LoadedImage ImageStore::decodeResource(const std::string& name, Request request)
     request.file = resourceDir_ + "/" + name;
     if (!isFile(request.file)) return {};
     if (LoadedImage image = cached(request); image.texture) return image;
-    return upload(request, IMG_Load(request.file.c_str()));
+    int fileW = 0, fileH = 0;
+    if (SDL_Surface* kept = kept_.find(request.file, sizeAsked(request), &fileW, &fileH)) {
+        filePixels_[request.file] = {fileW, fileH};
+        if (std::pair{kept->w, kept->h} == drawnPixels(request, fileW, fileH))
+            return upload(request, kept, false);
+        SDL_FreeSurface(kept);
+    }
+    return upload(request, IMG_Load(request.file.c_str()), true);
+}
+
+std::string ImageStore::sizeAsked(const Request& request) const {
+    return std::to_string(request.width) + 'x' + std::to_string(request.height) + '@' +
+           std::to_string(deviceScale_) + '/' + std::to_string(request.suffixScale);
 }
 
 // The player's folder may hold anything: the bytes come through the storage's safe open and are
@@ -67,7 +80,7 @@ LoadedImage ImageStore::decodeDocument(const std::string& name, Request request)
     ReadResult bytes = readBeneath(documentsDir_, name);
     if (!bytes.loaded()) return {};
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.text.data(), static_cast<int>(bytes.text.size()));
-    return upload(request, rw ? IMG_Load_RW(rw, 1) : nullptr);
+    return upload(request, rw ? IMG_Load_RW(rw, 1) : nullptr, false);
 }
 
 std::pair<int, int> ImageStore::drawnPixels(const Request& request, int w, int h) const {
@@ -93,18 +106,22 @@ LoadedImage ImageStore::cached(const Request& request) {
     return shown(request, it->second.lock());
 }
 
-LoadedImage ImageStore::upload(const Request& request, SDL_Surface* surface) {
+LoadedImage ImageStore::upload(const Request& request, SDL_Surface* surface, bool keepCopy) {
     if (!surface) {
         SDL_Log("image %s does not decode: %s", request.file.c_str(), IMG_GetError());
         return {};
     }
-    filePixels_[request.file] = {surface->w, surface->h};
-    const auto [w, h] = drawnPixels(request, surface->w, surface->h);
+    // A kept copy's file size is known already; a decoded file's is its surface's.
+    const auto [fileW, fileH] =
+        filePixels_.try_emplace(request.file, surface->w, surface->h).first->second;
+    const auto [w, h] = drawnPixels(request, fileW, fileH);
     if (w != surface->w || h != surface->h) {
         // Scaled once here, so that no frame scales it again; the full size is let go.
         if (SDL_Surface* scaled = scalePicture(surface, w, h)) {
             SDL_FreeSurface(surface);
             surface = scaled;
+            if (keepCopy && KeptPictures::worthKeeping(fileW, fileH))
+                kept_.keep(request.file, sizeAsked(request), surface, fileW, fileH);
         }
     }
     auto texture = factory_.upload(surface);

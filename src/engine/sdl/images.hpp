@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/sdl/kept_pictures.hpp"
 #include "engine/sdl/texture.hpp"
 #include "engine/storage.hpp"
 
@@ -19,8 +20,9 @@ struct LoadedImage {
 
 class ImageStore {
   public:
+    // keptDir: where large pictures are kept at their drawn size between runs (empty: nowhere).
     ImageStore(TextureFactory& factory, std::string resourceDir, std::string documentsDir,
-               float suffixScale, float deviceScale);
+               std::string keptDir, float suffixScale, float deviceScale);
 
     // Shown at width x height content units, or with none given at the file's own size (its
     // pixels divided by the variant's suffix scale). Null texture when the name is refused, no
@@ -40,6 +42,7 @@ class ImageStore {
     static constexpr float kMostDrawnSide = 4096;
     TextureFactory& factory_;
     std::string resourceDir_, documentsDir_;
+    KeptPictures kept_;
     float suffixScale_, deviceScale_;
     // By the variant's full file name and the size in pixels it was kept at.
     std::map<std::string, std::weak_ptr<SdlTexture>> cache_;
@@ -49,8 +52,11 @@ class ImageStore {
     LoadedImage decodeResource(const std::string& name, Request request);
     LoadedImage decodeDocument(const std::string& name, Request request);
     LoadedImage cached(const Request& request);
-    // Takes the surface (null when it did not decode) and keeps its texture at the drawn size.
-    LoadedImage upload(const Request& request, SDL_Surface* surface);
+    // Takes the surface (null when it did not decode) and keeps its texture at the drawn size;
+    // `keepCopy`: a large one is also kept on the disk.
+    LoadedImage upload(const Request& request, SDL_Surface* surface, bool keepCopy);
+    // What a request asks for beside its file, as the kept copies are named.
+    std::string sizeAsked(const Request& request) const;
     // The request's size in device pixels for a file of w x h pixels.
     std::pair<int, int> drawnPixels(const Request& request, int w, int h) const;
     std::string cacheKey(const Request& request) const;
