@@ -644,16 +644,7 @@ TEST(VideoTest, KeepsALargePictureAtItsDrawnSizeForTheNextStart) {
     writePng(file, 1024, 1024,
              {rect(-5000, -5000, 5160, 10000, {0, 1, 0, 1}),
               rect(160, -5000, 5000, 10000, {1, 0, 0, 1})});
-    const auto start = [&] {
-        eng::VideoOptions options;
-        options.headless = true;
-        options.resourceDir = res;
-        options.keptPicturesDir = kept;
-        std::string error;
-        auto video = eng::Video::create(options, &error);
-        EXPECT_TRUE(video) << error;
-        return video;
-    };
+    const auto start = [&] { return headlessVideo(2, res, "", 0, 0, kept); };
     const auto copies = [&] {
         std::vector<std::filesystem::path> out;
         if (std::filesystem::exists(kept))

@@ -11,10 +11,11 @@
 
 namespace testing_support {
 
-// scale pixels a unit; a screen of w x h pixels, or 320 x 480 units when they are 0.
+// scale pixels a unit; a screen of w x h pixels, or 320 x 480 units when they are 0; large
+// pictures kept at their drawn size in `kept` (none when empty).
 inline std::unique_ptr<eng::Video> headlessVideo(
     float scale = 2, const std::string& resources = GLIMMERLO_RESOURCE_DIR,
-    const std::string& documents = "", int w = 0, int h = 0) {
+    const std::string& documents = "", int w = 0, int h = 0, const std::string& kept = "") {
     eng::VideoOptions options;
     options.headless = true;
     options.headlessScale = scale;
@@ -22,6 +23,7 @@ inline std::unique_ptr<eng::Video> headlessVideo(
     options.headlessHeight = h;
     options.resourceDir = resources;
     options.documentsDir = documents;
+    options.keptPicturesDir = kept;
     std::string error;
     auto video = eng::Video::create(options, &error);
     EXPECT_TRUE(video) << error;
