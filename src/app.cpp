@@ -77,6 +77,7 @@ bool App::startEngine(std::string* error) {
         options_.engine.facebook = facebookAddresses(launchArgs, hosts.site);
     engine_ = eng::Engine::create(options_.engine, error);
     if (!engine_) return false;
+    SceneTitle::decodeAhead(engine_->video());
     alert_ = std::make_unique<eng::Alert>(engine_->stage(), engine_->video());
     adNetworks_ = options_.adNetworks ? options_.adNetworks(*engine_)
                                       : eng::deviceAdNetworks(engine_->device(), engine_->stage(),

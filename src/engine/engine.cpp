@@ -64,7 +64,7 @@ bool Engine::build(const EngineOptions& options, std::string* error) {
     vo.headlessHeight = options.headlessHeight;
     vo.resourceDir = options.resourceDir;
     vo.documentsDir = options.documentsDir;
-    if (!options.temporaryDir.empty()) vo.keptPicturesDir = options.temporaryDir + "/pictures";
+    vo.temporaryDir = options.temporaryDir;
     vo.title = options.title;
     if (!options.headless && options.windowPlace) vo.place = options.windowPlace(*storage_);
     video_ = Video::create(vo, error);

@@ -20,6 +20,10 @@ class Graphics {
                                             float height) = 0;
     // The same at the picture's own size (its pixels divided by the variant's suffix scale).
     virtual std::shared_ptr<Image> newImage(const std::string& path, Area area) = 0;
+    // Starts decoding a picture the first screen shows at that size on a thread of its own, so
+    // that newImage finds it ready (or waits for the rest); a picture kept from a run before is
+    // not decoded again.
+    virtual void decodeAhead(const std::string& path, Area area, float width, float height) = 0;
 
     virtual std::shared_ptr<Text> newText(const TextStyle& style, const std::string& text) = 0;
     virtual TextSize measureText(const TextStyle& style, const std::string& text) = 0;

@@ -35,9 +35,9 @@ struct VideoOptions {
     int headlessWidth = 0, headlessHeight = 0;
     std::string resourceDir;
     std::string documentsDir;
-    // Where pictures far larger than they are drawn are kept at their drawn size between runs;
-    // empty: nowhere.
-    std::string keptPicturesDir;
+    // The temporary folder: pictures far larger than they are drawn are kept there at their drawn
+    // size between runs; empty: nowhere.
+    std::string temporaryDir;
     std::string title = "Glimmerlo";
     // Where the window opens (kept on a visible screen); absent: centred at a size that fits.
     std::optional<WindowPlace> place;

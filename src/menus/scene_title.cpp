@@ -32,10 +32,17 @@ void SceneTitle::create(eng::Group& view) {
     addFaintLabels(view);
 }
 
+namespace {
+const char* const kEmblem = "images/vek_logo_glowing_1024.png";
+constexpr float kEmblemSize = 225;
+const char* const kBackground = "images/background_green_blue_320x512.png";
+constexpr float kBackgroundWidth = 320, kBackgroundHeight = 512;
+}  // namespace
+
 void SceneTitle::addBackground(eng::Group& view) {
     const auto& s = app_.screen;
-    auto bg = app_.engine().video().newImage("images/background_green_blue_320x512.png",
-                                             eng::Area::Resources, 320, 512);
+    auto bg = app_.engine().video().newImage(kBackground, eng::Area::Resources, kBackgroundWidth,
+                                             kBackgroundHeight);
     if (!bg) return;
     bg->name = "background";
     bg->x = s.W2;
@@ -44,12 +51,16 @@ void SceneTitle::addBackground(eng::Group& view) {
     view.insert(bg);
 }
 
+void SceneTitle::decodeAhead(eng::Graphics& graphics) {
+    graphics.decodeAhead(kEmblem, eng::Area::Resources, kEmblemSize, kEmblemSize);
+    graphics.decodeAhead(kBackground, eng::Area::Resources, kBackgroundWidth, kBackgroundHeight);
+}
+
 void SceneTitle::addLogo(eng::Group& view) {
     const auto& s = app_.screen;
     auto& graphics = app_.engine().video();
     // The emblem glows behind the logo, at the centre.
-    if (auto emblem =
-            graphics.newImage("images/vek_logo_glowing_1024.png", eng::Area::Resources, 225, 225)) {
+    if (auto emblem = graphics.newImage(kEmblem, eng::Area::Resources, kEmblemSize, kEmblemSize)) {
         emblem->name = "emblem";
         emblem->x = s.W2;
         emblem->y = s.H2;

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/graphics.hpp"
 #include "engine/scene.hpp"
 #include "engine/scope.hpp"
 #include "state/adverts.hpp"
@@ -19,6 +20,10 @@ class SceneTitle : public eng::Scene {
     static constexpr double kLogoShrinkMs = 200;
 
     SceneTitle(App& app, Adverts& adverts);
+
+    // The largest pictures (the emblem, four times larger than drawn, and the background) are
+    // decoded while the game starts.
+    static void decodeAhead(eng::Graphics& graphics);
 
     void create(eng::Group& view) override;
     void show(eng::Phase phase) override;

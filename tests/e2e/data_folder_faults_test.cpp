@@ -290,8 +290,11 @@ std::vector<std::string> writtenNames() {
     std::vector<std::string> names;
     for (const Document& d : documents())
         for (const auto& f : filesOf(d.name)) names.push_back(f);
-    for (const char* own : {"notifications.json", "device_id.txt", "analytics.log",
-                            "glimmerlo.lock", "language.jsp", "language.jsp.download", ".tmp"})
+    for (const char* own :
+         {"notifications.json", "device_id.txt", "analytics.log", "glimmerlo.lock", "language.jsp",
+          "language.jsp.download", ".tmp", ".tmp/pictures", ".tmp/pictures/images",
+          ".tmp/pictures/images/vek_logo_glowing_1024@2x.png.225x225-2-2.argb",
+          ".tmp/pictures/images/picture_frame_512@2x.png.254x254-2-2.argb"})
         names.push_back(own);
     return names;
 }

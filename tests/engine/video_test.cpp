@@ -67,6 +67,17 @@ void writePng(const std::string& file, int w, int h, eng::Color color) {
     writePng(file, w, h, {rect(-5000, -5000, 10000, 10000, color)});
 }
 
+// A resource folder in dir holding `file`, w x h pixels, its left half `left` and its right half
+// `right` (the content's middle, x = 160, splits it).
+std::string halvesPicture(const testing_support::TempDir& dir, const std::string& file, int w,
+                          int h, eng::Color left, eng::Color right) {
+    const std::string res = dir.sub("res");
+    std::filesystem::create_directories(std::filesystem::path(res + "/" + file).parent_path());
+    writePng(res + "/" + file, w, h,
+             {rect(-5000, -5000, 5160, 10000, left), rect(160, -5000, 5000, 10000, right)});
+    return res;
+}
+
 #define EXPECT_RGB(frame, x, y, R, G, B)                   \
     do {                                                   \
         const Rgb px = (frame).at(x, y);                   \
@@ -440,12 +451,9 @@ TEST(VideoTest, SaysPlainlyWhenNoDisplayCanBeFound) {
 // shown at two sizes is kept twice, and one shown at its own size once.
 TEST(VideoTest, KeepsEachPictureAtItsDrawnSize) {
     testing_support::TempDir dir;
-    const std::string res = dir.sub("res");
-    std::filesystem::create_directories(res + "/images");
-    // Green left half, red right half, 64 x 32 pixels (the content's middle, x = 160, splits it).
-    writePng(res + "/images/big@2x.png", 64, 32,
-             {rect(-5000, -5000, 5160, 10000, {0, 1, 0, 1}),
-              rect(160, -5000, 5000, 10000, {1, 0, 0, 1})});
+    // Green left half, red right half, 64 x 32 pixels.
+    const std::string res =
+        halvesPicture(dir, "images/big@2x.png", 64, 32, {0, 1, 0, 1}, {1, 0, 0, 1});
     auto video = headlessVideo(2, res);
     ASSERT_TRUE(video);
     struct Case {
@@ -638,18 +646,15 @@ TEST(VideoTest, ACachedGroupDrawsAgainOnlyWhereItChanged) {
 // that copy; a copy that no longer matches (damaged, cut short, its file changed) is made anew.
 TEST(VideoTest, KeepsALargePictureAtItsDrawnSizeForTheNextStart) {
     testing_support::TempDir dir;
-    const std::string res = dir.sub("res"), kept = dir.sub("kept");
-    std::filesystem::create_directories(res + "/images");
-    const std::string file = res + "/images/huge.png";
-    writePng(file, 1024, 1024,
-             {rect(-5000, -5000, 5160, 10000, {0, 1, 0, 1}),
-              rect(160, -5000, 5000, 10000, {1, 0, 0, 1})});
+    const std::string res =
+        halvesPicture(dir, "images/huge.png", 1024, 1024, {0, 1, 0, 1}, {1, 0, 0, 1});
+    const std::string kept = dir.sub("kept"), file = res + "/images/huge.png";
     const auto start = [&] { return headlessVideo(2, res, "", 0, 0, kept); };
     const auto copies = [&] {
         std::vector<std::filesystem::path> out;
         if (std::filesystem::exists(kept))
-            for (const auto& entry : std::filesystem::directory_iterator(kept))
-                out.push_back(entry.path());
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(kept))
+                if (entry.is_regular_file()) out.push_back(entry.path());
         return out;
     };
     struct Case {
@@ -709,4 +714,32 @@ TEST(VideoTest, KeepsALargePictureAtItsDrawnSizeForTheNextStart) {
         ASSERT_EQ(copies().size(), 1u) << "one copy, whole again";
         EXPECT_GT(std::filesystem::file_size(copies().front()), 80u * 40 * 4);
     }
+}
+
+// A picture decoded ahead on a thread of its own is the same picture newImage would decode; a
+// request for a file that is not there, or outside the resources, changes nothing, and a video
+// that goes before its picture is asked for waits for the decoding to end.
+TEST(VideoTest, APictureDecodedAheadIsTheSamePicture) {
+    testing_support::TempDir dir;
+    const std::string res =
+        halvesPicture(dir, "images/wide@2x.png", 256, 128, {0, 0, 1, 1}, {1, 1, 0, 1});
+    const auto picture = [&](bool ahead) {
+        auto video = headlessVideo(2, res);
+        if (ahead) {
+            video->decodeAhead("images/wide.png", Area::Resources, 30, 15);
+            video->decodeAhead("images/none.png", Area::Resources, 30, 15);
+            video->decodeAhead("images/wide.png", Area::Documents, 30, 15);
+        }
+        auto image = video->newImage("images/wide.png", Area::Resources, 30, 15);
+        EXPECT_TRUE(image);
+        EXPECT_FALSE(video->newImage("images/none.png", Area::Resources, 30, 15));
+        eng::Stage stage;
+        if (image) stage.scenes().insert(image);
+        return draw(*video, stage).argb;
+    };
+    const std::vector<uint32_t> ahead = picture(true);
+    EXPECT_EQ(ahead, picture(false));
+    auto video = headlessVideo(2, res);
+    video->decodeAhead("images/wide.png", Area::Resources, 30, 15);
+    video.reset();
 }

@@ -23,7 +23,7 @@ inline std::unique_ptr<eng::Video> headlessVideo(
     options.headlessHeight = h;
     options.resourceDir = resources;
     options.documentsDir = documents;
-    options.keptPicturesDir = kept;
+    options.temporaryDir = kept;
     std::string error;
     auto video = eng::Video::create(options, &error);
     EXPECT_TRUE(video) << error;

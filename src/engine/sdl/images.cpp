@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "engine/sdl/scale.hpp"
@@ -32,11 +33,11 @@ float suffixScaleFor(float deviceScale) {
 }
 
 ImageStore::ImageStore(TextureFactory& factory, std::string resourceDir, std::string documentsDir,
-                       std::string keptDir, float suffixScale, float deviceScale)
+                       std::string temporaryDir, float suffixScale, float deviceScale)
     : factory_(factory),
       resourceDir_(std::move(resourceDir)),
       documentsDir_(std::move(documentsDir)),
-      kept_(std::move(keptDir)),
+      kept_(std::move(temporaryDir)),
       suffixScale_(suffixScale),
       deviceScale_(deviceScale) {}
 
@@ -44,32 +45,83 @@ LoadedImage ImageStore::load(const std::string& path, Area area, float width, fl
     if (area == Area::Temporary || !Storage::validName(path)) return {};
     for (float scale : {4.0f, 2.0f, 1.0f}) {
         if (scale > suffixScale_) continue;
-        const std::string name = scale == 1 ? path : withSuffix(path, scale == 4 ? "@4x" : "@2x");
         const Request request{"", width, height, scale};
-        LoadedImage image =
-            area == Area::Resources ? decodeResource(name, request) : decodeDocument(name, request);
+        LoadedImage image = area == Area::Resources
+                                ? decodeResource(variantName(path, scale), request)
+                                : decodeDocument(variantName(path, scale), request);
         if (image.texture) return image;
     }
     return {};
 }
 
+std::string ImageStore::variantName(const std::string& path, float suffixScale) {
+    return suffixScale == 1 ? path : withSuffix(path, suffixScale == 4 ? "@4x" : "@2x");
+}
+
+void ImageStore::decodeAhead(const std::string& path, Area area, float width, float height) {
+    if (area != Area::Resources || !Storage::validName(path)) return;
+    for (float scale : {4.0f, 2.0f, 1.0f}) {
+        if (scale > suffixScale_) continue;
+        const std::string name = variantName(path, scale);
+        const Request request{resourceDir_ + "/" + name, width, height, scale, name};
+        if (!isFile(request.file)) continue;
+        const std::string size = sizeAsked(request);
+        auto& decoding = ahead_[request.file + '\n' + size];
+        if (!decoding.valid())
+            decoding = std::async(std::launch::async, decodeShrunk, request, deviceScale_,
+                                  std::cref(kept_), size);
+        return;
+    }
+}
+
+ImageStore::Decoded ImageStore::decodeShrunk(const Request& request, float deviceScale,
+                                             const KeptPictures& kept, const std::string& size) {
+    Decoded out = kept.find(request.file, request.name, size);
+    if (out.picture && std::pair{out.picture->w, out.picture->h} ==
+                           drawnPixels(request, deviceScale, out.fileW, out.fileH)) {
+        out.mayKeep = false;  // it is kept already
+        return out;
+    }
+    out.picture.reset(IMG_Load(request.file.c_str()));
+    if (!out.picture) {
+        SDL_Log("image %s does not decode: %s", request.file.c_str(), IMG_GetError());
+        return out;
+    }
+    out.fileW = out.picture->w;
+    out.fileH = out.picture->h;
+    const auto [w, h] = drawnPixels(request, deviceScale, out.fileW, out.fileH);
+    out.picture.reset(atSize(out.picture.release(), w, h));
+    out.mayKeep = out.mayKeep && KeptPictures::worthKeeping(out.fileW, out.fileH) &&
+                  std::pair{out.picture->w, out.picture->h} == std::pair{w, h};
+    return out;
+}
+
 LoadedImage ImageStore::decodeResource(const std::string& name, Request request) {
     request.file = resourceDir_ + "/" + name;
+    request.name = name;
     if (!isFile(request.file)) return {};
     if (LoadedImage image = cached(request); image.texture) return image;
-    int fileW = 0, fileH = 0;
-    if (SDL_Surface* kept = kept_.find(request.file, sizeAsked(request), &fileW, &fileH)) {
-        filePixels_[request.file] = {fileW, fileH};
-        if (std::pair{kept->w, kept->h} == drawnPixels(request, fileW, fileH))
-            return upload(request, kept, false);
-        SDL_FreeSurface(kept);
+    const std::string size = sizeAsked(request);
+    Decoded decoded;
+    if (auto ahead = ahead_.find(request.file + '\n' + size); ahead != ahead_.end()) {
+        decoded = ahead->second.get();
+        ahead_.erase(ahead);
+    } else {
+        decoded = decodeShrunk(request, deviceScale_, kept_, size);
     }
-    return upload(request, IMG_Load(request.file.c_str()), true);
+    if (!decoded.picture) return {};
+    // Written here, not on the decoding thread: the game's files change only as it plays.
+    if (decoded.mayKeep)
+        kept_.keep(request.file, name, size, decoded.picture.get(), decoded.fileW, decoded.fileH);
+    filePixels_[request.file] = {decoded.fileW, decoded.fileH};
+    return upload(request, decoded.picture.release());
 }
 
 std::string ImageStore::sizeAsked(const Request& request) const {
-    return std::to_string(request.width) + 'x' + std::to_string(request.height) + '@' +
-           std::to_string(deviceScale_) + '/' + std::to_string(request.suffixScale);
+    char size[96];
+    std::snprintf(size, sizeof size, "%gx%g-%g-%g", request.width, request.height, deviceScale_,
+                  request.suffixScale);
+    return size;
 }
 
 // The player's folder may hold anything: the bytes come through the storage's safe open and are
@@ -80,12 +132,20 @@ LoadedImage ImageStore::decodeDocument(const std::string& name, Request request)
     ReadResult bytes = readBeneath(documentsDir_, name);
     if (!bytes.loaded()) return {};
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.text.data(), static_cast<int>(bytes.text.size()));
-    return upload(request, rw ? IMG_Load_RW(rw, 1) : nullptr, false);
+    SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!surface) {
+        SDL_Log("image %s does not decode: %s", request.file.c_str(), IMG_GetError());
+        return {};
+    }
+    filePixels_[request.file] = {surface->w, surface->h};
+    const auto [w, h] = drawnPixels(request, deviceScale_, surface->w, surface->h);
+    return upload(request, atSize(surface, w, h));
 }
 
-std::pair<int, int> ImageStore::drawnPixels(const Request& request, int w, int h) const {
+std::pair<int, int> ImageStore::drawnPixels(const Request& request, float deviceScale, int w,
+                                            int h) {
     const auto pixels = [&](float content, int own) {
-        const float drawn = (content > 0 ? content : own / request.suffixScale) * deviceScale_;
+        const float drawn = (content > 0 ? content : own / request.suffixScale) * deviceScale;
         // Beyond any screen's size a copy would only cost memory: the file is drawn as it is.
         if (!(drawn >= 0.5f && drawn <= kMostDrawnSide)) return own;
         return static_cast<int>(std::lround(drawn));
@@ -93,10 +153,19 @@ std::pair<int, int> ImageStore::drawnPixels(const Request& request, int w, int h
     return {pixels(request.width, w), pixels(request.height, h)};
 }
 
+SDL_Surface* ImageStore::atSize(SDL_Surface* surface, int w, int h) {
+    if (w == surface->w && h == surface->h) return surface;
+    // Scaled once here, so that no frame scales it again; the full size is let go.
+    SDL_Surface* scaled = scalePicture(surface, w, h);
+    if (!scaled) return surface;
+    SDL_FreeSurface(surface);
+    return scaled;
+}
+
 std::string ImageStore::cacheKey(const Request& request) const {
     auto own = filePixels_.find(request.file);
     if (own == filePixels_.end()) return "";
-    const auto [w, h] = drawnPixels(request, own->second.first, own->second.second);
+    const auto [w, h] = drawnPixels(request, deviceScale_, own->second.first, own->second.second);
     return request.file + '\n' + std::to_string(w) + 'x' + std::to_string(h);
 }
 
@@ -106,24 +175,8 @@ LoadedImage ImageStore::cached(const Request& request) {
     return shown(request, it->second.lock());
 }
 
-LoadedImage ImageStore::upload(const Request& request, SDL_Surface* surface, bool keepCopy) {
-    if (!surface) {
-        SDL_Log("image %s does not decode: %s", request.file.c_str(), IMG_GetError());
-        return {};
-    }
-    // A kept copy's file size is known already; a decoded file's is its surface's.
-    const auto [fileW, fileH] =
-        filePixels_.try_emplace(request.file, surface->w, surface->h).first->second;
-    const auto [w, h] = drawnPixels(request, fileW, fileH);
-    if (w != surface->w || h != surface->h) {
-        // Scaled once here, so that no frame scales it again; the full size is let go.
-        if (SDL_Surface* scaled = scalePicture(surface, w, h)) {
-            SDL_FreeSurface(surface);
-            surface = scaled;
-            if (keepCopy && KeptPictures::worthKeeping(fileW, fileH))
-                kept_.keep(request.file, sizeAsked(request), surface, fileW, fileH);
-        }
-    }
+// Takes a surface already at its drawn size.
+LoadedImage ImageStore::upload(const Request& request, SDL_Surface* surface) {
     auto texture = factory_.upload(surface);
     SDL_FreeSurface(surface);
     if (!texture) return {};

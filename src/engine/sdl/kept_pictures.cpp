@@ -1,11 +1,11 @@
 #include "engine/sdl/kept_pictures.hpp"
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 
 #include "engine/hash_bits.hpp"
+#include "engine/storage.hpp"
 
 namespace eng::sdl {
 
@@ -25,14 +25,14 @@ struct Header {
     uint64_t sum = 0;  // of the pixels
 };
 
-bool fileStamp(const std::string& file, uint64_t* bytes, int64_t* time) {
+bool fileStamp(const std::string& file, Header* h) {
     std::error_code ec;
     const auto size = fs::file_size(file, ec);
     if (ec) return false;
     const auto when = fs::last_write_time(file, ec);
     if (ec) return false;
-    *bytes = size;
-    *time = static_cast<int64_t>(when.time_since_epoch().count());
+    h->fileBytes = size;
+    h->fileTime = static_cast<int64_t>(when.time_since_epoch().count());
     return true;
 }
 
@@ -43,72 +43,83 @@ uint64_t pixelSum(const uint32_t* pixels, size_t count) {
     return count % 2 ? mixHash(h, pixels[count - 1]) : h;
 }
 
+std::string copyName(const std::string& name, const std::string& size) {
+    return "pictures/" + name + "." + size + ".argb";
+}
+
 }  // namespace
 
-std::string KeptPictures::copyName(const std::string& file, const std::string& size) const {
-    const size_t key = std::hash<std::string>()(file + '\n' + size);
-    return folder_ + "/" + std::to_string(key) + ".argb";
+bool KeptPictures::usable() const {
+    if (dir_.empty()) return false;
+    std::error_code ec;
+    const fs::file_type type = fs::symlink_status(dir_, ec).type();
+    if (type == fs::file_type::directory || type == fs::file_type::not_found) return true;
+    SDL_Log("%s is not a folder of ours: no pictures kept there", dir_.c_str());
+    return false;
 }
 
-SDL_Surface* KeptPictures::find(const std::string& file, const std::string& size, int* fileW,
-                                int* fileH) const {
-    if (folder_.empty()) return nullptr;
+KeptPictures::Found KeptPictures::find(const std::string& file, const std::string& name,
+                                       const std::string& size) const {
+    Found found;
     Header want;
-    if (!fileStamp(file, &want.fileBytes, &want.fileTime)) return nullptr;
-    std::ifstream in(copyName(file, size), std::ios::binary);
+    if (!usable() || !fileStamp(file, &want)) return found;
+    const ReadResult read = readBeneath(dir_, copyName(name, size));
+    if (read.status == ReadResult::Status::Absent) found.mayKeep = true;
+    if (!read.loaded()) {
+        if (!found.mayKeep)
+            SDL_Log("%s/%s is not read, nor replaced: %s", dir_.c_str(),
+                    copyName(name, size).c_str(), read.reason.c_str());
+        return found;
+    }
+    found.mayKeep = true;
     Header h;
-    if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return nullptr;
+    if (read.text.size() < sizeof h) return found;
+    std::memcpy(&h, read.text.data(), sizeof h);
+    const size_t bytes = size_t(std::max(h.width, 0)) * size_t(std::max(h.height, 0)) * 4;
     if (h.magic != kMagic || h.fileBytes != want.fileBytes || h.fileTime != want.fileTime ||
-        h.width <= 0 || h.height <= 0 || h.width > 8192 || h.height > 8192)
-        return nullptr;
+        h.width <= 0 || h.height <= 0 || h.width > 8192 || h.height > 8192 ||
+        read.text.size() != sizeof h + bytes)
+        return found;
     SDL_Surface* out =
         SDL_CreateRGBSurfaceWithFormat(0, h.width, h.height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!out) return nullptr;
-    const size_t count = static_cast<size_t>(h.width) * h.height;
-    auto* pixels = static_cast<uint32_t*>(out->pixels);
-    const bool whole =
-        out->pitch == h.width * 4 &&
-        in.read(reinterpret_cast<char*>(pixels), static_cast<std::streamsize>(count * 4)) &&
-        in.peek() == std::char_traits<char>::eof();
-    if (!whole || pixelSum(pixels, count) != h.sum) {
-        SDL_FreeSurface(out);
-        return nullptr;
+    if (!out) return found;
+    found.picture.reset(out);
+    if (out->pitch != h.width * 4) return {};
+    std::memcpy(out->pixels, read.text.data() + sizeof h, bytes);
+    if (pixelSum(static_cast<const uint32_t*>(out->pixels), bytes / 4) != h.sum) {
+        found.picture.reset();
+        return found;
     }
-    *fileW = h.fileW;
-    *fileH = h.fileH;
-    return out;
+    found.fileW = h.fileW;
+    found.fileH = h.fileH;
+    return found;
 }
 
-void KeptPictures::keep(const std::string& file, const std::string& size,
+void KeptPictures::keep(const std::string& file, const std::string& name, const std::string& size,
                         const SDL_Surface* picture, int fileW, int fileH) const {
-    if (folder_.empty() || picture->format->format != SDL_PIXELFORMAT_ARGB8888 ||
+    if (!usable() || picture->format->format != SDL_PIXELFORMAT_ARGB8888 ||
         picture->pitch != picture->w * 4)
         return;
     Header h;
-    if (!fileStamp(file, &h.fileBytes, &h.fileTime)) return;
+    if (!fileStamp(file, &h)) return;
     h.width = picture->w;
     h.height = picture->h;
     h.fileW = fileW;
     h.fileH = fileH;
-    const auto* pixels = static_cast<const uint32_t*>(picture->pixels);
     const size_t count = static_cast<size_t>(h.width) * h.height;
-    h.sum = pixelSum(pixels, count);
-    std::error_code ec;
-    fs::create_directories(folder_, ec);
-    const std::string name = copyName(file, size), part = name + ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(&h), sizeof h);
-        out.write(reinterpret_cast<const char*>(pixels), static_cast<std::streamsize>(count * 4));
-        if (!out) {
-            out.close();
-            fs::remove(part, ec);
-            return;
-        }
-    }
+    h.sum = pixelSum(static_cast<const uint32_t*>(picture->pixels), count);
+    std::string data(reinterpret_cast<const char*>(&h), sizeof h);
+    data.append(static_cast<const char*>(picture->pixels), count * 4);
+    // A store of its own: this may run on a decoding thread beside the game's.
+    Storage storage("", "", dir_);
+    const std::string copy = copyName(name, size), part = copy + ".part";
     // Whole or not at all: a start that reads it meanwhile sees the old copy or none.
-    fs::rename(part, name, ec);
-    if (ec) fs::remove(part, ec);
+    if (!storage.write(Area::Temporary, part, data) ||
+        !storage.rename(Area::Temporary, part, copy)) {
+        SDL_Log("the picture kept for %s is not written: %s", name.c_str(),
+                storage.lastError().c_str());
+        storage.remove(Area::Temporary, part);
+    }
 }
 
 }  // namespace eng::sdl

@@ -75,6 +75,9 @@ class SdlVideo : public Video {
     std::shared_ptr<Image> newImage(const std::string& path, Area area, float width,
                                     float height) override;
     std::shared_ptr<Image> newImage(const std::string& path, Area area) override;
+    void decodeAhead(const std::string& path, Area area, float width, float height) override {
+        images_->decodeAhead(path, area, width, height);
+    }
     std::shared_ptr<Text> newText(const TextStyle& style, const std::string& text) override {
         return std::make_shared<Text>(fonts_, style, text);
     }
@@ -177,7 +180,7 @@ bool SdlVideo::open(std::string* error) {
     fonts_ = std::make_shared<FontCache>(options_.resourceDir, m.scale);
     images_ =
         std::make_unique<ImageStore>(*textures_, options_.resourceDir, options_.documentsDir,
-                                     options_.keptPicturesDir, suffixScaleFor(m.scale), m.scale);
+                                     options_.temporaryDir, suffixScaleFor(m.scale), m.scale);
     painter_ = std::make_unique<Painter>(*textures_, *fonts_);
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     return true;
