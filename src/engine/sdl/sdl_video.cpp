@@ -178,9 +178,8 @@ bool SdlVideo::open(std::string* error) {
     if (!(options_.headless ? openHeadless(error) : openWindow(error))) return false;
     const ScreenMetrics m = metrics();
     fonts_ = std::make_shared<FontCache>(options_.resourceDir, m.scale);
-    images_ =
-        std::make_unique<ImageStore>(*textures_, options_.resourceDir, options_.documentsDir,
-                                     options_.temporaryDir, suffixScaleFor(m.scale), m.scale);
+    images_ = std::make_unique<ImageStore>(*textures_, options_.resourceDir, options_.documentsDir,
+                                           options_.temporaryDir, suffixScaleFor(m.scale), m.scale);
     painter_ = std::make_unique<Painter>(*textures_, *fonts_);
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     return true;
