@@ -31,7 +31,7 @@
 #include "engine/fake_http.hpp"
 #include "engine/frame_record.hpp"
 #include "engine/sdl/shapes.hpp"
-#include "gameplay/gameplay_utils.hpp"
+#include "gameplay/letter_board.hpp"
 #include "state/progress.hpp"
 #include "toolkit/utils_random.hpp"
 
@@ -126,7 +126,7 @@ bool showPuzzle(Game& g) {
     scenes.gotoScene("scene_title");
     g.app->engine().advance(100);
     g.app->progress->clearQuestionInPlay(*g.app->GAMEDATA->levels[1]);
-    g.app->currentLevel = g.app->GAMEDATA->levels[1];
+    g.app->current.pack = g.app->GAMEDATA->levels[1];
     if (!scenes.gotoScene("scene_question")) return false;
     g.app->engine().advance(1000);
     auto cover = find(stageRoot(*g.app), "cover");

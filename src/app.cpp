@@ -8,7 +8,6 @@
 #include "engine/console.hpp"
 #include "engine/sandbox_ad_network.hpp"
 #include "engine/web_facebook.hpp"
-#include "gameplay/gameplay_utils.hpp"
 #include "gameplay/hints_popup.hpp"
 #include "gameplay/scene_question.hpp"
 #include "gameplay/success_overlay.hpp"
@@ -29,6 +28,7 @@
 #include "state/ltv.hpp"
 #include "state/progress.hpp"
 #include "state/saver.hpp"
+#include "state/server_requests.hpp"
 #include "state/settings.hpp"
 #include "state/smart_file_loader.hpp"
 #include "state/window_place.hpp"
@@ -46,6 +46,7 @@
 #include "toolkit/toast.hpp"
 #include "toolkit/utils.hpp"
 #include "toolkit/utils_random.hpp"
+#include "toolkit/widgets.hpp"
 
 namespace game {
 
@@ -56,6 +57,7 @@ App::App(AppOptions options) : options_(std::move(options)), launchArgs(options_
 }
 
 App::~App() {
+    if (engine_) engine_->scenes().clear();
     // Last chance for a failed save, after every exit listener (the screens save there) has run.
     if (saver && engine_) saver->retryPending(engine_->getTimer(), true);
 }
@@ -105,6 +107,7 @@ void App::loadModules() {
     utils = std::make_unique<Utils>(*this);
     sounds = std::make_unique<Sounds>(*this);
     buttons = std::make_unique<Buttons>(*this);
+    widgets = std::make_unique<Widgets>(*engine_, *sounds, *fonts);
     frame_rate = std::make_unique<FrameRate>(*this);
     utils_random = std::make_unique<UtilsRandom>([this](int64_t n) { return random_.uniform(n); });
     particles = std::make_unique<Particles>(*this);
@@ -113,33 +116,48 @@ void App::loadModules() {
     smartFileLoader = std::make_unique<SmartFileLoader>(*this);
     language = std::make_unique<Language>(*this);
     scroller = std::make_unique<Scroller>(*this);
-    android_back_button = std::make_unique<AndroidBackButton>(*this);
     settings = std::make_unique<Settings>(*this, startServicesAfterSettings());
-    rating = std::make_unique<Rating>(*this);
-    addNotificationState(*this);
+    rating = std::make_unique<Rating>(*engine_, *alert_, *saver, *settings, [this] {
+        return sitePage(APP_ID + "_rate_this.jsp") + "?" + getParametersForServer(*this);
+    });
+    addStateProvider([this](eng::Json& state) { state["rating"] = rating->record().toJson(); });
+    addStateProvider(
+        [this](eng::Json& state) { describeNotifications(engine_->services(), state); });
     makeFbUtils();
     ltv = std::make_unique<Ltv>(*this, ltvListeners());
     loadServices();
     loadAds();
+    android_back_button = std::make_unique<AndroidBackButton>(*engine_, *alert_, *popups, *ads);
     progress = std::make_unique<Progress>(*this);
     progress->facebookIdentity = [this] {
         return FacebookIdentity{fbUtils->IsLoggedIn(), fbUtils->GetAppId(),
                                 fbUtils->GetUserId().value_or("")};
     };
-    gameplayUtils = std::make_unique<GameplayUtils>(*this);
-    hintsPopup = std::make_unique<HintsPopup>(*this);
-    successOverlay = std::make_unique<SuccessOverlay>(*this);
+    hintsPopup =
+        std::make_unique<HintsPopup>(*engine_, screen, skin, *buttons, *settings, *widgets);
+    successOverlay = std::make_unique<SuccessOverlay>(*engine_, *sounds);
+    notificationUtils =
+        std::make_unique<NotificationUtils>(*engine_, *settings, *progress, launchArgs);
+    coinsPopup = std::make_unique<CoinsPopup>(
+        ShopModules{*widgets, screen, skin, *buttons, *progress, *settings, *rating, facebookSession()});
+}
+
+std::string App::sitePage(const std::string& page) const {
+    return siteURL(*this, page);
+}
+
+void App::advertOrRatingTurn() {
+    if (!ads->possiblyShowInterstitial()) rating->checkforRatingPopup();
 }
 
 // The offers and the ad rotation, which seeds the random source as it loads; the settings answer
-// and the back key reach the rotation through its interface.
+// and the back key (made after it) reach the rotation through its interface.
 void App::loadAds() {
     offers = std::make_unique<Offers>(*engine_, *alert_, *settings, *ltv, *popups, random_, screen);
     ads = std::make_unique<Ads>(*engine_, random_, launchArgs.seed, *saver, config, *settings, *bsi,
                                 *ltv, *offers, *adNetworks_);
     advertisingId = ads->advertisingId();
     settings->setAdverts(*ads);
-    android_back_button->setAdverts(*ads);
     sponsorpay_utils = std::make_unique<SponsorpayUtils>(*settings);
     addStateProvider([this](eng::Json& state) { state["ads"] = ads->describe(); });
 }
@@ -215,11 +233,35 @@ void App::sayBrowserFailures() {
 
 void App::registerScenes() {
     auto& scenes = engine_->scenes();
-    scenes.registerScene("scene_title",
-                         [this] { return std::make_unique<SceneTitle>(*this, *ads); });
-    scenes.registerScene("scene_choose_level",
-                         [this] { return std::make_unique<SceneChooseLevel>(*this); });
-    SceneQuestion::registerWith(*this, *ads);
+    scenes.registerScene("scene_title", [this] {
+        return std::make_unique<SceneTitle>(TitleModules{
+            *engine_, screen, config, skin, current, *GAMEDATA, titleState, *progress, *settings,
+            *sounds, *utils, *buttons, *popups, facebookSession(), hooks, [this] { advertOrRatingTurn(); },
+            [this] {
+                return sitePage(APP_ID + "_more_apps.jsp") + "?" + getParametersForServer(*this);
+            }});
+    });
+    scenes.registerScene("scene_choose_level", [this] {
+        return std::make_unique<SceneChooseLevel>(
+            ChooserModules{*engine_, screen, current, *GAMEDATA, *progress, *settings, *sounds,
+                           *toast, *utils, *widgets, *coinsPopup, *notificationUtils, *rating});
+    });
+    scenes.registerScene(SceneQuestion::kName, [this] {
+        QuestionRewards rewards;
+        rewards.claimReturnGift = [this]() -> int64_t {
+            return notificationUtils->claimReturnGift() ? kReturnGiftCoins : 0;
+        };
+        rewards.afterSolve = [this] { advertOrRatingTurn(); };
+        rewards.openCoinShop = [this](eng::Group* parent, std::function<void()> onClose) {
+            return std::shared_ptr<GrowingPopup>(coinsPopup->show(parent, std::move(onClose)));
+        };
+        return std::make_unique<SceneQuestion>(QuestionModules{
+            *engine_, screen, current, *progress, *settings, *sounds, *toast, *utils, *utils_random,
+            *popups, *buttons, *widgets, *log, *hintsPopup, *successOverlay, std::move(rewards)});
+    });
+    addStateProvider([this](eng::Json& state) {
+        SceneQuestion::describeState(engine_->scenes(), current, state);
+    });
     registerShowcase(*this);
 }
 
@@ -249,7 +291,7 @@ bool App::openPack(int number) {
                          "); the title screen opens");
         return false;
     }
-    currentLevel = GAMEDATA->levels[size_t(number) - 1];
+    current.pack = GAMEDATA->levels[size_t(number) - 1];
     return engine_->scenes().gotoScene(SceneQuestion::kName);
 }
 

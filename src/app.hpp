@@ -14,6 +14,8 @@
 #include "engine/alert.hpp"
 #include "engine/engine.hpp"
 #include "engine/json.hpp"
+#include "gameplay/current_puzzle.hpp"
+#include "menus/scene_title.hpp"
 #include "startup/command_line.hpp"
 #include "startup/config.hpp"
 #include "startup/hooks.hpp"
@@ -36,7 +38,6 @@ class FacebookSession;
 class FbUtils;
 class Fonts;
 class FrameRate;
-class GameplayUtils;
 class HintsPopup;
 class Language;
 class Log;
@@ -62,6 +63,7 @@ class SuccessOverlay;
 class Toast;
 class Utils;
 class UtilsRandom;
+class Widgets;
 
 struct AppOptions {
     LaunchOptions launch;
@@ -82,7 +84,9 @@ class App {
   public:
     // Null, with a plain message, when the engine cannot start (no display, bad options).
     static std::unique_ptr<App> create(AppOptions options, std::string* error);
-    ~App();  // the modules go before the engine they hold listeners and timers in
+    // The scenes go first, then the modules they use, then the engine the modules hold listeners
+    // and timers in.
+    ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
@@ -97,9 +101,8 @@ class App {
     ScreenMetrics screen;
     Skin skin;
     std::unique_ptr<Gamedata> GAMEDATA;
-    std::shared_ptr<Level> currentLevel;         // the pack being played or last played
-    std::shared_ptr<Thing> currentThing;         // the puzzle on the question screen
-    bool fbConnectOfferShown = false;            // the title's offer comes once a run
+    CurrentPuzzle current;
+    TitleState titleState;
     ServerHosts hosts;                           // where requests go; fixed for the run
     Hooks hooks;                                 // services that modules of later stages provide
     std::optional<AdvertisingId> advertisingId;  // _Ad_Id and _Ad_Tracking_Enabled, from the ads
@@ -113,6 +116,7 @@ class App {
     std::unique_ptr<Utils> utils;
     std::unique_ptr<Sounds> sounds;
     std::unique_ptr<Buttons> buttons;
+    std::unique_ptr<Widgets> widgets;
     std::unique_ptr<FrameRate> frame_rate;
     std::unique_ptr<UtilsRandom> utils_random;
     std::unique_ptr<Particles> particles;
@@ -121,7 +125,6 @@ class App {
     std::unique_ptr<SmartFileLoader> smartFileLoader;
     std::unique_ptr<Language> language;
     std::unique_ptr<Scroller> scroller;
-    std::unique_ptr<AndroidBackButton> android_back_button;
     std::unique_ptr<Settings> settings;
     std::unique_ptr<Rating> rating;
     std::unique_ptr<FbUtils> fbUtils;
@@ -132,14 +135,13 @@ class App {
     std::unique_ptr<GamethriveUtils> gamethrive_utils;
     std::unique_ptr<KiipUtils> kiip_utils;
     std::unique_ptr<AppsflyerUtils> appsflyer_utils;
+    std::unique_ptr<AndroidBackButton> android_back_button;
     // The game's own modules.
     std::unique_ptr<Progress> progress;
-    std::unique_ptr<GameplayUtils> gameplayUtils;
     std::unique_ptr<HintsPopup> hintsPopup;
     std::unique_ptr<SuccessOverlay> successOverlay;
-    // Loaded by the first screen that needs them (the pack chooser or the question screen).
-    std::unique_ptr<NotificationUtils> notification_utils;
-    std::unique_ptr<CoinsPopup> coins_popup;
+    std::unique_ptr<NotificationUtils> notificationUtils;
+    std::unique_ptr<CoinsPopup> coinsPopup;
 
     // The social session as the modules beside it see it.
     FacebookSession& facebookSession();
@@ -178,6 +180,10 @@ class App {
     // The social session, with what it calls in the modules around it.
     void makeFbUtils();
     void registerScenes();
+    // After a solve, and each time the title has appeared: at most one of an advert and the
+    // rating question.
+    void advertOrRatingTurn();
+    std::string sitePage(const std::string& page) const;
     void onSettingsDone();
     // --pack N: straight to a puzzle of that pack; false for a number that names none.
     bool openPack(int number);

@@ -128,7 +128,9 @@ int main(int argc, char** argv) {
         // Buffered standard streams: a long line then streams through in blocks, not a read a
         // character. Nothing else writes to standard output from here on.
         std::ios::sync_with_stdio(false);
-        return game::runAutomation(*app, std::cin, std::cout);
+        game::App& game = *app;
+        return game::runAutomation({game.engine(), game.alert(), [&game] { return game.state(); }},
+                                   std::cin, std::cout);
     }
     if (!launch.screenshot.empty()) return screenshotAndExit(*app, launch);
     return app->engine().run();

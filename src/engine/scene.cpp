@@ -135,6 +135,17 @@ void SceneManager::removeHidden() {
     for (const auto& name : hidden) destroy(name);
 }
 
+void SceneManager::clear() {
+    change_.reset();
+    queued_.reset();
+    current_ = overlay_ = nullptr;
+    std::vector<std::string> names;
+    for (auto& [name, scene] : scenes_) names.push_back(name);
+    for (const auto& name : names) destroy(name);
+    graveyard_.clear();
+    factories_.clear();
+}
+
 bool SceneManager::showOverlay(const std::string& name) {
     if (overlay_) hideOverlay();
     if (current_ && current_->name() == name) return false;

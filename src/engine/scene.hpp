@@ -59,6 +59,9 @@ class SceneManager {
     std::string getSceneName(const std::string& which) const;
     // Destroys every scene that is not on screen; going back to one creates it afresh.
     void removeHidden();
+    // Destroys every scene, the one on screen too, and forgets how to make them: for the end of a
+    // run, before the modules the scenes hold go.
+    void clear();
 
     // A scene over the current one, shown and hidden at once; hiding destroys it.
     bool showOverlay(const std::string& name);

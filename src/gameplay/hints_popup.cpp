@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <utility>
 
-#include "app.hpp"
+#include "engine/engine.hpp"
 #include "engine/graphics.hpp"
-#include "gameplay/gameplay_utils.hpp"
+#include "engine/stage.hpp"
+#include "startup/screen.hpp"
+#include "startup/skin.hpp"
 #include "state/settings.hpp"
 #include "toolkit/buttons.hpp"
+#include "toolkit/coin_stack_icon.hpp"
 #include "toolkit/colors.hpp"
 #include "toolkit/fonts.hpp"
 #include "toolkit/sounds.hpp"
 #include "toolkit/string_extensions.hpp"
+#include "toolkit/widgets.hpp"
 
 namespace game {
 
@@ -31,7 +35,14 @@ constexpr float kDisabledAlpha = 0.5f;
 
 }  // namespace
 
-HintsPopup::HintsPopup(App& app) : app_(app) {}
+HintsPopup::HintsPopup(eng::Engine& engine, const ScreenMetrics& screen, const Skin& skin,
+                       Buttons& buttons, Settings& settings, Widgets& widgets)
+    : engine_(engine),
+      screen_(screen),
+      skin_(skin),
+      buttons_(buttons),
+      settings_(settings),
+      widgets_(widgets) {}
 
 HintsPopupGroup::HintsPopupGroup(HintsPopup& module, eng::Scope& scope,
                                  std::function<void()> onClose)
@@ -41,14 +52,13 @@ std::shared_ptr<HintsPopupGroup> HintsPopup::show(eng::Scope& scope, eng::Group*
                                                   std::function<void()> onClose,
                                                   bool uncoverAvailable, bool revealAvailable,
                                                   bool removeAvailable, HintActions actions) {
-    app_.engine().services().logEvent("hints_popup.show()");
+    engine_.services().logEvent("hints_popup.show()");
     auto popup = std::make_shared<HintsPopupGroup>(*this, scope, std::move(onClose));
     popup->name = "hints popup";
-    popup->x = float(app_.screen.W2);
-    popup->y = float(app_.screen.H2);
+    popup->x = float(screen_.W2);
+    popup->y = float(screen_.H2);
 
-    auto dim = std::make_shared<eng::Rect>(float(app_.screen.screenWidth),
-                                           float(app_.screen.screenHeight));
+    auto dim = std::make_shared<eng::Rect>(float(screen_.screenWidth), float(screen_.screenHeight));
     dim->fill = colors::black;
     dim->alpha = 0.8f;
     dim->onTouch = [](const eng::TouchEvent&) { return true; };
@@ -68,7 +78,7 @@ std::shared_ptr<HintsPopupGroup> HintsPopup::show(eng::Scope& scope, eng::Group*
     eng::TextStyle style;
     style.font = Fonts::fontFile(5);
     style.size = 30;
-    popup->disobj_title = app_.engine().video().newText(style, "Need a Hint?");
+    popup->disobj_title = engine_.video().newText(style, "Need a Hint?");
     popup->disobj_title->color = colors::yellow;
     popup->disobj_title->y = -103;
     popup->insert(popup->disobj_title);
@@ -77,9 +87,9 @@ std::shared_ptr<HintsPopupGroup> HintsPopup::show(eng::Scope& scope, eng::Group*
     float fontSize = kRowFontSize;
     const float labelRoom = kRowRight - kRowLeft - kLabelInset - kLabelToPrice - kPriceWidth;
     for (const char* label : {"Uncover picture", "Reveal a Letter", "Remove Letters"}) {
-        fontSize = std::min(
-            fontSize, float(strings::getFontSizeThatFit(label, kRowFontSize, labelRoom, 5,
-                                                        Fonts::textWidth(app_.engine().video()))));
+        fontSize = std::min(fontSize,
+                            float(strings::getFontSizeThatFit(label, kRowFontSize, labelRoom, 5,
+                                                              Fonts::textWidth(engine_.video()))));
     }
     addRow(*popup, "Uncover picture", "cost_for_uncover_picture", 50, -60, fontSize,
            uncoverAvailable, actions.revealFullPic, popup->disobj_uncoverBtn, popup->uncover_stack);
@@ -91,23 +101,22 @@ std::shared_ptr<HintsPopupGroup> HintsPopup::show(eng::Scope& scope, eng::Group*
     ButtonOptions coinsOptions;
     coinsOptions.fontNum = 5;
     coinsOptions.fontSize = 22;
+    coinsOptions.scope = &scope;
     popup->disobj_getCoinsBtn =
-        app_.buttons->newPlainText("Get More Coins", actions.showCoinsPurchasePopup, coinsOptions);
+        buttons_.newPlainText("Get More Coins", actions.showCoinsPurchasePopup, coinsOptions);
     popup->disobj_getCoinsBtn->y = 95;
     popup->insert(popup->disobj_getCoinsBtn);
 
     if (group) group->insert(popup);
     popup->xScale = popup->yScale = kSmall;
     std::weak_ptr<HintsPopupGroup> weak = popup;
-    scope.replace(
-        "hints_popuphow", app_.engine().timers().performWithDelay(0, [this, weak, &scope](int) {
-            auto self = weak.lock();
-            if (!self || self->closing_) return;
-            app_.sounds->play("popup", 3);
-            scope.replace("popupGrow",
-                          app_.engine().transitions().to(self, eng::TweenProps().setScale(1),
-                                                         eng::TransitionOptions(kGrowMs)));
-        }));
+    scope.replace("hints_popuphow", engine_.timers().performWithDelay(0, [this, weak, &scope](int) {
+        auto self = weak.lock();
+        if (!self || self->closing_) return;
+        widgets_.sounds().play("popup", 3);
+        scope.replace("popupGrow", engine_.transitions().to(self, eng::TweenProps().setScale(1),
+                                                            eng::TransitionOptions(kGrowMs)));
+    }));
     return popup;
 }
 
@@ -126,14 +135,14 @@ void HintsPopup::addRow(HintsPopupGroup& popup, const char* label, const char* c
     options.fixedHeight = kRowFontSize * 5 / 3;
     options.textAnchorX = 0;
     options.textOffsetX = -rowWidth / 2 + kLabelInset;
-    button = app_.buttons->newPlainText(label, action, options);
+    options.scope = &popup.scope_;
+    button = buttons_.newPlainText(label, action, options);
     button->x = kRowLeft + rowWidth / 2;
     button->y = y;
     popup.insert(button);
 
-    int cost = app_.settings->getInt(costSetting, defaultCost);
-    stack = app_.gameplayUtils->makeCoinStackIcon(popup, std::to_string(cost),
-                                                  available ? action : nullptr);
+    int cost = settings_.getInt(costSetting, defaultCost);
+    stack = widgets_.coinStackIcon(popup, std::to_string(cost), available ? action : nullptr);
     stack->name = std::string(label) + " price";
     stack->x = kRowRight - kPriceWidth / 2;
     stack->y = y;
@@ -141,9 +150,9 @@ void HintsPopup::addRow(HintsPopupGroup& popup, const char* label, const char* c
 }
 
 void HintsPopup::addCloseButton(HintsPopupGroup& popup) {
-    auto& graphics = app_.engine().video();
+    auto& graphics = engine_.video();
     std::shared_ptr<eng::DisplayObject> button = graphics.newImage(
-        app_.skin.closeDialogButton.file, eng::Area::Resources, kCloseWidth, kCloseHeight);
+        skin_.closeDialogButton.file, eng::Area::Resources, kCloseWidth, kCloseHeight);
     if (!button) button = std::make_shared<eng::Rect>(kCloseWidth, kCloseHeight);
     button->name = "hints close";
     button->x = kPanelWidth / 2 - kCloseInset - kCloseWidth / 2;
@@ -153,17 +162,17 @@ void HintsPopup::addCloseButton(HintsPopupGroup& popup) {
     button->onTouch = [this, weakButton, owner](const eng::TouchEvent& event) {
         auto self = weakButton.lock();
         if (!self) return false;
-        auto& stage = app_.engine().stage();
+        auto& stage = engine_.stage();
         switch (event.phase) {
             case eng::TouchPhase::Began:
-                app_.sounds->play("snd_button");
+                widgets_.sounds().play("snd_button");
                 stage.setFocus(self);
                 self->xScale = self->yScale = 1.1f;
                 return true;
             case eng::TouchPhase::Moved:
                 return true;
             case eng::TouchPhase::Ended:
-                app_.sounds->play("snd_release", 1, true);
+                widgets_.sounds().play("snd_release", 1, true);
                 stage.setFocus(nullptr);
                 self->xScale = self->yScale = 1;
                 owner->close();
@@ -182,7 +191,7 @@ void HintsPopup::addCloseButton(HintsPopupGroup& popup) {
 void HintsPopupGroup::close() {
     if (closing_) return;
     closing_ = true;
-    auto& engine = module_.app_.engine();
+    auto& engine = module_.engine_;
     std::weak_ptr<HintsPopupGroup> weak =
         std::static_pointer_cast<HintsPopupGroup>(shared_from_this());
     eng::TransitionOptions options(HintsPopup::kShrinkMs);

@@ -9,12 +9,20 @@
 #include "engine/display.hpp"
 #include "engine/scope.hpp"
 
+namespace eng {
+class Engine;
+}
+
 namespace game {
 
-class App;
 class Button;
+class Buttons;
 class CoinStackIcon;
 class HintsPopup;
+class Settings;
+class Widgets;
+struct ScreenMetrics;
+struct Skin;
 
 // What the rows run: the question screen's hint functions.
 struct HintActions {
@@ -60,7 +68,8 @@ class HintsPopup {
     static constexpr double kGrowMs = 150, kShrinkMs = 150;
     static constexpr float kSmall = 0.01f;
 
-    explicit HintsPopup(App& app);
+    HintsPopup(eng::Engine& engine, const ScreenMetrics& screen, const Skin& skin, Buttons& buttons,
+               Settings& settings, Widgets& widgets);
 
     // The popup, inserted into the group when one is given, growing in on the next timer tick.
     // A row whose flag is false is dimmed and does not respond.
@@ -71,7 +80,12 @@ class HintsPopup {
 
   private:
     friend class HintsPopupGroup;
-    App& app_;
+    eng::Engine& engine_;
+    const ScreenMetrics& screen_;
+    const Skin& skin_;
+    Buttons& buttons_;
+    Settings& settings_;
+    Widgets& widgets_;
 
     void addRow(HintsPopupGroup& popup, const char* label, const char* costSetting, int defaultCost,
                 float y, float fontSize, bool available, std::function<void()> action,

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <utility>
 
-#include "app.hpp"
-#include "gameplay/gameplay_utils.hpp"
-#include "gameplay/question_pieces.hpp"
+#include "gameplay/scratch_meter.hpp"
+#include "startup/screen.hpp"
 #include "state/progress.hpp"
 #include "toolkit/sounds.hpp"
 #include "toolkit/utils_random.hpp"
+#include "toolkit/widgets.hpp"
 
 namespace game {
 
@@ -18,9 +18,15 @@ constexpr float kSplotchGoneAlpha = 0.02f;
 
 }  // namespace
 
-QuestionCover::QuestionCover(App& app, eng::Scope& scope, std::shared_ptr<ScratchMeter> meter,
+QuestionCover::QuestionCover(Widgets& widgets, UtilsRandom& random, const ScreenMetrics& screen,
+                             eng::Scope& scope, std::shared_ptr<ScratchMeter> meter,
                              std::function<bool()> scratchable)
-    : app_(app), scope_(scope), meter_(std::move(meter)), scratchable_(std::move(scratchable)) {
+    : widgets_(widgets),
+      random_(random),
+      screen_(screen),
+      scope_(scope),
+      meter_(std::move(meter)),
+      scratchable_(std::move(scratchable)) {
     name = "cover";
 }
 
@@ -31,7 +37,7 @@ void QuestionCover::lay(float centreX, float centreY) {
     for (int row = 0; row < kGrid; ++row) {
         for (int col = 0; col < kGrid; ++col) {
             addSplotch(left + (float(col) + 0.5f) * cell, top + (float(row) + 0.5f) * cell,
-                       float(app_.utils_random->random(360) - 1), 1);
+                       float(random_.random(360) - 1), 1);
         }
     }
     scratched_ = 0;
@@ -51,8 +57,7 @@ void QuestionCover::showOnMeter() {
 }
 
 void QuestionCover::addSplotch(float x, float y, float rotation, float alpha) {
-    auto splotch =
-        question::newImage(app_, "images/white_splotch_22.png", kSplotchSize, kSplotchSize);
+    auto splotch = widgets_.image("images/white_splotch_22.png", kSplotchSize, kSplotchSize);
     splotch->name = "splotch";
     splotch->x = x;
     splotch->y = y;
@@ -81,18 +86,18 @@ void QuestionCover::onSplotchTouched(eng::DisplayObject& splotch, const eng::Tou
     if (event.phase != eng::TouchPhase::Began && event.phase != eng::TouchPhase::Moved) return;
     if (meterOut_) {
         if (event.phase == eng::TouchPhase::Began) {
-            app_.sounds->play("scratch_meter_out");
+            widgets_.sounds().play("scratch_meter_out");
             meter_->pop(scope_);
         }
         return;
     }
-    app_.sounds->play("scratch");
+    widgets_.sounds().play("scratch");
     splotch.alpha -= 1.0f / kScratchLayers;
     ++scratched_;
     const double covered = percentCovered();
     meter_->setPercentage(covered);
     if (covered <= kMeterEmptyAt) {
-        app_.sounds->play("scratch_meter_out");
+        widgets_.sounds().play("scratch_meter_out");
         meter_->pop(scope_);
         meterOut_ = true;
     }
@@ -105,12 +110,11 @@ void QuestionCover::onSplotchTouched(eng::DisplayObject& splotch, const eng::Tou
 // A mouse reports a quick stroke at far fewer points than a finger on glass; the pad scratches
 // along the line from the touch's last point, as if the finger had been seen every few units.
 eng::ObjectPtr QuestionCover::makeStrokePad() {
-    auto pad = std::make_shared<eng::Rect>(float(app_.screen.screenWidth),
-                                           float(app_.screen.screenHeight));
+    auto pad = std::make_shared<eng::Rect>(float(screen_.screenWidth), float(screen_.screenHeight));
     pad->name = "stroke pad";
     pad->anchorX = pad->anchorY = 0;
-    pad->x = float(app_.screen.screenLeft);
-    pad->y = float(app_.screen.screenTop);
+    pad->x = float(screen_.screenLeft);
+    pad->y = float(screen_.screenTop);
     pad->isVisible = false;
     pad->isHitTestable = true;
     // The pad may outlive the cover while a touch it holds ends.

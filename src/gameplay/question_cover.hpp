@@ -12,9 +12,11 @@
 
 namespace game {
 
-class App;
 class ScratchMeter;
+class UtilsRandom;
+class Widgets;
 struct SavedSplotch;
+struct ScreenMetrics;
 
 class QuestionCover : public eng::Group {
   public:
@@ -30,7 +32,8 @@ class QuestionCover : public eng::Group {
     static constexpr float kStrokeSpacing = 5;
 
     // `scratchable` says whether a rub counts now; the meter's pops run in the scope.
-    QuestionCover(App& app, eng::Scope& scope, std::shared_ptr<ScratchMeter> meter,
+    QuestionCover(Widgets& widgets, UtilsRandom& random, const ScreenMetrics& screen,
+                  eng::Scope& scope, std::shared_ptr<ScratchMeter> meter,
                   std::function<bool()> scratchable);
 
     // A fresh grid over the picture centred there, each splotch turned at random.
@@ -49,7 +52,9 @@ class QuestionCover : public eng::Group {
     bool meterOut() const { return meterOut_; }
 
   private:
-    App& app_;
+    Widgets& widgets_;
+    UtilsRandom& random_;
+    const ScreenMetrics& screen_;
     eng::Scope& scope_;
     std::shared_ptr<ScratchMeter> meter_;
     std::function<bool()> scratchable_;

@@ -2,29 +2,38 @@
 
 #include <utility>
 
-#include "app.hpp"
-#include "gameplay/gameplay_utils.hpp"
+#include "engine/engine.hpp"
 #include "gameplay/question_pieces.hpp"
 #include "gameplay/success_overlay.hpp"
+#include "startup/screen.hpp"
 #include "toolkit/buttons.hpp"
+#include "toolkit/coin_stack_icon.hpp"
 #include "toolkit/colors.hpp"
 #include "toolkit/utils.hpp"
+#include "toolkit/widgets.hpp"
 
 namespace game {
 
-FinishSequence::FinishSequence(App& app, eng::Scope& scope) : app_(app), scope_(scope) {}
+FinishSequence::FinishSequence(eng::Engine& engine, SuccessOverlay& overlays, Utils& utils,
+                               Widgets& widgets, const ScreenMetrics& screen, eng::Scope& scope)
+    : engine_(engine),
+      overlays_(overlays),
+      utils_(utils),
+      widgets_(widgets),
+      screen_(screen),
+      scope_(scope) {}
 
 void FinishSequence::start(FinishStage stage, int coins, std::function<void()> shown) {
     stage_ = std::move(stage);
     const double D = coins * kPerCoinMs + kBaseMs;
-    overlay_ = app_.successOverlay->show(scope_, *stage_.content, coins);
+    overlay_ = overlays_.show(scope_, *stage_.content, coins);
     overlay_->x = stage_.overlayX;
     overlay_->y = stage_.overlayY;
     overlay_->alpha = 0;
-    auto& timers = app_.engine().timers();
+    auto& timers = engine_.timers();
     scope_.replace("question overlay",
-                   app_.engine().transitions().to(overlay_, eng::TweenProps().setAlpha(1),
-                                                  eng::TransitionOptions(kOverlayFadeMs)));
+                   engine_.transitions().to(overlay_, eng::TweenProps().setAlpha(1),
+                                            eng::TransitionOptions(kOverlayFadeMs)));
     scope_.replace("question rake", timers.performWithDelay(D, [this](int) { rake(); }));
     scope_.replace("question pay",
                    timers.performWithDelay(D + coins * kAddPerCoinMs,
@@ -40,7 +49,7 @@ void FinishSequence::clear() {
 }
 
 void FinishSequence::rake() {
-    const ScreenMetrics& s = app_.screen;
+    const ScreenMetrics& s = screen_;
     eng::Point icon = stage_.coinIcon->localToContent(0, 0);
     overlay_->rakeCoins(icon.x, icon.y);
     overlay_->fadeScoreText();
@@ -51,14 +60,14 @@ void FinishSequence::rake() {
     };
     scope_.replace(
         "question rack slide",
-        app_.engine().transitions().to(
+        engine_.transitions().to(
             stage_.rack, eng::TweenProps().setX(float(s.screenLeft - s.screenWidth)), slide));
     stage_.trashButton->isVisible = false;
     showCaption();
 }
 
 void FinishSequence::showCaption() {
-    const ScreenMetrics& s = app_.screen;
+    const ScreenMetrics& s = screen_;
     caption_ = std::make_shared<eng::Group>();
     caption_->name = "caption";
     const float boxWidth = float(s.screenWidth) - 24;
@@ -67,15 +76,15 @@ void FinishSequence::showCaption() {
     box->alpha = 0.5f;
     box->cornerRadius = 6;
     caption_->insert(box);
-    auto text = question::newText(app_, 5, 20, stage_.caption, boxWidth - 12);
+    auto text = widgets_.text(5, 20, stage_.caption, boxWidth - 12);
     text->color = colors::white;
     caption_->insert(text);
     caption_->x = float(s.screenRight + s.screenWidth);
     caption_->y = stage_.captionY;
     stage_.content->insert(caption_);
     scope_.replace("question caption",
-                   app_.engine().transitions().to(caption_, eng::TweenProps().setX(float(s.W2)),
-                                                  eng::TransitionOptions(kSlideMs)));
+                   engine_.transitions().to(caption_, eng::TweenProps().setX(float(s.W2)),
+                                            eng::TransitionOptions(kSlideMs)));
 }
 
 void FinishSequence::showContinue() {
@@ -87,13 +96,13 @@ void FinishSequence::showContinue() {
     fade.onComplete = [this, weak] {
         auto b = weak.lock();
         if (!b) return;
-        PulseFields& pulse = app_.utils->pulseFields(b);
+        PulseFields& pulse = utils_.pulseFields(b);
         pulse.scaleBigger = 1;
         pulse.scaleSmaller = 0.9f;
-        app_.utils->pulseToBigger(b);
+        utils_.pulseToBigger(b);
     };
     scope_.replace("question continue fade",
-                   app_.engine().transitions().to(button, eng::TweenProps().setAlpha(1), fade));
+                   engine_.transitions().to(button, eng::TweenProps().setAlpha(1), fade));
 }
 
 }  // namespace game

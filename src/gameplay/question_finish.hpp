@@ -11,12 +11,19 @@
 #include "engine/display.hpp"
 #include "engine/scope.hpp"
 
+namespace eng {
+class Engine;
+}
+
 namespace game {
 
-class App;
 class Button;
 class CoinStackIcon;
+class SuccessOverlay;
 class SuccessOverlayGroup;
+class Utils;
+class Widgets;
+struct ScreenMetrics;
 
 // The screen's pieces that the finish moves.
 struct FinishStage {
@@ -37,7 +44,8 @@ class FinishSequence {
     static constexpr double kOverlayFadeMs = 500, kSlideMs = 500, kContinueFadeMs = 300;
 
     // Its work runs in the screen's scope.
-    FinishSequence(App& app, eng::Scope& scope);
+    FinishSequence(eng::Engine& engine, SuccessOverlay& overlays, Utils& utils, Widgets& widgets,
+                   const ScreenMetrics& screen, eng::Scope& scope);
 
     // `shown` runs when the raked coins have reached the icon.
     void start(FinishStage stage, int coins, std::function<void()> shown);
@@ -45,7 +53,11 @@ class FinishSequence {
     void clear();
 
   private:
-    App& app_;
+    eng::Engine& engine_;
+    SuccessOverlay& overlays_;
+    Utils& utils_;
+    Widgets& widgets_;
+    const ScreenMetrics& screen_;
     eng::Scope& scope_;
     FinishStage stage_;
     std::shared_ptr<SuccessOverlayGroup> overlay_;

@@ -4,15 +4,20 @@
 #include <string>
 #include <utility>
 
-#include "app.hpp"
+#include "content/thing.hpp"
+#include "engine/engine.hpp"
 #include "engine/graphics.hpp"
-#include "gameplay/gameplay_utils.hpp"
+#include "gameplay/letter_board.hpp"
 #include "gameplay/question_cover.hpp"
 #include "gameplay/question_pieces.hpp"
-#include "state/progress.hpp"
+#include "startup/globals.hpp"
+#include "startup/screen.hpp"
 #include "toolkit/buttons.hpp"
+#include "toolkit/coin_stack_icon.hpp"
 #include "toolkit/colors.hpp"
 #include "toolkit/fonts.hpp"
+#include "toolkit/log.hpp"
+#include "toolkit/widgets.hpp"
 
 namespace game::question {
 
@@ -56,29 +61,28 @@ float rackLeft(const ScreenMetrics& s) {
     return float(s.W2) - (kTileSize * NUM_TILES_PER_ROW + kHintButtonGap + kHintButtonWidth) / 2;
 }
 
-void addBackground(App& app, eng::Group& group) {
-    const ScreenMetrics& s = app.screen;
-    auto background = newImage(app, "images/background_green_blue_320x512.png",
-                               float(s.screenWidth), float(s.screenHeight));
+void addBackground(Widgets& widgets, const ScreenMetrics& s, eng::Group& group) {
+    auto background = widgets.image("images/background_green_blue_320x512.png",
+                                    float(s.screenWidth), float(s.screenHeight));
     background->x = float(s.screenLeft + s.screenWidth / 2);
     background->y = float(s.screenTop + s.screenHeight / 2);
     group.insert(background);
 }
 
-std::shared_ptr<CoinStackIcon> addHeader(App& app, eng::Group& group, const Bands& bands,
-                                         int puzzleNumber, std::function<void()> back,
-                                         std::function<void()> coins) {
-    const ScreenMetrics& s = app.screen;
-    auto bar = newImage(app, "images/header_green_320x50.png", float(s.screenWidth), kHeaderHeight);
+std::shared_ptr<CoinStackIcon> addHeader(Widgets& widgets, const ScreenMetrics& s,
+                                         eng::Group& group, const Bands& bands, int puzzleNumber,
+                                         int64_t coins, std::function<void()> back,
+                                         std::function<void()> coinsTap) {
+    auto bar = widgets.image("images/header_green_320x50.png", float(s.screenWidth), kHeaderHeight);
     bar->x = float(s.screenLeft + s.screenWidth / 2);
     bar->y = bands.header;
     group.insert(bar);
 
-    auto star = newImage(app, "images/progress_star_red_172.png", kStarSize, kStarSize);
+    auto star = widgets.image("images/progress_star_red_172.png", kStarSize, kStarSize);
     star->x = float(s.W2);
     star->y = bands.header;
     group.insert(star);
-    auto label = newText(app, 5, 30, std::to_string(puzzleNumber));
+    auto label = widgets.text(5, 30, std::to_string(puzzleNumber));
     auto [sx, sy] = starNumberScale(puzzleNumber);
     label->xScale = sx;
     label->yScale = sy;
@@ -87,26 +91,33 @@ std::shared_ptr<CoinStackIcon> addHeader(App& app, eng::Group& group, const Band
     label->name = "puzzle number";
     group.insert(label);
 
-    auto backButton = newImage(app, "images/back_button_198x157.png", kBackWidth, kBackHeight);
+    auto backButton = widgets.image("images/back_button_198x157.png", kBackWidth, kBackHeight);
     backButton->name = "back button";
     backButton->x = float(s.screenLeft) + 4 + kBackWidth / 2;
     backButton->y = bands.header;
-    app.gameplayUtils->attachPressHandler(
+    widgets.attachPressHandler(
         backButton, backButton, [] { return true; }, std::move(back));
     group.insert(backButton);
 
-    auto icon = app.gameplayUtils->makeCoinStackIcon(
-        group, std::to_string(app.progress->getCoins()), std::move(coins));
+    auto icon = widgets.coinStackIcon(group, std::to_string(coins), std::move(coinsTap));
     icon->name = "coin icon";
     icon->x = float(s.screenRight) - CoinStackIcon::kPoppedWidth / 2;
     icon->y = bands.header;
     return icon;
 }
 
-void addFrameAndCredit(App& app, eng::Group& group, const Bands& bands, const Thing& thing) {
-    const float W2 = float(app.screen.W2);
+std::string creditLine(const Thing& thing, Log& log) {
+    if (thing.source == SOURCE_NONE) return APP_NAME;
+    if (auto suffix = thing::creditSuffix(thing.source)) return thing.copyright + *suffix;
+    log.show("ERROR: " + thing.name + " has source " + std::to_string(thing.source));
+    return "ERROR";
+}
+
+void addFrameAndCredit(Widgets& widgets, const ScreenMetrics& s, eng::Group& group,
+                       const Bands& bands, const std::string& credit) {
+    const float W2 = float(s.W2);
     auto frame =
-        newImage(app, "images/picture_frame_512.png", kFramedPictureHeight, kFramedPictureHeight);
+        widgets.image("images/picture_frame_512.png", kFramedPictureHeight, kFramedPictureHeight);
     frame->x = W2 - 1;
     frame->y = bands.picture - 1;
     group.insert(frame);
@@ -114,38 +125,40 @@ void addFrameAndCredit(App& app, eng::Group& group, const Bands& bands, const Th
     eng::TextStyle style;
     style.font = Fonts::fontFile(0);
     style.size = 10;
-    auto credit = app.engine().video().newText(style, app.gameplayUtils->getCopyrightString(thing));
-    credit->name = "credit";
-    credit->color = colors::white;
-    credit->alpha = 0.35f;
-    credit->rotation = -90;
-    credit->x = W2 + QuestionCover::kPictureSize / 2 + kCreditGap;
-    credit->y = bands.picture;
-    group.insert(credit);
+    auto creditText = widgets.engine().video().newText(style, credit);
+    creditText->name = "credit";
+    creditText->color = colors::white;
+    creditText->alpha = 0.35f;
+    creditText->rotation = -90;
+    creditText->x = W2 + QuestionCover::kPictureSize / 2 + kCreditGap;
+    creditText->y = bands.picture;
+    group.insert(creditText);
 }
 
-std::shared_ptr<eng::Image> addHintButton(App& app, eng::Group& group, const Bands& bands,
+std::shared_ptr<eng::Image> addHintButton(Widgets& widgets, const ScreenMetrics& s,
+                                          eng::Group& group, const Bands& bands,
                                           std::function<bool()> enabled,
                                           std::function<void()> action) {
     auto button =
-        newImage(app, "images/hint_button_74x154.png", kHintButtonWidth, kHintButtonHeight);
+        widgets.image("images/hint_button_74x154.png", kHintButtonWidth, kHintButtonHeight);
     button->name = "hint button";
-    button->x = rackLeft(app.screen) + kTileSize * NUM_TILES_PER_ROW + kHintButtonGap +
-                kHintButtonWidth / 2;
+    button->x = rackLeft(s) + kTileSize * NUM_TILES_PER_ROW + kHintButtonGap + kHintButtonWidth / 2;
     button->y = bands.rackMiddle + kHintButtonDrop;
-    app.gameplayUtils->attachPressHandler(button, button, std::move(enabled), std::move(action));
+    widgets.attachPressHandler(button, button, std::move(enabled), std::move(action));
     group.insert(button);
     return button;
 }
 
-std::shared_ptr<Button> addContinueButton(App& app, eng::Group& group, const Bands& bands,
+std::shared_ptr<Button> addContinueButton(Buttons& buttons, const ScreenMetrics& s,
+                                          eng::Group& group, const Bands& bands, eng::Scope& scope,
                                           std::function<void()> action) {
     ButtonOptions options;
     options.fontNum = 5;
     options.fontSize = 28;
     options.name = "Continue >";
-    auto button = app.buttons->newPlainText("Continue >", std::move(action), options);
-    button->x = float(app.screen.W2);
+    options.scope = &scope;
+    auto button = buttons.newPlainText("Continue >", std::move(action), options);
+    button->x = float(s.W2);
     button->y = bands.rackMiddle;
     button->isVisible = false;
     button->alpha = 0;

@@ -3,16 +3,21 @@
 // button and the "Continue >" button. The screen wires what they do.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/display.hpp"
+#include "engine/scope.hpp"
 
 namespace game {
 
-class App;
 class Button;
+class Buttons;
 class CoinStackIcon;
+class Log;
+class Widgets;
 struct ScreenMetrics;
 struct Thing;
 
@@ -33,17 +38,24 @@ Bands bandsFor(const ScreenMetrics& s);
 // The left edge of the rack, which the hint button closes on the right.
 float rackLeft(const ScreenMetrics& s);
 
-void addBackground(App& app, eng::Group& group);
-// The header; returns its coin icon, which `coins` answers.
-std::shared_ptr<CoinStackIcon> addHeader(App& app, eng::Group& group, const Bands& bands,
-                                         int puzzleNumber, std::function<void()> back,
-                                         std::function<void()> coins);
-void addFrameAndCredit(App& app, eng::Group& group, const Bands& bands, const Thing& thing);
-std::shared_ptr<eng::Image> addHintButton(App& app, eng::Group& group, const Bands& bands,
+void addBackground(Widgets& widgets, const ScreenMetrics& s, eng::Group& group);
+// The header; returns its coin icon, which shows `coins` and which `coinsTap` answers.
+std::shared_ptr<CoinStackIcon> addHeader(Widgets& widgets, const ScreenMetrics& s,
+                                         eng::Group& group, const Bands& bands, int puzzleNumber,
+                                         int64_t coins, std::function<void()> back,
+                                         std::function<void()> coinsTap);
+// The photo credit: "(c) Someone - Source", or the game's name for our own pictures; a source we
+// do not know is logged and shows "ERROR".
+std::string creditLine(const Thing& thing, Log& log);
+void addFrameAndCredit(Widgets& widgets, const ScreenMetrics& s, eng::Group& group,
+                       const Bands& bands, const std::string& credit);
+std::shared_ptr<eng::Image> addHintButton(Widgets& widgets, const ScreenMetrics& s,
+                                          eng::Group& group, const Bands& bands,
                                           std::function<bool()> enabled,
                                           std::function<void()> action);
-// Hidden until the finish shows it.
-std::shared_ptr<Button> addContinueButton(App& app, eng::Group& group, const Bands& bands,
+// Hidden until the finish shows it; a press acts in the screen's scope.
+std::shared_ptr<Button> addContinueButton(Buttons& buttons, const ScreenMetrics& s,
+                                          eng::Group& group, const Bands& bands, eng::Scope& scope,
                                           std::function<void()> action);
 
 }  // namespace question

@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "app.hpp"
 #include "toolkit/colors.hpp"
 #include "toolkit/popups.hpp"
 
@@ -27,7 +26,7 @@ constexpr Tip kTips[] = {
 
 }  // namespace
 
-QuestionTips::QuestionTips(App& app) : app_(app) {}
+QuestionTips::QuestionTips(Popups& popups) : popups_(popups) {}
 
 void QuestionTips::start(std::function<void(bool dismissed)> done) {
     done_ = std::move(done);
@@ -35,7 +34,7 @@ void QuestionTips::start(std::function<void(bool dismissed)> done) {
 }
 
 void QuestionTips::close() {
-    if (tip_ && app_.popups && app_.popups->getTopPopup() == tip_) app_.popups->pop();
+    if (tip_ && popups_.getTopPopup() == tip_) popups_.pop();
     tip_.reset();
 }
 
@@ -59,7 +58,7 @@ void QuestionTips::show(int number) {
         else if (done_)
             done_(false);
     };
-    tip_ = app_.popups->newPopup(o);
+    tip_ = popups_.newPopup(o);
     tip_->name = "tip " + std::to_string(number);
     tip_->y -= tip.raise;
     // Dismissed with the back key, the tips give way to play at once.

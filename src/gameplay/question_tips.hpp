@@ -7,12 +7,12 @@
 
 namespace game {
 
-class App;
 class Popup;
+class Popups;
 
 class QuestionTips {
   public:
-    explicit QuestionTips(App& app);
+    explicit QuestionTips(Popups& popups);
 
     // `done` runs after the last tip is answered (false) or when the back key dismisses one
     // (true).
@@ -22,7 +22,7 @@ class QuestionTips {
     bool showing() const { return bool(tip_); }
 
   private:
-    App& app_;
+    Popups& popups_;
     std::shared_ptr<Popup> tip_;
     std::function<void(bool)> done_;
 

@@ -5,37 +5,27 @@
 #include <cstdio>
 #include <utility>
 
-#include "app.hpp"
 #include "content/level.hpp"
 #include "content/thing.hpp"
 #include "engine/console.hpp"
 #include "engine/engine.hpp"
-#include "gameplay/gameplay_utils.hpp"
+#include "gameplay/current_puzzle.hpp"
 #include "gameplay/hints_popup.hpp"
-#include "gameplay/question_cover.hpp"
-#include "gameplay/question_finish.hpp"
-#include "gameplay/question_layout.hpp"
-#include "gameplay/question_pieces.hpp"
-#include "gameplay/question_tips.hpp"
-#include "rewards/coins_popup.hpp"
-#include "rewards/notification_utils.hpp"
-#include "rewards/rating.hpp"
+#include "gameplay/scratch_meter.hpp"
+#include "startup/screen.hpp"
 #include "state/progress.hpp"
-#include "state/settings.hpp"
 #include "toolkit/buttons.hpp"
+#include "toolkit/coin_stack_icon.hpp"
 #include "toolkit/colors.hpp"
-#include "toolkit/fonts.hpp"
-#include "toolkit/popups.hpp"
+#include "toolkit/growing_popup.hpp"
 #include "toolkit/sounds.hpp"
 #include "toolkit/toast.hpp"
 #include "toolkit/utils.hpp"
-#include "toolkit/utils_random.hpp"
+#include "toolkit/widgets.hpp"
 
 namespace game {
 
 namespace {
-
-using question::newImage;
 
 constexpr float kTrashWidth = 33, kTrashHeight = 34.5f, kTrashGap = 2, kTrashDrop = 1;
 
@@ -46,6 +36,8 @@ constexpr float kGrowFrom = 0.01f;
 
 constexpr double kReminderSpinMs = 400;
 constexpr double kCoinCheckMs = 1000;
+// The gift for coming back is told of a moment after the screen shows.
+constexpr double kGiftToastDelayMs = 500;
 
 TileState stateOf(const SavedTile& tile) {
     return static_cast<TileState>(tile.state);
@@ -53,27 +45,27 @@ TileState stateOf(const SavedTile& tile) {
 
 }  // namespace
 
-void SceneQuestion::registerWith(App& app, Adverts& adverts) {
-    app.engine().scenes().registerScene(
-        kName, [&app, &adverts] { return std::make_unique<SceneQuestion>(app, adverts); });
-    app.addStateProvider([&app](eng::Json& state) {
-        state["pack"] = app.currentLevel ? eng::Json(app.currentLevel->index) : eng::Json();
-        state["thing"] = app.currentThing ? eng::Json(app.currentThing->name) : eng::Json();
-        auto* scene = dynamic_cast<SceneQuestion*>(app.engine().scenes().find(kName));
-        if (scene && app.engine().scenes().getSceneName("current") == kName) scene->describe(state);
-    });
+void SceneQuestion::describeState(const eng::SceneManager& scenes, const CurrentPuzzle& current,
+                                  eng::Json& state) {
+    state["pack"] = current.pack ? eng::Json(current.pack->index) : eng::Json();
+    state["thing"] = current.thing ? eng::Json(current.thing->name) : eng::Json();
+    auto* scene = dynamic_cast<SceneQuestion*>(scenes.find(kName));
+    if (scene && scenes.getSceneName("current") == kName) scene->describe(state);
 }
 
-SceneQuestion::SceneQuestion(App& app, Adverts& adverts)
-    : app_(app),
-      adverts_(adverts),
-      scope_(app.engine()),
-      finishSequence_(app, scope_),
-      tips_(app) {}
-
-// The scene manager runs destroy() before it lets a scene go; at the end of the run the scene
-// outlives the modules and must not reach for them.
-SceneQuestion::~SceneQuestion() = default;
+SceneQuestion::SceneQuestion(QuestionModules modules)
+    : m_(std::move(modules)),
+      scope_(m_.engine),
+      board_(m_.widgets, m_.random),
+      finishSequence_(m_.engine, m_.successOverlay, m_.utils, m_.widgets, m_.screen, scope_),
+      tips_(m_.popups),
+      hints_(m_.engine.services(), m_.settings, m_.progress, m_.sounds, m_.toast,
+             {[this] { return won(); }, [this] { return coinsPopup_ != nullptr; },
+              [this] { showCoinsPurchasePopup(); },
+              [this] {
+                  if (hintsPopup_) hintsPopup_->close();
+              },
+              [this] { saveQuestionInPlay(); }, [this] { checkCoins(); }}) {}
 
 void SceneQuestion::create(eng::Group& view) {
     view_ = &view;
@@ -101,7 +93,7 @@ void SceneQuestion::tearDown() {
     if (coinsPopup_) coinsPopup_->destroy();
     coinsPopup_.reset();
     if (content_) {
-        app_.gameplayUtils->clear();
+        board_.clear();
         content_->removeAll();
         content_->removeSelf();
     }
@@ -127,85 +119,85 @@ void SceneQuestion::build() {
         leave();
         return;
     }
-    app_.engine().services().logEvent("scene_question");
-    app_.engine().scenes().removeHidden();
+    m_.engine.services().logEvent("scene_question");
+    m_.engine.scenes().removeHidden();
     hidden_ = solved_ = false;
-    usedRemoveHint_ = false;
+    hints_.usedRemoveHint = false;
     coinsNotShown_ = 0;
     frameCounter_ = 0;
 
     content_ = std::make_shared<eng::Group>();
     content_->name = "question";
     view_->insert(content_);
-    bands_ = question::bandsFor(app_.screen);
-    question::addBackground(app_, *content_);
+    bands_ = question::bandsFor(m_.screen);
+    question::addBackground(m_.widgets, m_.screen, *content_);
     coinIcon_ = question::addHeader(
-        app_, *content_, bands_, pack_->numCompleted + 1, [this] { leave(); },
-        [this] { showCoinsPurchasePopup(); });
+        m_.widgets, m_.screen, *content_, bands_, pack_->numCompleted + 1, m_.progress.getCoins(),
+        [this] { leave(); }, [this] { showCoinsPurchasePopup(); });
     makeMeter();
     if (!makePhoto()) {
         ToastOptions style;
         style.textColor = colors::red;
         style.time = 3000;
-        app_.toast->show("Could not load image", style);
+        m_.toast.show("Could not load image", style);
         leave();
         return;
     }
     makeCover(saved);
     makeBoard(saved);
     hintButton_ = question::addHintButton(
-        app_, *content_, bands_,
+        m_.widgets, m_.screen, *content_, bands_,
         [this] {
-            return app_.gameplayUtils->model().inPlay() && !won() && !tips_.showing() &&
-                   !coinsPopup_ && !hintsPopup_;
+            return board_.model().inPlay() && !won() && !tips_.showing() && !coinsPopup_ &&
+                   !hintsPopup_;
         },
         [this] { openHintsPopup(); });
-    continueButton_ =
-        question::addContinueButton(app_, *content_, bands_, [this] { onContinue(); });
+    continueButton_ = question::addContinueButton(m_.buttons, m_.screen, *content_, bands_, scope_,
+                                                  [this] { onContinue(); });
     // Saved as soon as it is shown, so that it is the same puzzle after a crash.
     if (!saved) saveQuestionInPlay();
-    if (app_.progress->hasMadeNoProgressInGame() && pack_->numCompleted <= 0)
+    if (m_.progress.hasMadeNoProgressInGame() && pack_->numCompleted <= 0)
         tips_.start([this](bool dismissed) {
-            if (!dismissed || (!solved_ && !hidden_)) app_.gameplayUtils->model().start();
+            if (!dismissed || (!solved_ && !hidden_)) board_.model().start();
         });
     else
-        app_.gameplayUtils->model().start();
+        board_.model().start();
     startTimers();
 }
 
 bool SceneQuestion::choosePuzzle(std::optional<QuestionInPlay>& saved) {
-    pack_ = app_.currentLevel;
+    pack_ = m_.current.pack;
     thing_.reset();
     if (!pack_) {
         eng::consoleLine("scene_question: no pack to play");
         return false;
     }
     // Every pack's counts are needed for the first-play tips, whichever screen came before.
-    app_.progress->populateAllLevelScoreVariables();
-    saved = app_.progress->getQuestionInPlay(*pack_);
+    m_.progress.populateAllLevelScoreVariables();
+    saved = m_.progress.getQuestionInPlay(*pack_);
     if (saved) {
         thing_ = pack_->findThingByName(saved->thingName);
         if (!thing_) {
             eng::consoleLine("scene_question: the saved puzzle " + saved->thingName +
                              " is not in pack " + pack_->name + "; a new one is chosen");
-            app_.progress->clearQuestionInPlay(*pack_);
+            m_.progress.clearQuestionInPlay(*pack_);
             saved.reset();
-        } else if (app_.progress->getScore(pack_->name, thing_->name)) {
+        } else if (m_.progress.getScore(pack_->name, thing_->name)) {
             // Left over by a crash between the score's save and this one; it is paid already.
             eng::consoleLine("scene_question: the saved puzzle " + saved->thingName +
                              " is solved already; a new one is chosen");
-            app_.progress->clearQuestionInPlay(*pack_);
+            m_.progress.clearQuestionInPlay(*pack_);
             saved.reset();
             thing_.reset();
         } else if (!restorable(*saved)) {
             eng::consoleLine("scene_question: the saved puzzle " + saved->thingName +
                              " does not fit its answer; it starts afresh");
-            app_.progress->clearQuestionInPlay(*pack_);
+            m_.progress.clearQuestionInPlay(*pack_);
             saved.reset();
         }
     }
-    if (!thing_) thing_ = app_.progress->chooseNextThing(*pack_);
-    app_.currentThing = thing_;
+    if (!thing_) thing_ = m_.progress.chooseNextThing(*pack_);
+    m_.current.thing = thing_;
     return thing_ != nullptr;
 }
 
@@ -223,14 +215,15 @@ bool SceneQuestion::restorable(const QuestionInPlay& saved) const {
 }
 
 void SceneQuestion::makeMeter() {
-    meter_ = app_.gameplayUtils->makeScratchMeter(*content_);
+    meter_ = std::make_shared<ScratchMeter>(m_.widgets);
+    content_->insert(meter_);
     meter_->name = "scratch meter";
-    meter_->x = float(app_.screen.W2);
+    meter_->x = float(m_.screen.W2);
     meter_->y = bands_.meter;
 }
 
 bool SceneQuestion::makePhoto() {
-    photo_ = thing::getImageDisplayObject(app_.engine().video(), *thing_, nullptr, kPictureSize,
+    photo_ = thing::getImageDisplayObject(m_.engine.video(), *thing_, nullptr, kPictureSize,
                                           kPictureSize);
     if (!photo_) {
         eng::consoleLine("scene_question: the picture of " + thing_->name + " (" + thing_->image +
@@ -238,32 +231,33 @@ bool SceneQuestion::makePhoto() {
         return false;
     }
     photo_->name = "photo";
-    photo_->x = float(app_.screen.W2);
+    photo_->x = float(m_.screen.W2);
     photo_->y = bands_.picture;
     photo_->alpha = 0;
     content_->insert(photo_);
-    scope_.replace("question photo", app_.engine().transitions().to(
+    scope_.replace("question photo", m_.engine.transitions().to(
                                          photo_, eng::TweenProps().setAlpha(1),
                                          eng::TransitionOptions(kPhotoFadeMs, kPhotoFadeDelayMs)));
     return true;
 }
 
 void SceneQuestion::makeCover(const std::optional<QuestionInPlay>& saved) {
-    cover_ = std::make_shared<QuestionCover>(app_, scope_, meter_,
+    cover_ = std::make_shared<QuestionCover>(m_.widgets, m_.random, m_.screen, scope_, meter_,
                                              [this] { return !solved_ && !popupShowing(); });
     content_->insert(cover_);
     if (saved)
         cover_->restore(saved->splotches);
     else
-        cover_->lay(float(app_.screen.W2), bands_.picture);
+        cover_->lay(float(m_.screen.W2), bands_.picture);
     content_->insert(cover_->makeStrokePad());
 
-    question::addFrameAndCredit(app_, *content_, bands_, *thing_);
+    question::addFrameAndCredit(m_.widgets, m_.screen, *content_, bands_,
+                                question::creditLine(*thing_, m_.log));
 }
 
 void SceneQuestion::makeBoard(const std::optional<QuestionInPlay>& saved) {
-    auto& board = *app_.gameplayUtils;
-    const float W2 = float(app_.screen.W2);
+    auto& board = board_;
+    const float W2 = float(m_.screen.W2);
     const int letters = int(thing_->name.size());
 
     wells_ = std::make_shared<eng::Group>();
@@ -273,39 +267,39 @@ void SceneQuestion::makeBoard(const std::optional<QuestionInPlay>& saved) {
     const float rowLeft = W2 - rowWidth / 2;
     std::vector<eng::ObjectPtr> wells;
     for (int i = 1; i <= letters; ++i) {
-        auto well = newImage(app_, "images/letter_answer_wells_f_66x66.png", kWellSize, kWellSize);
+        auto well =
+            m_.widgets.image("images/letter_answer_wells_f_66x66.png", kWellSize, kWellSize);
         well->name = "well " + std::to_string(i);
         well->x = rowLeft + kWellSize * (float(i) - 0.5f);
         well->y = bands_.answer;
         well->xScale = well->yScale = kGrowFrom;
         wells_->insert(well);
-        scope_.replace("well grow " + std::to_string(i),
-                       app_.engine().transitions().to(
-                           well, eng::TweenProps().setScale(1),
-                           eng::TransitionOptions(kGrowMs, kWellGrowStaggerMs * i)));
+        scope_.replace(
+            "well grow " + std::to_string(i),
+            m_.engine.transitions().to(well, eng::TweenProps().setScale(1),
+                                       eng::TransitionOptions(kGrowMs, kWellGrowStaggerMs * i)));
         wells.push_back(well);
     }
-    trashButton_ = newImage(app_, "images/trash_button_66x69.png", kTrashWidth, kTrashHeight);
+    trashButton_ = m_.widgets.image("images/trash_button_66x69.png", kTrashWidth, kTrashHeight);
     trashButton_->name = "trash button";
     trashButton_->x = rowLeft + kWellSize * float(letters) + kTrashGap + kTrashWidth / 2;
     trashButton_->y = bands_.answer + kTrashDrop;
-    board.attachPressHandler(
-        trashButton_, trashButton_,
-        [this] { return app_.gameplayUtils->model().inPlay() && !popupShowing(); },
-        [this] { app_.gameplayUtils->model().clearPlayerChosenTiles(); });
+    m_.widgets.attachPressHandler(
+        trashButton_, trashButton_, [this] { return board_.model().inPlay() && !popupShowing(); },
+        [this] { board_.model().clearPlayerChosenTiles(); });
     content_->insert(trashButton_);
 
     // A full row that is not the answer shakes and says so; its tiles stay for a letter to change.
     board.initialize(
-        std::move(wells), [this] { finish(); },
+        thing_->name, std::move(wells), [this] { finish(); },
         [this] {
-            app_.utils->shakeGroup(wells_);
-            app_.sounds->play("wrong");
+            m_.utils.shakeGroup(wells_);
+            m_.sounds.play("wrong");
         });
     rack_ = std::make_shared<eng::Group>();
     rack_->name = "rack";
     content_->insert(rack_);
-    const float rackLeft = question::rackLeft(app_.screen);
+    const float rackLeft = question::rackLeft(m_.screen);
     for (int index = 1; index <= 2 * NUM_TILES_PER_ROW; ++index) {
         const int column = (index - 1) % NUM_TILES_PER_ROW;
         const int row = (index - 1) / NUM_TILES_PER_ROW;
@@ -317,7 +311,7 @@ void SceneQuestion::makeBoard(const std::optional<QuestionInPlay>& saved) {
         if (!restored) {
             tile->xScale = tile->yScale = kGrowFrom;
             scope_.replace("tile grow " + std::to_string(index),
-                           app_.engine().transitions().to(
+                           m_.engine.transitions().to(
                                tile, eng::TweenProps().setScale(1),
                                eng::TransitionOptions(kGrowMs, kTileGrowStaggerMs * index)));
             continue;
@@ -328,7 +322,7 @@ void SceneQuestion::makeBoard(const std::optional<QuestionInPlay>& saved) {
     }
     if (saved) {
         board.model().setSpelled(saved->currentUserAnswer);
-        usedRemoveHint_ = saved->userUsedRemoveHint;
+        hints_.usedRemoveHint = saved->userUsedRemoveHint;
     }
     boardBuilt_ = true;
 }
@@ -337,12 +331,12 @@ void SceneQuestion::startTimers() {
     scope_.onFrame([this](const eng::FrameEvent&) { onFrame(); });
     scope_.onKey([this](const eng::KeyEvent& key) { return onKey(key); });
     scope_.onApp([this](eng::AppEvent event) { onAppEvent(event); });
-    scope_.replace("question coin check", app_.engine().timers().performWithDelay(
+    scope_.replace("question coin check", m_.engine.timers().performWithDelay(
                                               kCoinCheckMs, [this](int) { checkCoins(); }, 0));
-    if (loadNotificationUtils(app_).claimReturnGift())
+    if (const int64_t gift = m_.rewards.claimReturnGift())
         scope_.replace("question notification gift",
-                       app_.engine().timers().performWithDelay(kReturnGiftDelayMs, [this](int) {
-                           app_.progress->showCoinsReceived(kReturnGiftCoins);
+                       m_.engine.timers().performWithDelay(kGiftToastDelayMs, [this, gift](int) {
+                           m_.progress.showCoinsReceived(gift);
                        }));
 }
 
@@ -365,7 +359,7 @@ bool SceneQuestion::popupShowing() const {
 }
 
 bool SceneQuestion::won() const {
-    return solved_ || app_.gameplayUtils->model().spellsAnswer();
+    return solved_ || board_.model().spellsAnswer();
 }
 
 bool SceneQuestion::onKey(const eng::KeyEvent& key) {
@@ -375,9 +369,9 @@ bool SceneQuestion::onKey(const eng::KeyEvent& key) {
     if (!letter && key.name != "backspace") return false;
     if (popupShowing() || won()) return true;
     if (letter)
-        app_.gameplayUtils->typeLetter(char(std::toupper(static_cast<unsigned char>(key.name[0]))));
+        board_.typeLetter(char(std::toupper(static_cast<unsigned char>(key.name[0]))));
     else
-        app_.gameplayUtils->typeBackspace();
+        board_.typeBackspace();
     return true;
 }
 
@@ -387,9 +381,9 @@ void SceneQuestion::onFrame() {
     if (solved_) return;
     if (frameCounter_ % kSaveEveryFrames == 0) saveQuestionInPlay();
     if (frameCounter_ % kReminderEveryFrames == 0 && !hintsPopup_ && !coinsPopup_) {
-        app_.sounds->play("hint_reminder", 3);
+        m_.sounds.play("hint_reminder", 3);
         scope_.replace("hint reminder",
-                       app_.engine().transitions().to(
+                       m_.engine.transitions().to(
                            hintButton_, eng::TweenProps().setRotation(hintButton_->rotation + 360),
                            eng::TransitionOptions(kReminderSpinMs)));
     }
@@ -403,7 +397,7 @@ void SceneQuestion::onAppEvent(eng::AppEvent event) {
 }
 
 void SceneQuestion::checkCoins() {
-    const std::string coins = std::to_string(app_.progress->getCoins() - coinsNotShown_);
+    const std::string coins = std::to_string(m_.progress.getCoins() - coinsNotShown_);
     if (coinIcon_ && coinIcon_->getCoinAmountDisplayed() != coins)
         coinIcon_->updateCoinAmount(coins, scope_);
 }
@@ -414,71 +408,23 @@ void SceneQuestion::openHintsPopup() {
     HintActions actions;
     actions.revealFullPic = [this] { hintRevealFullPic(); };
     actions.revealCorrectLetter = [this] { hintRevealCorrectLetter(); };
-    actions.removeUselessLetters = [this] { hintRemoveUseslessLetters(); };
+    actions.removeUselessLetters = [this] { hintRemoveUselessLetters(); };
     actions.showCoinsPurchasePopup = [this] { showCoinsPurchasePopup(); };
-    hintsPopup_ = app_.hintsPopup->show(
+    hintsPopup_ = m_.hintsPopup.show(
         scope_, content_.get(), [this] { hintsPopup_.reset(); }, percentCovered() > 0, true,
-        !usedRemoveHint_, std::move(actions));
-}
-
-bool SceneQuestion::canPay(int cost) {
-    if (app_.progress->getCoins() >= cost) return true;
-    const bool shopWasOpen = coinsPopup_ != nullptr;
-    showCoinsPurchasePopup();
-    // Said as the shop opens, or it would seem to open of itself.
-    if (!shopWasOpen && coinsPopup_) {
-        ToastOptions style;
-        style.textColor = colors::red;
-        style.time = 1500;
-        app_.toast->show("Not enough coins", style);
-    }
-    return false;
-}
-
-// The board as the hint left it is saved before the charge: a crash between the two saves can
-// give a hint away, never take coins for nothing.
-void SceneQuestion::pay(int cost) {
-    saveQuestionInPlay();
-    app_.progress->spendCoins(cost);
-    checkCoins();
+        !hints_.usedRemoveHint, std::move(actions));
 }
 
 void SceneQuestion::hintRevealFullPic() {
-    if (won()) return;
-    const int cost = app_.settings->getInt("cost_for_uncover_picture", 50);
-    if (!canPay(cost)) return;
-    app_.sounds->play("uncover");
-    cover_->uncover();
-    meter_->setPercentage(percentCovered());
-    cover_->stopScratching();
-    if (hintsPopup_) hintsPopup_->close();
-    pay(cost);
-    app_.engine().services().logEvent("hint: used reveal full pic");
+    hints_.revealFullPic(*cover_, *meter_);
 }
 
 void SceneQuestion::hintRevealCorrectLetter() {
-    if (won()) return;
-    const int cost = app_.settings->getInt("cost_for_reveal_letter", 50);
-    if (!canPay(cost)) return;
-    app_.sounds->play("reveal");
-    // Nothing is charged when every well already holds a letter the computer placed.
-    const bool placed = app_.gameplayUtils->model().placeOneRandomCorrectTile();
-    if (hintsPopup_) hintsPopup_->close();
-    if (!placed) return;
-    pay(cost);
-    app_.engine().services().logEvent("hint: used reveal a letter");
+    hints_.revealCorrectLetter(board_);
 }
 
-void SceneQuestion::hintRemoveUseslessLetters() {
-    if (won()) return;
-    const int cost = app_.settings->getInt("cost_for_remove_letters", 75);
-    if (!canPay(cost)) return;
-    app_.sounds->play("remove");
-    app_.gameplayUtils->hideUselessTiles();
-    usedRemoveHint_ = true;
-    if (hintsPopup_) hintsPopup_->close();
-    pay(cost);
-    app_.engine().services().logEvent("hint: used remove letters");
+void SceneQuestion::hintRemoveUselessLetters() {
+    hints_.removeUselessLetters(board_);
 }
 
 void SceneQuestion::showCoinsPurchasePopup() {
@@ -490,7 +436,7 @@ void SceneQuestion::showCoinsPurchasePopup() {
     // is credited and saved as anywhere else.
     if (won() && !solved_) return;
     if (hintsPopup_) hintsPopup_->close();
-    coinsPopup_ = loadCoinsPopup(app_).show(&view(), [this] { coinsPopup_.reset(); });
+    coinsPopup_ = m_.rewards.openCoinShop(&view(), [this] { coinsPopup_.reset(); });
 }
 
 // Closing the shop ends its free coins popup too; a closing shop sells nothing.
@@ -502,18 +448,17 @@ void SceneQuestion::closeHintsAndShop() {
 // Solving.
 
 void SceneQuestion::finish() {
-    auto& board = *app_.gameplayUtils;
+    auto& board = board_;
     board.model().stop();
     if (solved_) return;
     solved_ = true;
     closeHintsAndShop();
 
-    app_.sounds->play("success");
+    m_.sounds.play("success");
     const double covered = percentCovered();
     const int coins = coinsFor(covered);
     // Paid now; the icon only catches up when the coins are raked in.
-    if (app_.progress->recordSolve(*pack_, *thing_, covered, coins).recorded)
-        coinsNotShown_ = coins;
+    if (m_.progress.recordSolve(*pack_, *thing_, covered, coins).recorded) coinsNotShown_ = coins;
 
     cover_->uncover();
     board.hideUnusedTiles();
@@ -526,7 +471,7 @@ void SceneQuestion::finish() {
     stage.rack = rack_;
     stage.trashButton = trashButton_;
     stage.continueButton = continueButton_;
-    stage.overlayX = float(app_.screen.W2);
+    stage.overlayX = float(m_.screen.W2);
     stage.overlayY = bands_.rackMiddle;
     stage.captionY = bands_.answer;
     stage.caption = thing_->caption;
@@ -535,18 +480,17 @@ void SceneQuestion::finish() {
         checkCoins();
     });
 
-    app_.progress->clearQuestionInPlay(*pack_);
-    app_.engine().services().logEvent("Finished question coins = " + std::to_string(coins));
-    // At most one of an advert and the rating question.
-    if (!adverts_.possiblyShowInterstitial()) app_.rating->checkforRatingPopup();
+    m_.progress.clearQuestionInPlay(*pack_);
+    m_.engine.services().logEvent("Finished question coins = " + std::to_string(coins));
+    m_.rewards.afterSolve();
 }
 
 void SceneQuestion::onContinue() {
     if (!pack_->unfinishedThings || pack_->unfinishedThings->empty()) {
         char number[8];
         std::snprintf(number, sizeof number, "%02d", pack_->index);
-        app_.engine().services().logEvent("Finished level pack " + std::string(number) + "/" +
-                                          pack_->name);
+        m_.engine.services().logEvent("Finished level pack " + std::string(number) + "/" +
+                                      pack_->name);
         leave();
         return;
     }
@@ -563,16 +507,16 @@ void SceneQuestion::rebuild() {
 void SceneQuestion::saveQuestionInPlay() {
     if (solved_ || !boardBuilt_) return;
     std::vector<SavedTile> tiles;
-    for (const BoardTile& tile : app_.gameplayUtils->model().tiles())
+    for (const BoardTile& tile : board_.model().tiles())
         tiles.push_back({tile.index, std::string(1, tile.letter), int(tile.state), tile.whereUsed});
-    app_.progress->saveQuestionInPlay(
-        *pack_, *thing_, tiles, cover_.get(), app_.gameplayUtils->model().spelled(),
-        usedRemoveHint_, QuestionCover::kTotalScratchSteps, QuestionCover::kScratchLayers);
+    m_.progress.saveQuestionInPlay(*pack_, *thing_, tiles, cover_.get(), board_.model().spelled(),
+                                   hints_.usedRemoveHint, QuestionCover::kTotalScratchSteps,
+                                   QuestionCover::kScratchLayers);
 }
 
 void SceneQuestion::leave() {
     saveQuestionInPlay();
-    auto& scenes = app_.engine().scenes();
+    auto& scenes = m_.engine.scenes();
     std::string previous = scenes.getSceneName("previous");
     // Reached straight from the command line there is no previous screen: the chooser, or the
     // title screen, stands in.
@@ -585,7 +529,7 @@ void SceneQuestion::leave() {
 // Automation.
 
 void SceneQuestion::describe(eng::Json& state) const {
-    const LetterBoard& board = app_.gameplayUtils->model();
+    const LetterBoard& board = board_.model();
     state["scratched"] = cover_ ? cover_->scratched() : 0;
     state["covered"] = percentCovered();
     state["meterOut"] = cover_ && cover_->meterOut();
@@ -600,7 +544,7 @@ void SceneQuestion::describe(eng::Json& state) const {
                          {"whereUsed", tile.whereUsed}});
     }
     state["tiles"] = std::move(tiles);
-    state["usedRemoveHint"] = usedRemoveHint_;
+    state["usedRemoveHint"] = hints_.usedRemoveHint;
     state["popup"] = tips_.showing() ? eng::Json("tip")
                      : hintsPopup_   ? eng::Json("hints")
                      : coinsPopup_   ? eng::Json("coins")

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,27 +17,75 @@
 #include "engine/json.hpp"
 #include "engine/scene.hpp"
 #include "engine/scope.hpp"
+#include "gameplay/board_view.hpp"
 #include "gameplay/question_cover.hpp"
 #include "gameplay/question_finish.hpp"
+#include "gameplay/question_hints.hpp"
 #include "gameplay/question_layout.hpp"
 #include "gameplay/question_tips.hpp"
-#include "state/adverts.hpp"
 
 namespace eng {
+class Engine;
+class SceneManager;
 enum class AppEvent;
-}
+}  // namespace eng
 
 namespace game {
 
-class App;
 class Button;
-class CoinShop;
+class Buttons;
 class CoinStackIcon;
+class GrowingPopup;
+class HintsPopup;
 class HintsPopupGroup;
+class Log;
+class Popups;
+class Progress;
 class ScratchMeter;
+class Settings;
+class Sounds;
+class SuccessOverlay;
+class Toast;
+class Utils;
+class UtilsRandom;
+class Widgets;
+struct CurrentPuzzle;
 struct Level;
 struct QuestionInPlay;
+struct ScreenMetrics;
 struct Thing;
+
+// What the question screen asks of the reward modules and the adverts, which sit beside gameplay.
+struct QuestionRewards {
+    // A visit's gift for coming back: the coins credited now (0 for none); the screen tells of
+    // them a moment later.
+    std::function<int64_t()> claimReturnGift;
+    // After a solve: an advert, or the rating question, may take its turn.
+    std::function<void()> afterSolve;
+    // Opens the coin shop in the group; onClose runs as it starts to close.
+    std::function<std::shared_ptr<GrowingPopup>(eng::Group* parent, std::function<void()> onClose)>
+        openCoinShop;
+};
+
+// What the question screen works with; the composition root hands it over.
+struct QuestionModules {
+    eng::Engine& engine;
+    const ScreenMetrics& screen;
+    CurrentPuzzle& current;
+    Progress& progress;
+    Settings& settings;
+    Sounds& sounds;
+    Toast& toast;
+    Utils& utils;
+    UtilsRandom& random;
+    Popups& popups;
+    Buttons& buttons;
+    Widgets& widgets;
+    Log& log;
+    HintsPopup& hintsPopup;
+    SuccessOverlay& successOverlay;
+    QuestionRewards rewards;
+};
 
 class SceneQuestion : public eng::Scene {
   public:
@@ -53,11 +102,7 @@ class SceneQuestion : public eng::Scene {
     static constexpr int kSaveEveryFrames = 60 * 5;
     static constexpr int kReminderEveryFrames = 60 * 10;
 
-    // Registers the scene and its automation state with the app.
-    static void registerWith(App& app, Adverts& adverts);
-
-    SceneQuestion(App& app, Adverts& adverts);
-    ~SceneQuestion() override;
+    explicit SceneQuestion(QuestionModules modules);
 
     void create(eng::Group& view) override;
     void show(eng::Phase phase) override;
@@ -71,31 +116,35 @@ class SceneQuestion : public eng::Scene {
     // The hints, as the hints popup runs them.
     void hintRevealFullPic();
     void hintRevealCorrectLetter();
-    void hintRemoveUseslessLetters();
+    void hintRemoveUselessLetters();
     void showCoinsPurchasePopup();
 
-    // The screen's part of the automation state.
+    const BoardView& board() const { return board_; }
+
+    // Automation's view: the pack and puzzle, and the screen's part when it is the current one.
+    static void describeState(const eng::SceneManager& scenes, const CurrentPuzzle& current,
+                              eng::Json& state);
     void describe(eng::Json& state) const;
 
   private:
-    App& app_;
-    Adverts& adverts_;
+    QuestionModules m_;
     // What this showing started; cancelled when the screen hides.
     eng::Scope scope_;
+    BoardView board_;
     FinishSequence finishSequence_;
     QuestionTips tips_;
+    QuestionHints hints_;
     eng::Group* view_ = nullptr;
 
     // The screen state, reset each time the screen is shown.
     bool hidden_ = false;
     bool solved_ = false;
-    bool usedRemoveHint_ = false;
     // Coins credited already that the icon does not show yet (the solve's, until they are raked).
     int64_t coinsNotShown_ = 0;
     uint64_t frameCounter_ = 0;
     bool boardBuilt_ = false;
     std::shared_ptr<HintsPopupGroup> hintsPopup_;
-    std::shared_ptr<CoinShop> coinsPopup_;
+    std::shared_ptr<GrowingPopup> coinsPopup_;
 
     std::shared_ptr<Level> pack_;
     std::shared_ptr<Thing> thing_;
@@ -134,8 +183,6 @@ class SceneQuestion : public eng::Scene {
     void onAppEvent(eng::AppEvent event);
     void checkCoins();
     void openHintsPopup();
-    bool canPay(int cost);
-    void pay(int cost);
     void finish();
     void onContinue();
     void rebuild();

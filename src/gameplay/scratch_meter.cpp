@@ -1,18 +1,18 @@
 #include "gameplay/scratch_meter.hpp"
 
-#include "app.hpp"
 #include "engine/console.hpp"
+#include "engine/engine.hpp"
 #include "engine/graphics.hpp"
-#include "gameplay/gameplay_utils.hpp"
+#include "toolkit/widgets.hpp"
 
 namespace game {
 
-ScratchMeter::ScratchMeter(GameplayUtils& board) : board_(board) {
-    bar = board_.image("images/scratch_meter_colors_413x50.png", kWidth, kHeight);
+ScratchMeter::ScratchMeter(Widgets& widgets) : widgets_(widgets) {
+    bar = widgets_.image("images/scratch_meter_colors_413x50.png", kWidth, kHeight);
     // The mask picture is white where the bar shows, inside a black border of 3 units on every
     // side; its white window is what slides.
-    auto mask = board_.app_.engine().video().newImage("images/scratch_meter_mask_208x28.png",
-                                                      eng::Area::Resources);
+    auto mask = widgets_.engine().video().newImage("images/scratch_meter_mask_208x28.png",
+                                                   eng::Area::Resources);
     if (mask) {
         windowWidth_ = mask->width() - 6;
         windowHeight_ = mask->height() - 6;
@@ -23,7 +23,7 @@ ScratchMeter::ScratchMeter(GameplayUtils& board) : board_(board) {
         eng::consoleLine("gameplay: no scratch meter mask; the bar shows unmasked");
         insert(bar);
     }
-    frame = board_.image("images/scratch_meter_frame_413x50.png", kWidth, kHeight);
+    frame = widgets_.image("images/scratch_meter_frame_413x50.png", kWidth, kHeight);
     insert(frame);
     setPercentage(100);
 }
@@ -41,7 +41,7 @@ void ScratchMeter::setPercentage(double p) {
 }
 
 void ScratchMeter::pop(eng::Scope& scope) {
-    board_.popObject(scope, shared_from_this(), "scratchMeter grow", "scratchMeter shrink");
+    widgets_.pop(scope, shared_from_this(), "scratchMeter grow", "scratchMeter shrink");
 }
 
 void ScratchMeter::destroy() {

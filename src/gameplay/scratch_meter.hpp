@@ -11,13 +11,13 @@
 
 namespace game {
 
-class GameplayUtils;
+class Widgets;
 
 class ScratchMeter : public eng::Group {
   public:
     static constexpr float kWidth = 206.5f, kHeight = 25;
 
-    explicit ScratchMeter(GameplayUtils& board);
+    explicit ScratchMeter(Widgets& widgets);
 
     double percent = 100;
     std::shared_ptr<eng::Image> bar;
@@ -36,7 +36,7 @@ class ScratchMeter : public eng::Group {
     void destroy();
 
   private:
-    GameplayUtils& board_;
+    Widgets& widgets_;
     float maskX_ = 0;
     float windowWidth_ = 0, windowHeight_ = 0;
 };

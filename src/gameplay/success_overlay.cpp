@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app.hpp"
+#include "engine/engine.hpp"
 #include "engine/graphics.hpp"
 #include "toolkit/colors.hpp"
 #include "toolkit/fonts.hpp"
@@ -10,7 +10,8 @@
 
 namespace game {
 
-SuccessOverlay::SuccessOverlay(App& app) : app_(app) {}
+SuccessOverlay::SuccessOverlay(eng::Engine& engine, Sounds& sounds)
+    : engine_(engine), sounds_(sounds) {}
 
 std::string SuccessOverlay::praiseFor(int coins) {
     if (coins <= 1) return "Good!";
@@ -21,7 +22,7 @@ std::string SuccessOverlay::praiseFor(int coins) {
 void SuccessOverlayGroup::animate(const std::string& key, const eng::ObjectPtr& target,
                                   const eng::TweenProps& props,
                                   const eng::TransitionOptions& options) {
-    scope_.replace(key, module_.app_.engine().transitions().to(target, props, options));
+    scope_.replace(key, module_.engine_.transitions().to(target, props, options));
 }
 
 std::shared_ptr<SuccessOverlayGroup> SuccessOverlay::show(eng::Scope& scope, eng::Group& group,
@@ -33,13 +34,13 @@ std::shared_ptr<SuccessOverlayGroup> SuccessOverlay::show(eng::Scope& scope, eng
                          eng::TweenProps().setAlpha(1),
                          eng::TransitionOptions(kAppearMs, kAppearDelayMs * double(i + 1)));
     }
-    if (coins >= 5) app_.sounds->play("cheers", 3);
+    if (coins >= 5) sounds_.play("cheers", 3);
     return overlay;
 }
 
 SuccessOverlayGroup::SuccessOverlayGroup(SuccessOverlay& module, eng::Scope& scope, int coins)
     : module_(module), scope_(scope) {
-    auto& graphics = module_.app_.engine().video();
+    auto& graphics = module_.engine_.video();
     name = "success overlay";
     disobj_glassbox =
         graphics.newImage("images/glass_box_512_153.png", eng::Area::Resources, 293, 87);

@@ -11,10 +11,14 @@
 #include "engine/scope.hpp"
 #include "engine/transition.hpp"
 
+namespace eng {
+class Engine;
+}
+
 namespace game {
 
-class App;
 class SuccessOverlay;
+class Sounds;
 
 class SuccessOverlayGroup : public eng::Group {
   public:
@@ -46,7 +50,7 @@ class SuccessOverlay {
     static constexpr double kRakeStaggerMs = 100, kRakeMs = 300;
     static constexpr double kFadeMs = 300;
 
-    explicit SuccessOverlay(App& app);
+    SuccessOverlay(eng::Engine& engine, Sounds& sounds);
 
     // The overlay in the group, its coins starting to appear; coins is 1 to 5.
     std::shared_ptr<SuccessOverlayGroup> show(eng::Scope& scope, eng::Group& group, int coins);
@@ -56,7 +60,8 @@ class SuccessOverlay {
 
   private:
     friend class SuccessOverlayGroup;
-    App& app_;
+    eng::Engine& engine_;
+    Sounds& sounds_;
 };
 
 }  // namespace game

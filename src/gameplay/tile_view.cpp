@@ -2,13 +2,16 @@
 
 #include <utility>
 
-#include "app.hpp"
-#include "gameplay/gameplay_utils.hpp"
+#include "engine/engine.hpp"
+#include "engine/stage.hpp"
+#include "gameplay/board_view.hpp"
 #include "toolkit/colors.hpp"
+#include "toolkit/sounds.hpp"
+#include "toolkit/widgets.hpp"
 
 namespace game {
 
-Tile::Tile(GameplayUtils& board, eng::Scope& scope, int index, std::string letter)
+Tile::Tile(BoardView& board, eng::Scope& scope, int index, std::string letter)
     : index(index), letter(std::move(letter)), board_(board), scope_(scope) {
     onTouch = [this](const eng::TouchEvent& event) { return handleTouch(event); };
 }
@@ -23,24 +26,24 @@ bool Tile::takesTaps() const {
 
 bool Tile::handleTouch(const eng::TouchEvent& event) {
     if (!takesTaps()) {
-        if (pressed_) board_.setTouchFocus(nullptr);
+        if (pressed_) board_.widgets_.engine().stage().setFocus(nullptr);
         pressed_ = false;
         if (buttonFrame) buttonFrame->fill = colors::white;
         return false;
     }
     switch (event.phase) {
         case eng::TouchPhase::Began:
-            board_.setTouchFocus(shared_from_this());
+            board_.widgets_.engine().stage().setFocus(shared_from_this());
             press();
             return true;
         case eng::TouchPhase::Moved:
             return true;
         case eng::TouchPhase::Ended:
-            board_.setTouchFocus(nullptr);
+            board_.widgets_.engine().stage().setFocus(nullptr);
             if (pressed_) release();
             return true;
         case eng::TouchPhase::Cancelled:
-            board_.setTouchFocus(nullptr);
+            board_.widgets_.engine().stage().setFocus(nullptr);
             pressed_ = false;
             if (buttonFrame) buttonFrame->fill = colors::white;
             return true;
@@ -49,7 +52,7 @@ bool Tile::handleTouch(const eng::TouchEvent& event) {
 }
 
 void Tile::press() {
-    board_.playSound("snd_button");
+    board_.widgets_.sounds().play("snd_button");
     pressed_ = true;
     if (buttonFrame) buttonFrame->fill = colors::gray;
 }
@@ -57,7 +60,7 @@ void Tile::press() {
 void Tile::release() {
     pressed_ = false;
     if (buttonFrame) buttonFrame->fill = colors::white;
-    if (board_.model_.tap(index)) board_.playSound("snd_release", true);
+    if (board_.model_.tap(index)) board_.widgets_.sounds().play("snd_release", 1, true);
 }
 
 void Tile::sendToWell(int well, TileState state, bool immediately) {
@@ -71,12 +74,12 @@ void Tile::fly(const BoardTile& tile, bool immediately) {
         return;
     }
     // The well may sit in another group: its centre is taken through the content canvas.
-    const auto& target = board_.disobj_answered_letter_wells[size_t(tile.whereUsed) - 1];
+    const auto& target = board_.wells_[size_t(tile.whereUsed) - 1];
     eng::Point centre = target->localToContent(0, 0);
     if (parent()) centre = parent()->contentToLocal(centre.x, centre.y);
     const float x = centre.x, y = centre.y - 1;
     if (immediately) {
-        board_.app_.engine().transitions().cancelAll(*this);
+        board_.widgets_.engine().transitions().cancelAll(*this);
         this->x = x;
         this->y = y;
         xScale = yScale = kScaleInWell;
@@ -89,11 +92,11 @@ void Tile::fly(const BoardTile& tile, bool immediately) {
 void Tile::animate(const eng::TweenProps& props) {
     // The flight alone sizes the tile: a pop-in still running (or still waiting to start) would
     // leave it at the rack's size in a well.
-    board_.app_.engine().transitions().cancelAll(*this);
+    board_.widgets_.engine().transitions().cancelAll(*this);
     eng::TransitionOptions options(kFlightMs);
     options.onComplete = [this] { board_.model_.landed(index); };
     scope_.replace("tile move" + std::to_string(index),
-                   board_.app_.engine().transitions().to(shared_from_this(), props, options));
+                   board_.widgets_.engine().transitions().to(shared_from_this(), props, options));
 }
 
 void Tile::destroy() {

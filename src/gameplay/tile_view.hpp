@@ -12,7 +12,7 @@
 
 namespace game {
 
-class GameplayUtils;
+class BoardView;
 
 class Tile : public eng::Group {
   public:
@@ -21,7 +21,7 @@ class Tile : public eng::Group {
     static constexpr float kScaleInWell = 33.0f / 43.0f;
 
     // Its flights run in the scope of the screen that shows it.
-    Tile(GameplayUtils& board, eng::Scope& scope, int index, std::string letter);
+    Tile(BoardView& board, eng::Scope& scope, int index, std::string letter);
 
     int index;           // 1-12: 1-6 the upper rack row, 7-12 the lower
     std::string letter;  // one upper-case letter
@@ -45,7 +45,7 @@ class Tile : public eng::Group {
     void fly(const BoardTile& tile, bool immediately);
 
   private:
-    GameplayUtils& board_;
+    BoardView& board_;
     eng::Scope& scope_;
     bool pressed_ = false;
 

@@ -3,21 +3,25 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app.hpp"
 #include "content/gamedata.hpp"
 #include "content/level.hpp"
-#include "gameplay/gameplay_utils.hpp"
+#include "engine/engine.hpp"
+#include "engine/stage.hpp"
+#include "gameplay/current_puzzle.hpp"
 #include "rewards/coins_popup.hpp"
 #include "rewards/notification_utils.hpp"
 #include "rewards/rating.hpp"
+#include "startup/screen.hpp"
 #include "state/progress.hpp"
 #include "state/settings.hpp"
+#include "toolkit/coin_stack_icon.hpp"
 #include "toolkit/colors.hpp"
 #include "toolkit/fonts.hpp"
 #include "toolkit/sounds.hpp"
 #include "toolkit/string_extensions.hpp"
 #include "toolkit/toast.hpp"
 #include "toolkit/utils.hpp"
+#include "toolkit/widgets.hpp"
 
 namespace game {
 
@@ -52,32 +56,33 @@ OpeningScroll openingScroll(std::optional<int> lastPlayed, int firstNotCompleted
     return toRow(firstNotCompleted);
 }
 
-SceneChooseLevel::SceneChooseLevel(App& app) : app_(app), scope_(app.engine()) {}
+SceneChooseLevel::SceneChooseLevel(ChooserModules modules)
+    : m_(std::move(modules)), scope_(m_.engine) {}
 
 void SceneChooseLevel::show(eng::Phase phase) {
     if (phase == eng::Phase::Will) {
-        app_.engine().services().logEvent("scene_choose_level");
-        app_.currentThing = nullptr;
+        m_.engine.services().logEvent("scene_choose_level");
+        m_.current.thing = nullptr;
         hidden_ = leaving_ = false;
-        shownAtMs_ = app_.engine().getTimer();
-        loadCoinsPopup(app_);
+        shownAtMs_ = m_.engine.getTimer();
+        m_.coinsPopup.loadPrices();
         build();
         return;
     }
-    app_.engine().scenes().removeHidden();
+    m_.engine.scenes().removeHidden();
     giveGifts();
-    scope_.stash("chooser coin check", app_.engine().timers().performWithDelay(
+    scope_.stash("chooser coin check", m_.engine.timers().performWithDelay(
                                            kCoinCheckMs, [this](int) { checkCoins(); }, 0));
 }
 
 void SceneChooseLevel::build() {
-    const auto& s = app_.screen;
-    if (auto bg = app_.engine().video().newImage("images/background_green_blue_320x512.png",
-                                                 eng::Area::Resources, 320, 512)) {
+    const auto& s = m_.screen;
+    if (auto bg = m_.engine.video().newImage("images/background_green_blue_320x512.png",
+                                             eng::Area::Resources, 320, 512)) {
         bg->name = "background";
         bg->x = s.W2;
         bg->y = s.H2;
-        app_.utils->scaleToFillScreenPreserveAR(*bg);
+        m_.utils.scaleToFillScreenPreserveAR(*bg);
         view().insert(bg);
     }
     addHeader();
@@ -87,8 +92,8 @@ void SceneChooseLevel::build() {
 }
 
 void SceneChooseLevel::addHeader() {
-    const auto& s = app_.screen;
-    auto& graphics = app_.engine().video();
+    const auto& s = m_.screen;
+    auto& graphics = m_.engine.video();
     float middle = static_cast<float>(s.screenTop + kHeaderHeight / 2);
     if (auto header = graphics.newImage("images/header_green_320x50.png", eng::Area::Resources,
                                         static_cast<float>(s.screenWidth), kHeaderHeight)) {
@@ -103,12 +108,12 @@ void SceneChooseLevel::addHeader() {
         back->x = static_cast<float>(s.screenLeft + 30);
         back->y = middle;
         view().insert(back);
-        app_.gameplayUtils->attachPressHandler(
+        m_.widgets.attachPressHandler(
             back, back, [this] { return !hidden_; },
-            [this] { app_.engine().scenes().gotoScene("scene_title"); });
+            [this] { m_.engine.scenes().gotoScene("scene_title"); });
     }
-    coinIcon_ = app_.gameplayUtils->makeCoinStackIcon(
-        view(), std::to_string(app_.progress->getCoins()), [this] { toggleCoinShop(); });
+    coinIcon_ = m_.widgets.coinStackIcon(view(), std::to_string(m_.progress.getCoins()),
+                                         [this] { toggleCoinShop(); });
     coinIcon_->name = "coins";
     coinIcon_->x = static_cast<float>(s.screenRight) - CoinStackIcon::kPoppedWidth / 2;
     coinIcon_->y = middle;
@@ -126,16 +131,16 @@ void SceneChooseLevel::addHeader() {
 }
 
 void SceneChooseLevel::addList() {
-    const auto& s = app_.screen;
+    const auto& s = m_.screen;
     ListArea area = listAreaFor(s.screenWidth, s.screenHeight);
     eng::TableViewOptions o;
     o.width = area.width;
     o.height = area.height;
-    size_t packs = app_.GAMEDATA->levels.size();
+    size_t packs = m_.gamedata.levels.size();
     o.scrollHeight = static_cast<float>(packs) * kPackRowHeight + kRateRowHeight;
     o.backgroundColor = {0.14f, 0.14f, 0.14f, 1};
     o.noLines = true;
-    list_ = app_.utils->newTableView(o);
+    list_ = m_.utils.newTableView(o);
     list_->name = "pack list";
     list_->x = static_cast<float>(s.W2 - area.width / 2);
     list_->y = static_cast<float>(s.screenTop + kHeaderHeight + 5);
@@ -145,10 +150,10 @@ void SceneChooseLevel::addList() {
 void SceneChooseLevel::buildRows() {
     list_->deleteAllRows();
     firstNotCompleted_ = -1;
-    auto& levels = app_.GAMEDATA->levels;
+    auto& levels = m_.gamedata.levels;
     for (size_t i = 0; i < levels.size(); ++i) {
         Level& pack = *levels[i];
-        app_.progress->populateLevelScoreVariables(pack);
+        m_.progress.populateLevelScoreVariables(pack);
         int things = static_cast<int>(pack.things.size());
         if (firstNotCompleted_ < 0 && pack.numCompleted < things)
             firstNotCompleted_ = static_cast<int>(i) + 1;
@@ -168,12 +173,12 @@ namespace {
 constexpr double kRateTextSize = 22;
 constexpr double kRateMargin = 10;
 
-std::shared_ptr<eng::Text> rowText(App& app, eng::Group& row, const std::string& text, float size,
-                                   const eng::Color& color, float x, float y) {
+std::shared_ptr<eng::Text> rowText(eng::Engine& engine, eng::Group& row, const std::string& text,
+                                   float size, const eng::Color& color, float x, float y) {
     eng::TextStyle style;
     style.font = Fonts::fontFile(5);
     style.size = size;
-    auto t = app.engine().video().newText(style, text);
+    auto t = engine.video().newText(style, text);
     t->color = color;
     t->embossed = true;
     t->x = x;
@@ -201,24 +206,24 @@ void SceneChooseLevel::drawPackRow(eng::Group& row, Level& pack, size_t index) {
         index % 2 ? eng::Color{0.255f, 0.235f, 0.235f, 1} : eng::Color{0.157f, 0.118f, 0.118f, 1});
     bg->strokeColor = colors::gray;
     bg->strokeWidth = 1;
-    if (auto picture = app_.engine().video().newImage("images/level_images/" + pack.image,
-                                                      eng::Area::Resources, 275, 75)) {
+    if (auto picture = m_.engine.video().newImage("images/level_images/" + pack.image,
+                                                  eng::Area::Resources, 275, 75)) {
         picture->x = w / 2;
         picture->y = h * 0.35f;
         row.insert(picture);
     }
-    rowText(app_, row, pack.displayName, 24, colors::orange, w / 2, h * 0.73f);
+    rowText(m_.engine, row, pack.displayName, 24, colors::orange, w / 2, h * 0.73f);
     int things = static_cast<int>(pack.things.size());
     bool complete = things > 0 && pack.numCompleted == things;
-    rowText(app_, row,
+    rowText(m_.engine, row,
             "Solved " + std::to_string(std::max(0, pack.numCompleted)) + " of " +
                 std::to_string(things) + " pics",
             20, complete ? colors::green : colors::yellow, w / 2, h * 0.88f);
-    std::shared_ptr<Level> chosen = app_.GAMEDATA->levels[index - 1];
+    std::shared_ptr<Level> chosen = m_.gamedata.levels[index - 1];
     row.onTouch = [this, &row](const eng::TouchEvent& e) { return rowTouch(row, false, e); };
     rowActions_[&row] = [this, chosen] {
-        app_.currentLevel = chosen;
-        app_.engine().scenes().gotoScene("scene_question");
+        m_.current.pack = chosen;
+        m_.engine.scenes().gotoScene("scene_question");
     };
 }
 
@@ -233,32 +238,31 @@ void SceneChooseLevel::drawRateRow(eng::Group& row, size_t numPacks) {
     // One size for the three lines: the largest, up to 22, at which each clears the row's sides.
     double size = kRateTextSize;
     for (const char* line : lines)
-        size =
-            std::min(size, strings::getFontSizeThatFit(line, kRateTextSize, w - 2 * kRateMargin, 5,
-                                                       Fonts::textWidth(app_.engine().video())));
+        size = std::min(size, strings::getFontSizeThatFit(line, kRateTextSize, w - 2 * kRateMargin,
+                                                          5, Fonts::textWidth(m_.engine.video())));
     for (int i = 0; i < 3; ++i)
-        rowText(app_, row, lines[i], static_cast<float>(size), colors::green, w / 2,
+        rowText(m_.engine, row, lines[i], static_cast<float>(size), colors::green, w / 2,
                 h * 0.25f * (i + 1));
     row.onTouch = [this, &row](const eng::TouchEvent& e) { return rowTouch(row, true, e); };
-    rowActions_[&row] = [this] { app_.rating->rateApp(); };
+    rowActions_[&row] = [this] { m_.rating.rateApp(); };
 }
 
 void SceneChooseLevel::startOpeningScroll() {
     std::optional<int> last;
-    if (app_.currentLevel) last = app_.currentLevel->index;
+    if (m_.current.pack) last = m_.current.pack->index;
     auto scroll =
-        openingScroll(last, firstNotCompleted_, static_cast<int>(app_.GAMEDATA->levels.size()));
+        openingScroll(last, firstNotCompleted_, static_cast<int>(m_.gamedata.levels.size()));
     if (scroll.jumpToRow) list_->scrollToIndex(static_cast<size_t>(*scroll.jumpToRow), 0);
     list_->scrollToIndex(static_cast<size_t>(scroll.row), scroll.timeMs);
 }
 
 bool SceneChooseLevel::rowTouch(eng::Group& row, bool rateRow, const eng::TouchEvent& e) {
-    auto& stage = app_.engine().stage();
+    auto& stage = m_.engine.stage();
     auto self = row.shared_from_this();
     bool mine = stage.focus() == self;
     switch (e.phase) {
         case eng::TouchPhase::Began: {
-            bool early = app_.engine().getTimer() - shownAtMs_ < kRowTouchDelayMs;
+            bool early = m_.engine.getTimer() - shownAtMs_ < kRowTouchDelayMs;
             if (hidden_ || early || coinShop_ || (rateRow && leaving_)) return false;
             stage.setFocus(self);
             return true;
@@ -285,45 +289,44 @@ bool SceneChooseLevel::rowTouch(eng::Group& row, bool rateRow, const eng::TouchE
 }
 
 void SceneChooseLevel::choose(eng::Group& row, std::function<void()> then) {
-    app_.sounds->play("snd_button");
+    m_.sounds.play("snd_button");
     leaving_ = true;
     row.alpha = kChosenRowAlpha;
     std::weak_ptr<eng::DisplayObject> weakRow = row.shared_from_this();
-    scope_.stash("chooser row chosen", app_.engine().timers().performWithDelay(
-                                           kRowActionDelayMs, [this, weakRow, then](int) {
-                                               app_.sounds->play("snd_release", 1, true);
-                                               if (auto r = weakRow.lock()) r->alpha = 1;
-                                               if (then) then();
-                                           }));
+    scope_.stash("chooser row chosen",
+                 m_.engine.timers().performWithDelay(kRowActionDelayMs, [this, weakRow, then](int) {
+                     m_.sounds.play("snd_release", 1, true);
+                     if (auto r = weakRow.lock()) r->alpha = 1;
+                     if (then) then();
+                 }));
 }
 
 void SceneChooseLevel::giveGifts() {
-    auto& services = app_.engine().services();
-    if (loadNotificationUtils(app_).claimReturnGift()) {
+    auto& services = m_.engine.services();
+    if (m_.notifications.claimReturnGift()) {
         scope_.stash("chooser notification gift",
-                     app_.engine().timers().performWithDelay(kGiftDelayMs, [this](int) {
-                         app_.progress->showCoinsReceived(kReturnGiftCoins);
+                     m_.engine.timers().performWithDelay(kGiftDelayMs, [this](int) {
+                         m_.progress.showCoinsReceived(kReturnGiftCoins);
                      }));
         services.logEvent("Free coins for notification " + std::to_string(kReturnGiftCoins));
     }
-    int64_t giveAway = app_.settings->getInt64("coins_to_give_away_free", 0);
-    if (giveAway > 0 &&
-        app_.progress->claimOneTimeReward(OneTimeReward::GiveAway, giveAway, false)) {
+    int64_t giveAway = m_.settings.getInt64("coins_to_give_away_free", 0);
+    if (giveAway > 0 && m_.progress.claimOneTimeReward(OneTimeReward::GiveAway, giveAway, false)) {
         scope_.stash("chooser give-away",
-                     app_.engine().timers().performWithDelay(kGiftDelayMs, [this, giveAway](int) {
+                     m_.engine.timers().performWithDelay(kGiftDelayMs, [this, giveAway](int) {
                          ToastOptions o;
                          o.textColor = colors::green;
                          o.time = 3500;
-                         app_.toast->show("Congratulations! You've been awarded " +
-                                              std::to_string(giveAway) + " free coins!",
-                                          o);
+                         m_.toast.show("Congratulations! You've been awarded " +
+                                           std::to_string(giveAway) + " free coins!",
+                                       o);
                      }));
         services.logEvent("Free coin giveaway " + std::to_string(giveAway));
     }
 }
 
 void SceneChooseLevel::checkCoins() {
-    std::string coins = std::to_string(app_.progress->getCoins());
+    std::string coins = std::to_string(m_.progress.getCoins());
     if (coinIcon_ && coinIcon_->getCoinAmountDisplayed() != coins)
         coinIcon_->updateCoinAmount(coins, scope_);
 }
@@ -333,7 +336,7 @@ void SceneChooseLevel::toggleCoinShop() {
         coinShop_->close();
         return;
     }
-    coinShop_ = app_.coins_popup->show(&view(), [this] { coinShop_.reset(); });
+    coinShop_ = m_.coinsPopup.show(&view(), [this] { coinShop_.reset(); });
 }
 
 void SceneChooseLevel::hide(eng::Phase phase) {
@@ -346,7 +349,7 @@ void SceneChooseLevel::destroy() {
     if (coinShop_) coinShop_->destroy();
     coinShop_.reset();
     rowActions_.clear();
-    app_.utils->removeAllDisplayObjects(view());
+    m_.utils.removeAllDisplayObjects(view());
     list_.reset();
     coinIcon_.reset();
 }

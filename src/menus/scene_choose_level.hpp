@@ -11,6 +11,10 @@
 #include "engine/scope.hpp"
 #include "engine/scroll_view.hpp"
 
+namespace eng {
+class Engine;
+}
+
 namespace game {
 
 constexpr float kHeaderHeight = 50;
@@ -38,10 +42,38 @@ struct OpeningScroll {
 // yet completed, -1 when all are.
 OpeningScroll openingScroll(std::optional<int> lastPlayed, int firstNotCompleted, int numPacks);
 
-class App;
 class CoinShop;
 class CoinStackIcon;
+class CoinsPopup;
+class NotificationUtils;
+class Progress;
+class Rating;
+class Settings;
+class Sounds;
+class Toast;
+class Utils;
+class Widgets;
+struct CurrentPuzzle;
+struct Gamedata;
 struct Level;
+struct ScreenMetrics;
+
+// What the pack chooser works with; the composition root hands it over.
+struct ChooserModules {
+    eng::Engine& engine;
+    const ScreenMetrics& screen;
+    CurrentPuzzle& current;
+    Gamedata& gamedata;
+    Progress& progress;
+    Settings& settings;
+    Sounds& sounds;
+    Toast& toast;
+    Utils& utils;
+    Widgets& widgets;
+    CoinsPopup& coinsPopup;
+    NotificationUtils& notifications;
+    Rating& rating;
+};
 
 class SceneChooseLevel : public eng::Scene {
   public:
@@ -50,7 +82,7 @@ class SceneChooseLevel : public eng::Scene {
     static constexpr double kRowActionDelayMs = 100;
     static constexpr float kChosenRowAlpha = 0.33f;
 
-    explicit SceneChooseLevel(App& app);
+    explicit SceneChooseLevel(ChooserModules modules);
 
     void show(eng::Phase phase) override;
     void hide(eng::Phase phase) override;
@@ -63,7 +95,7 @@ class SceneChooseLevel : public eng::Scene {
     std::shared_ptr<CoinShop> coinShop() const { return coinShop_; }
 
   private:
-    App& app_;
+    ChooserModules m_;
     // What this showing started; cancelled when the screen hides.
     eng::Scope scope_;
     bool hidden_ = false;

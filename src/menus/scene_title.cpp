@@ -1,16 +1,19 @@
 #include "menus/scene_title.hpp"
 
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app.hpp"
 #include "content/gamedata.hpp"
-#include "rewards/rating.hpp"
-#include "social/fb_utils.hpp"
+#include "engine/engine.hpp"
+#include "gameplay/current_puzzle.hpp"
 #include "startup/config.hpp"
 #include "startup/globals.hpp"
+#include "startup/hooks.hpp"
+#include "startup/screen.hpp"
+#include "startup/skin.hpp"
+#include "state/facebook_session.hpp"
 #include "state/progress.hpp"
-#include "state/server_requests.hpp"
 #include "state/settings.hpp"
 #include "toolkit/buttons.hpp"
 #include "toolkit/colors.hpp"
@@ -21,12 +24,11 @@
 
 namespace game {
 
-SceneTitle::SceneTitle(App& app, Adverts& adverts)
-    : app_(app), adverts_(adverts), scope_(app.engine()) {}
+SceneTitle::SceneTitle(TitleModules modules) : m_(std::move(modules)), scope_(m_.engine) {}
 
 void SceneTitle::create(eng::Group& view) {
     addBackground(view);
-    app_.sounds->play("reveal");
+    m_.sounds.play("reveal");
     addLogo(view);
     addButtons(view);
     addFaintLabels(view);
@@ -40,14 +42,14 @@ constexpr float kBackgroundWidth = 320, kBackgroundHeight = 512;
 }  // namespace
 
 void SceneTitle::addBackground(eng::Group& view) {
-    const auto& s = app_.screen;
-    auto bg = app_.engine().video().newImage(kBackground, eng::Area::Resources, kBackgroundWidth,
-                                             kBackgroundHeight);
+    const auto& s = m_.screen;
+    auto bg = m_.engine.video().newImage(kBackground, eng::Area::Resources, kBackgroundWidth,
+                                         kBackgroundHeight);
     if (!bg) return;
     bg->name = "background";
     bg->x = s.W2;
     bg->y = s.H2;
-    app_.utils->scaleToFillScreenPreserveAR(*bg);
+    m_.utils.scaleToFillScreenPreserveAR(*bg);
     view.insert(bg);
 }
 
@@ -57,8 +59,8 @@ void SceneTitle::decodeAhead(eng::Graphics& graphics) {
 }
 
 void SceneTitle::addLogo(eng::Group& view) {
-    const auto& s = app_.screen;
-    auto& graphics = app_.engine().video();
+    const auto& s = m_.screen;
+    auto& graphics = m_.engine.video();
     // The emblem glows behind the logo, at the centre.
     if (auto emblem = graphics.newImage(kEmblem, eng::Area::Resources, kEmblemSize, kEmblemSize)) {
         emblem->name = "emblem";
@@ -78,9 +80,9 @@ void SceneTitle::addLogo(eng::Group& view) {
 }
 
 void SceneTitle::animate() {
-    app_.utils->pulseToSmaller(emblem_);
+    m_.utils.pulseToSmaller(emblem_);
     if (!logo_) return;
-    auto& transitions = app_.engine().transitions();
+    auto& transitions = m_.engine.transitions();
     scope_.stash("title logo grow",
                  transitions.to(logo_, eng::TweenProps().setScale(1.2f),
                                 eng::TransitionOptions(kLogoGrowMs, 0, eng::easing::outQuad)));
@@ -90,16 +92,17 @@ void SceneTitle::animate() {
 }
 
 void SceneTitle::addButtons(eng::Group& view) {
-    const auto& s = app_.screen;
+    const auto& s = m_.screen;
     std::vector<std::shared_ptr<Button>> column;
     ButtonOptions o;
     o.fontSize = 28;
     o.bgColor = colors::glimmerlo_orange;  // the brand orange of the title's two buttons
     o.group = &view;
-    column.push_back(app_.buttons->newPlainText(
+    o.scope = &scope_;
+    column.push_back(m_.buttons.newPlainText(
         "Play!", [this] { play(); }, o));
-    if (app_.settings->getBool("showMoreApps", true))
-        column.push_back(app_.buttons->newPlainText(
+    if (m_.settings.getBool("showMoreApps", true))
+        column.push_back(m_.buttons.newPlainText(
             "More Apps", [this] { moreApps(); }, o));
     // Evenly spaced between 70 below the centre and the bottom edge.
     double top = s.H2 + 70, span = s.screenBottom - top;
@@ -110,12 +113,12 @@ void SceneTitle::addButtons(eng::Group& view) {
 }
 
 void SceneTitle::addFaintLabels(eng::Group& view) {
-    const auto& s = app_.screen;
+    const auto& s = m_.screen;
     auto label = [&](const std::string& text, float anchorX, double x) {
         eng::TextStyle style;
         style.font = Fonts::fontFile(0);
         style.size = 8;
-        auto t = app_.engine().video().newText(style, text);
+        auto t = m_.engine.video().newText(style, text);
         t->anchorX = anchorX;
         t->anchorY = 0;
         t->x = static_cast<float>(x);
@@ -125,29 +128,29 @@ void SceneTitle::addFaintLabels(eng::Group& view) {
         view.insert(t);
     };
     label("v" + std::to_string(APP_VERSION), 0, s.screenLeft + 2);
-    label(app_.config.device.MODEL + " (" + std::to_string(FPS) + ")", 1, s.screenRight - 2);
+    label(m_.config.device.MODEL + " (" + std::to_string(FPS) + ")", 1, s.screenRight - 2);
 }
 
 void SceneTitle::play() {
     if (queuedGotoScene_) return;
     queuedGotoScene_ = true;
-    auto& levels = app_.GAMEDATA->levels;
+    auto& levels = m_.gamedata.levels;
     if (levels.size() > 1) {
-        app_.engine().scenes().gotoScene("scene_choose_level");
+        m_.engine.scenes().gotoScene("scene_choose_level");
         return;
     }
     if (levels.empty()) return;
     // A lone pack opens straight on the question screen.
-    app_.currentLevel = levels.front();
-    app_.currentThing = nullptr;
-    app_.engine().scenes().gotoScene("scene_question");
+    m_.current.pack = levels.front();
+    m_.current.thing = nullptr;
+    m_.engine.scenes().gotoScene("scene_question");
 }
 
 void SceneTitle::moreApps() {
-    auto& services = app_.engine().services();
+    auto& services = m_.engine.services();
     services.logEvent("More Apps Button");
     services.logEvent("moreApps()");
-    services.openURL(siteURL(app_, APP_ID + "_more_apps.jsp") + "?" + getParametersForServer(app_));
+    services.openURL(m_.moreAppsAddress());
 }
 
 void SceneTitle::show(eng::Phase phase) {
@@ -155,24 +158,23 @@ void SceneTitle::show(eng::Phase phase) {
         animate();
         return;
     }
-    // At most one of an advert and the rating question.
-    if (!adverts_.possiblyShowInterstitial()) app_.rating->checkforRatingPopup();
+    m_.afterShow();
     queuedGotoScene_ = false;
-    app_.engine().scenes().removeHidden();
-    app_.currentLevel = nullptr;
-    app_.currentThing = nullptr;
+    m_.engine.scenes().removeHidden();
+    m_.current.pack = nullptr;
+    m_.current.thing = nullptr;
     offerFacebookConnect();
     showFriendsRequests();
-    app_.progress->populateAllLevelScoreVariables();
+    m_.progress.populateAllLevelScoreVariables();
 }
 
 void SceneTitle::offerFacebookConnect() {
-    const auto& settings = *app_.settings;
+    const auto& settings = m_.settings;
     if (!settings.getBool("allow_coin_earning_via_fb", false) ||
-        settings.getInt("coins_from_friends", 50) <= 0 || app_.fbConnectOfferShown ||
-        app_.progress->facebookIdentity().loggedIn)
+        settings.getInt("coins_from_friends", 50) <= 0 || m_.state.fbConnectOfferShown ||
+        m_.progress.facebookIdentity().loggedIn)
         return;
-    app_.fbConnectOfferShown = true;
+    m_.state.fbConnectOfferShown = true;
     PopupOptions o;
     o.type = "fb connect offer";
     o.text =
@@ -189,31 +191,33 @@ void SceneTitle::offerFacebookConnect() {
     o.okCallBackFn = [this] { connectForCoins(); };
     o.cancelText = "I don't want coins.";
     o.cancelCallBackFn = [this] {
-        app_.engine().services().logEvent("Clicked No Thanks for FB Connect at Startup");
+        m_.engine.services().logEvent("Clicked No Thanks for FB Connect at Startup");
     };
-    app_.popups->newPopup(o);
+    m_.popups.newPopup(o);
 }
 
 void SceneTitle::connectForCoins() {
-    if (app_.progress->alreadyEarned(OneTimeReward::FbLogin)) return;
-    app_.engine().services().logEvent("Clicked FB Login for Coins");
-    App& app = app_;  // the screen may be gone when the log-in answers
-    app.fbUtils->LoginThenRunFunction([&app] {
-        if (app.progress->claimOneTimeReward(
-                OneTimeReward::FbLogin, app.settings->getInt64("coins_earned_for_fb_login", 150),
-                true))
-            app.engine().services().logEvent("Earned powerups for FB Login at Startup");
+    if (m_.progress.alreadyEarned(OneTimeReward::FbLogin)) return;
+    m_.engine.services().logEvent("Clicked FB Login for Coins");
+    // The screen may be gone when the log-in answers; the modules are not.
+    Progress& progress = m_.progress;
+    Settings& settings = m_.settings;
+    eng::Engine& engine = m_.engine;
+    m_.facebook.LoginThenRunFunction([&progress, &settings, &engine] {
+        if (progress.claimOneTimeReward(OneTimeReward::FbLogin,
+                                        settings.getInt64("coins_earned_for_fb_login", 150), true))
+            engine.services().logEvent("Earned powerups for FB Login at Startup");
     });
 }
 
 void SceneTitle::showFriendsRequests() {
-    app_.skin.rowColors[0] = colors::orange;
-    app_.skin.rowColors[1] = colors::white;
-    app_.skin.rowColors[2] = colors::gray;
-    app_.skin.rowColors[3] = colors::lightgray;
-    const FacebookIdentity who = app_.progress->facebookIdentity();
-    if (!who.loggedIn || who.userId.empty() || !app_.hooks.getAppRequests) return;
-    if (app_.hooks.appRequestsPopupOpen && app_.hooks.appRequestsPopupOpen()) return;
+    m_.skin.rowColors[0] = colors::orange;
+    m_.skin.rowColors[1] = colors::white;
+    m_.skin.rowColors[2] = colors::gray;
+    m_.skin.rowColors[3] = colors::lightgray;
+    const FacebookIdentity who = m_.progress.facebookIdentity();
+    if (!who.loggedIn || who.userId.empty() || !m_.hooks.getAppRequests) return;
+    if (m_.hooks.appRequestsPopupOpen && m_.hooks.appRequestsPopupOpen()) return;
     AppRequestsOptions o;
     o.sendButtonImage = "images/mirel_button_send_311x140.png";
     o.sendButtonWidth = 77.75f;
@@ -221,11 +225,12 @@ void SceneTitle::showFriendsRequests() {
     o.acceptButtonImage = "images/mirel_button_accept_350x140.png";
     o.acceptButtonWidth = 87.5f;
     o.acceptButtonHeight = 35;
-    App& app = app_;
-    o.acceptCoins = [&app] {
-        app.progress->creditCoins(app.settings->getInt("coins_from_friends", 50), true);
+    Progress& progress = m_.progress;
+    Settings& settings = m_.settings;
+    o.acceptCoins = [&progress, &settings] {
+        progress.creditCoins(settings.getInt("coins_from_friends", 50), true);
     };
-    app_.hooks.getAppRequests(o);
+    m_.hooks.getAppRequests(o);
 }
 
 void SceneTitle::hide(eng::Phase phase) {
@@ -233,7 +238,7 @@ void SceneTitle::hide(eng::Phase phase) {
 }
 
 void SceneTitle::destroy() {
-    app_.utils->removeAllDisplayObjects(view());
+    m_.utils.removeAllDisplayObjects(view());
 }
 
 }  // namespace game

@@ -2,16 +2,63 @@
 // appeared it gives an advert or the rating question their turn and refreshes the packs' scores.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/graphics.hpp"
 #include "engine/scene.hpp"
 #include "engine/scope.hpp"
-#include "state/adverts.hpp"
+
+namespace eng {
+class Engine;
+}
 
 namespace game {
 
-class App;
+class Buttons;
+class Popups;
+class Progress;
+class Settings;
+class Sounds;
+class Utils;
+class FacebookSession;
+struct Config;
+struct CurrentPuzzle;
+struct Gamedata;
+struct Hooks;
+struct ScreenMetrics;
+struct Skin;
+
+// What the title remembers between its showings in one run.
+struct TitleState {
+    bool fbConnectOfferShown = false;  // the offer comes once a run
+};
+
+// What the title screen works with; the composition root hands it over.
+struct TitleModules {
+    eng::Engine& engine;
+    const ScreenMetrics& screen;
+    const Config& config;
+    Skin& skin;
+    CurrentPuzzle& current;
+    Gamedata& gamedata;
+    TitleState& state;
+    Progress& progress;
+    Settings& settings;
+    Sounds& sounds;
+    Utils& utils;
+    Buttons& buttons;
+    Popups& popups;
+    // The log-in for the connect offer's coins.
+    FacebookSession& facebook;
+    // The friends' requests.
+    const Hooks& hooks;
+    // Each time the title has appeared: an advert, or the rating question, may take its turn.
+    std::function<void()> afterShow;
+    // The address of the maker's other games.
+    std::function<std::string()> moreAppsAddress;
+};
 
 class SceneTitle : public eng::Scene {
   public:
@@ -19,7 +66,7 @@ class SceneTitle : public eng::Scene {
     static constexpr double kLogoShrinkDelayMs = 660;
     static constexpr double kLogoShrinkMs = 200;
 
-    SceneTitle(App& app, Adverts& adverts);
+    explicit SceneTitle(TitleModules modules);
 
     // The largest pictures (the emblem, four times larger than drawn, and the background) are
     // decoded while the game starts.
@@ -38,8 +85,7 @@ class SceneTitle : public eng::Scene {
     bool queuedGotoScene() const { return queuedGotoScene_; }
 
   private:
-    App& app_;
-    Adverts& adverts_;
+    TitleModules m_;
     // What this showing started; cancelled when the screen hides.
     eng::Scope scope_;
     bool queuedGotoScene_ = false;

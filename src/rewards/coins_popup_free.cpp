@@ -1,15 +1,15 @@
 #include "rewards/coins_popup_free.hpp"
 
-#include "app.hpp"
-#include "gameplay/gameplay_utils.hpp"
+#include "engine/engine.hpp"
+#include "engine/stage.hpp"
 #include "rewards/rating.hpp"
-#include "startup/globals.hpp"
 #include "state/facebook_session.hpp"
 #include "state/progress.hpp"
-#include "state/server_requests.hpp"
 #include "state/settings.hpp"
 #include "toolkit/buttons.hpp"
+#include "toolkit/coin_stack_icon.hpp"
 #include "toolkit/colors.hpp"
+#include "toolkit/widgets.hpp"
 
 namespace game {
 
@@ -32,8 +32,10 @@ std::string dailyGiftButtonText(int64_t secondsLeft) {
     return text + std::to_string(s) + "s left";
 }
 
-FreeCoinsPopup::FreeCoinsPopup(App& app, std::function<void()> onClose)
-    : GrowingPopup(app, 0.77f, std::move(onClose)) {
+FreeCoinsPopup::FreeCoinsPopup(CoinsPopup& shop, std::function<void()> onClose)
+    : GrowingPopup(shop.modules().widgets, shop.modules().screen, shop.modules().skin, 0.77f,
+                   std::move(onClose)),
+      modules_(shop.modules()) {
     name = "coins_popup_free";
 }
 
@@ -42,7 +44,7 @@ void FreeCoinsPopup::start() {
     open();
     if (!findRow("daily gift")) return;
     std::weak_ptr<eng::DisplayObject> self = weak_from_this();
-    countdown_ = app_.engine().timers().performWithDelay(
+    countdown_ = widgets_.engine().timers().performWithDelay(
         1000,
         [self](int) {
             if (auto me = std::dynamic_pointer_cast<FreeCoinsPopup>(self.lock()))
@@ -52,8 +54,8 @@ void FreeCoinsPopup::start() {
 }
 
 void FreeCoinsPopup::build() {
-    auto& settings = *app_.settings;
-    auto& progress = *app_.progress;
+    auto& settings = modules_.settings;
+    auto& progress = modules_.progress;
     int64_t rating = settings.getInt64("coins_earned_for_rating", 0);
     bool viaFb = settings.getBool("allow_coin_earning_via_fb", false);
     int64_t daily = settings.getInt64("coins_earned_for_daily_gift", 100);
@@ -108,7 +110,7 @@ FreeCoinsPopup::Row& FreeCoinsPopup::addRow(const std::string& id, const std::st
     row.group->name = id + " row";
     body().insert(row.group);
     row.iconTap = action;
-    row.icon = app_.gameplayUtils->makeCoinStackIcon(*row.group, amount, action);
+    row.icon = widgets_.coinStackIcon(*row.group, amount, action);
     row.icon->name = id + " icon";
     row.icon->x = -kFreeWidth / 2 + 55;
     ButtonOptions o;
@@ -117,7 +119,7 @@ FreeCoinsPopup::Row& FreeCoinsPopup::addRow(const std::string& id, const std::st
     o.group = row.group.get();
     o.name = id + " button";
     o.fixedWidth = kFreeButtonWidth;
-    row.button = app_.buttons->newPlainText(label, action, o);
+    row.button = modules_.buttons.newPlainText(label, action, o);
     row.button->x = 42;
     rows_.push_back(std::move(row));
     return rows_.back();
@@ -137,7 +139,7 @@ void FreeCoinsPopup::setUsable(Row& row, bool usable) {
 void FreeCoinsPopup::updateCountdown() {
     Row* gift = findRow("daily gift");
     if (!gift) return;
-    int64_t left = app_.progress->secondsUntilNextDailyCoins();
+    int64_t left = modules_.progress.secondsUntilNextDailyCoins();
     std::string text = dailyGiftButtonText(left);
     if (!gift->button->label() || gift->button->label()->text() != text)
         gift->button->setText(text);
@@ -145,70 +147,74 @@ void FreeCoinsPopup::updateCountdown() {
 }
 
 void FreeCoinsPopup::claimAndTellLater(OneTimeReward reward, int64_t coins) {
-    if (!app_.progress->claimOneTimeReward(reward, coins, false)) return;
-    App& app = app_;
-    app.engine().timers().performWithDelay(
-        kDelayedCreditMs, [&app, coins](int) { app.progress->showCoinsReceived(coins); });
+    if (!modules_.progress.claimOneTimeReward(reward, coins, false)) return;
+    Progress& progress = modules_.progress;
+    widgets_.engine().timers().performWithDelay(
+        kDelayedCreditMs, [&progress, coins](int) { progress.showCoinsReceived(coins); });
 }
 
 void FreeCoinsPopup::takeRating() {
-    if (closing() || app_.progress->alreadyEarned(OneTimeReward::Rating)) return;
+    if (closing() || modules_.progress.alreadyEarned(OneTimeReward::Rating)) return;
     close();
-    app_.engine().services().logEvent("Clicked Rate 5 Stars for Coins");
-    app_.rating->rateApp();
-    claimAndTellLater(OneTimeReward::Rating, app_.settings->getInt64("coins_earned_for_rating", 0));
+    widgets_.engine().services().logEvent("Clicked Rate 5 Stars for Coins");
+    modules_.rating.rateApp();
+    claimAndTellLater(OneTimeReward::Rating,
+                      modules_.settings.getInt64("coins_earned_for_rating", 0));
 }
 
 void FreeCoinsPopup::takeFanPage() {
-    if (closing() || app_.progress->alreadyEarned(OneTimeReward::FbLike)) return;
+    if (closing() || modules_.progress.alreadyEarned(OneTimeReward::FbLike)) return;
     close();
-    app_.engine().services().logEvent("Clicked FB Like for Coins");
-    app_.engine().services().openURL(app_.facebookSession().fanPageUrl());
+    widgets_.engine().services().logEvent("Clicked FB Like for Coins");
+    widgets_.engine().services().openURL(modules_.facebook.fanPageUrl());
     claimAndTellLater(OneTimeReward::FbLike,
-                      app_.settings->getInt64("coins_earned_for_fb_like", 100));
+                      modules_.settings.getInt64("coins_earned_for_fb_like", 100));
 }
 
 void FreeCoinsPopup::takeFbLogin() {
-    if (closing() || app_.progress->alreadyEarned(OneTimeReward::FbLogin)) return;
+    if (closing() || modules_.progress.alreadyEarned(OneTimeReward::FbLogin)) return;
     close();
-    App& app = app_;  // the popup is gone when the log-in answers
-    app.engine().services().logEvent("Clicked FB Login for Coins");
-    app.facebookSession().LoginThenRunFunction([&app] {
-        if (app.progress->claimOneTimeReward(
-                OneTimeReward::FbLogin, app.settings->getInt64("coins_earned_for_fb_login", 150),
-                true))
-            app.engine().services().logEvent("Earned coins for FB Login");
+    // The popup is gone when the log-in answers.
+    const ShopModules& m = modules_;
+    m.widgets.engine().services().logEvent("Clicked FB Login for Coins");
+    m.facebook.LoginThenRunFunction([&m] {
+        if (m.progress.claimOneTimeReward(OneTimeReward::FbLogin,
+                                          m.settings.getInt64("coins_earned_for_fb_login", 150),
+                                          true))
+            m.widgets.engine().services().logEvent("Earned coins for FB Login");
     });
 }
 
 // The popup stays open; the row only looks unusable while the player is not logged in.
 void FreeCoinsPopup::askFriends() {
-    app_.engine().services().logEvent("Clicked Ask FB Friends");
-    const std::string n = std::to_string(app_.settings->getInt64("coins_from_friends", 50));
+    widgets_.engine().services().logEvent("Clicked Ask FB Friends");
+    const std::string n = std::to_string(modules_.settings.getInt64("coins_from_friends", 50));
     eng::Json params = {{"message", "Can you please send me " + n +
                                         " free coins? I'll be sure to return the favor!"},
                         {"title", "Request " + n + " free coins"},
                         {"data", "request.coins." + n}};
-    app_.facebookSession().RequestsDialog(std::move(params), {});
+    modules_.facebook.RequestsDialog(std::move(params), {});
 }
 
 void FreeCoinsPopup::takeDailyGift() {
-    if (closing() || app_.progress->secondsUntilNextDailyCoins() > 0) return;
+    if (closing() || modules_.progress.secondsUntilNextDailyCoins() > 0) return;
     close();
-    if (app_.progress->claimDailyGift(app_.settings->getInt64("coins_earned_for_daily_gift", 100)))
-        app_.engine().services().logEvent("Earned Daily Gift Coins");
+    if (modules_.progress.claimDailyGift(
+            modules_.settings.getInt64("coins_earned_for_daily_gift", 100)))
+        widgets_.engine().services().logEvent("Earned Daily Gift Coins");
 }
 
 void FreeCoinsPopup::destroy() {
-    app_.engine().timers().cancel(countdown_);
+    widgets_.engine().timers().cancel(countdown_);
     GrowingPopup::destroy();
 }
 
-std::shared_ptr<FreeCoinsPopup> showFreeCoinsPopup(App& app, eng::Group* parent,
+std::shared_ptr<FreeCoinsPopup> showFreeCoinsPopup(CoinsPopup& shop, eng::Group* parent,
                                                    std::function<void()> onClose) {
-    app.engine().services().logEvent("coins_popup_free.show()");
-    auto popup = std::make_shared<FreeCoinsPopup>(app, std::move(onClose));
-    (parent ? *parent : app.engine().stage().overlay()).insert(popup);
+    auto& engine = shop.modules().widgets.engine();
+    engine.services().logEvent("coins_popup_free.show()");
+    auto popup = std::make_shared<FreeCoinsPopup>(shop, std::move(onClose));
+    (parent ? *parent : engine.stage().overlay()).insert(popup);
     popup->start();
     return popup;
 }

@@ -13,7 +13,6 @@
 
 namespace game {
 
-class App;
 class Button;
 class CoinStackIcon;
 enum class OneTimeReward;
@@ -25,7 +24,7 @@ constexpr double kDelayedCreditMs = 2000;
 
 class FreeCoinsPopup : public GrowingPopup {
   public:
-    FreeCoinsPopup(App& app, std::function<void()> onClose);
+    FreeCoinsPopup(CoinsPopup& shop, std::function<void()> onClose);
     const char* kind() const override { return "coins_popup_free"; }
     void destroy() override;
     // Builds, grows and starts the countdown; once it is owned.
@@ -44,6 +43,7 @@ class FreeCoinsPopup : public GrowingPopup {
     const std::vector<Row>& rows() const { return rows_; }
 
   private:
+    const ShopModules& modules_;
     std::vector<Row> rows_;
     eng::TimerHandle countdown_;
 
@@ -64,7 +64,7 @@ class FreeCoinsPopup : public GrowingPopup {
 };
 
 // Opens the popup in the parent; onClose runs when it starts to close.
-std::shared_ptr<FreeCoinsPopup> showFreeCoinsPopup(App& app, eng::Group* parent,
+std::shared_ptr<FreeCoinsPopup> showFreeCoinsPopup(CoinsPopup& shop, eng::Group* parent,
                                                    std::function<void()> onClose);
 
 }  // namespace game

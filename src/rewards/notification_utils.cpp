@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "app.hpp"
+#include "engine/engine.hpp"
+#include "startup/command_line.hpp"
 #include "state/progress.hpp"
 #include "state/settings.hpp"
 
@@ -25,63 +26,61 @@ std::string launchEventText(const std::string& alert) {
 
 namespace {
 
-int dailyGiftCoins(const App& app) {
-    return app.settings->getInt("coins_earned_for_daily_gift", 100);
+int dailyGiftCoins(const Settings& settings) {
+    return settings.getInt("coins_earned_for_daily_gift", 100);
 }
 
 // The notification the player opened to start the game, from the engine or the command line.
-std::optional<std::string> launchAlert(App& app) {
-    if (const auto& n = app.engine().services().launchNotification()) return n->alert;
-    const auto& args = app.launchArgs.args;
+std::optional<std::string> launchAlert(eng::Services& services, const LaunchOptions& launch) {
+    if (const auto& n = services.launchNotification()) return n->alert;
+    const auto& args = launch.args;
     if (std::find(args.begin(), args.end(), "--launch-notification") != args.end())
-        return app.launchArgs.launchNotification;
+        return launch.launchNotification;
     return std::nullopt;
 }
 
 }  // namespace
 
-NotificationUtils::NotificationUtils(App& app)
-    : app_(app), reminder_(reminderAlert(dailyGiftCoins(app))) {
+NotificationUtils::NotificationUtils(eng::Engine& engine, Settings& settings, Progress& progress,
+                                     const LaunchOptions& launch)
+    : engine_(engine), settings_(settings), progress_(progress), launch_(launch) {}
+
+void NotificationUtils::start() {
+    started_ = true;
+    reminder_ = reminderAlert(dailyGiftCoins(settings_));
     getAndClearNotifications();
-    if (auto alert = launchAlert(app_)) {
-        app_.engine().services().logEvent(launchEventText(*alert));
+    if (auto alert = launchAlert(engine_.services(), launch_)) {
+        engine_.services().logEvent(launchEventText(*alert));
         startedFromNotification = true;
     }
 }
 
 int NotificationUtils::getAndClearNotifications() {
-    auto& services = app_.engine().services();
+    auto& services = engine_.services();
     services.cancelAllNotifications();
     int badge = services.badge();
     services.setBadge(0);
-    for (int64_t at : reminderTimes(app_.engine().clock().wallSeconds()))
+    for (int64_t at : reminderTimes(engine_.clock().wallSeconds()))
         services.scheduleNotification(reminder_, 1, at);
     return badge;
 }
 
 bool NotificationUtils::claimReturnGift() {
+    if (!started_) start();
     int badge = getAndClearNotifications();
     if (!(startedFromNotification || badge > 0) || gaveCoinsForNotificationStartup) return false;
-    if (dailyGiftCoins(app_) != 0) return false;
+    if (dailyGiftCoins(settings_) != 0) return false;
     // Refused at the coin limit, the gift is still there for a later visit.
-    gaveCoinsForNotificationStartup = app_.progress->creditCoins(kReturnGiftCoins, false);
+    gaveCoinsForNotificationStartup = progress_.creditCoins(kReturnGiftCoins, false);
     return gaveCoinsForNotificationStartup;
 }
 
-NotificationUtils& loadNotificationUtils(App& app) {
-    if (!app.notification_utils) app.notification_utils = std::make_unique<NotificationUtils>(app);
-    return *app.notification_utils;
-}
-
-void addNotificationState(App& app) {
-    app.addStateProvider([&app](eng::Json& state) {
-        auto& services = app.engine().services();
-        eng::Json list = eng::Json::array();
-        for (const auto& n : services.pendingNotifications())
-            list.push_back({{"alert", n.alert}, {"fireAt", n.fireAt}, {"badge", n.badge}});
-        state["notifications"] = list;
-        state["badge"] = services.badge();
-    });
+void describeNotifications(eng::Services& services, eng::Json& state) {
+    eng::Json list = eng::Json::array();
+    for (const auto& n : services.pendingNotifications())
+        list.push_back({{"alert", n.alert}, {"fireAt", n.fireAt}, {"badge", n.badge}});
+    state["notifications"] = list;
+    state["badge"] = services.badge();
 }
 
 }  // namespace game

@@ -7,9 +7,18 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/json.hpp"
+
+namespace eng {
+class Engine;
+class Services;
+}  // namespace eng
+
 namespace game {
 
-class App;
+class Progress;
+class Settings;
+struct LaunchOptions;
 
 constexpr std::array<int, 3> kReminderDays = {3, 14, 31};
 constexpr int kReturnGiftCoins = 100;
@@ -23,17 +32,19 @@ std::string launchEventText(const std::string& alert);
 
 class NotificationUtils {
   public:
-    // Builds the reminder with the daily gift as the settings give it now, reschedules, and notes
-    // a launch from a notification.
-    explicit NotificationUtils(App& app);
+    // Nothing happens until the first visit: the settings may still be on their way.
+    NotificationUtils(eng::Engine& engine, Settings& settings, Progress& progress,
+                      const LaunchOptions& launch);
 
     // Cancels the app's notifications, clears the icon's badge, schedules the three reminders
     // from now and returns the badge it found.
     int getAndClearNotifications();
 
-    // A visit to the chooser or the question screen: reschedules, and when this visit gives the
-    // gift for coming back (at most once a run, only when there is no daily gift) credits its
-    // coins at once and says so; the screen tells the player a moment later.
+    // A visit to the chooser or the question screen. The first one builds the reminder with the
+    // daily gift as the settings give it then and notes a launch from a notification. Each one
+    // reschedules, and when this visit gives the gift for coming back (at most once a run, only
+    // when there is no daily gift) credits its coins at once and says so; the screen tells the
+    // player a moment later.
     bool claimReturnGift();
 
     const std::string& reminder() const { return reminder_; }
@@ -42,14 +53,17 @@ class NotificationUtils {
     bool gaveCoinsForNotificationStartup = false;
 
   private:
-    App& app_;
+    eng::Engine& engine_;
+    Settings& settings_;
+    Progress& progress_;
+    const LaunchOptions& launch_;
+    bool started_ = false;
     std::string reminder_;
+
+    void start();
 };
 
-// The module, loaded the first time a screen needs it.
-NotificationUtils& loadNotificationUtils(App& app);
-
 // Automation's view: the pending reminders with their texts and times, and the badge.
-void addNotificationState(App& app);
+void describeNotifications(eng::Services& services, eng::Json& state);
 
 }  // namespace game

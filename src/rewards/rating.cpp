@@ -1,12 +1,13 @@
 #include "rewards/rating.hpp"
 
 #include <limits>
+#include <utility>
 #include <vector>
 
-#include "app.hpp"
+#include "engine/alert.hpp"
+#include "engine/engine.hpp"
 #include "startup/globals.hpp"
 #include "state/saver.hpp"
-#include "state/server_requests.hpp"
 #include "state/settings.hpp"
 
 namespace game {
@@ -35,24 +36,30 @@ std::optional<bool> countRatingCheck(RatingRecord& record, int freqMod) {
     return record.numberOfChecks % freqMod == 0;
 }
 
-Rating::Rating(App& app) : app_(app), scope_(app.engine()) {
-    if (auto doc = app_.saver->Load(kDocument)) record_ = RatingRecord::fromJson(*doc);
+Rating::Rating(eng::Engine& engine, eng::Alert& alert, Saver& saver, Settings& settings,
+               std::function<std::string()> rateAddress)
+    : engine_(engine),
+      alert_(alert),
+      saver_(saver),
+      settings_(settings),
+      rateAddress_(std::move(rateAddress)),
+      scope_(engine) {
+    if (auto doc = saver_.Load(kDocument)) record_ = RatingRecord::fromJson(*doc);
     save();
-    app_.addStateProvider([this](eng::Json& state) { state["rating"] = record_.toJson(); });
 }
 
 void Rating::save() {
-    app_.saver->Save(record_.toJson(), kDocument);
+    saver_.Save(record_.toJson(), kDocument);
 }
 
 std::optional<bool> Rating::checkforRatingPopup() {
-    int freq = app_.settings->getInt("ask_for_rating_freq_mod", kDefaultRatingFreqMod);
+    int freq = settings_.getInt("ask_for_rating_freq_mod", kDefaultRatingFreqMod);
     auto ask = countRatingCheck(record_, freq);
     if (!ask) return std::nullopt;
     save();
     if (*ask)
-        app_.alert().show("Are you enjoying " + APP_NAME + "?", "", {"Yes!", "No, tell us why"},
-                          [this](int button) { onEnjoyAnswer(button); });
+        alert_.show("Are you enjoying " + APP_NAME + "?", "", {"Yes!", "No, tell us why"},
+                    [this](int button) { onEnjoyAnswer(button); });
     return ask;
 }
 
@@ -60,37 +67,36 @@ void Rating::onEnjoyAnswer(int button) {
     if (button == 1) {
         scope_.timer(kSecondAlertDelayMs, [this](int) { askToRate(); });
     } else if (button == 2) {
-        app_.engine().services().mail(SUPPORT_EMAIL, APP_NAME + " Feedback", "<Enter Suggestions>");
+        engine_.services().mail(SUPPORT_EMAIL, APP_NAME + " Feedback", "<Enter Suggestions>");
         record_.saidDontLike = true;
         save();
-        app_.engine().services().logEvent("Rating - email bc dislike");
+        engine_.services().logEvent("Rating - email bc dislike");
     }
 }
 
 void Rating::askToRate() {
     std::vector<std::string> buttons = {"Rate Now", "Later"};
-    if (app_.settings->getBool("allow_rating_optout", false)) buttons.push_back("Don't ask again");
-    app_.alert().show("Rate " + APP_NAME + " now.", "Thanks for your support!", buttons,
-                      [this](int button) {
-                          auto& services = app_.engine().services();
-                          if (button == 1) {
-                              record_.alreadyRated = true;
-                              save();
-                              rateApp();
-                              services.logEvent("Rating - rated");
-                          } else if (button == 2) {
-                              services.logEvent("Rating - rate later");
-                          } else if (button == 3) {
-                              record_.optedOut = true;
-                              save();
-                              services.logEvent("Rating - opted out");
-                          }
-                      });
+    if (settings_.getBool("allow_rating_optout", false)) buttons.push_back("Don't ask again");
+    alert_.show("Rate " + APP_NAME + " now.", "Thanks for your support!", buttons,
+                [this](int button) {
+                    auto& services = engine_.services();
+                    if (button == 1) {
+                        record_.alreadyRated = true;
+                        save();
+                        rateApp();
+                        services.logEvent("Rating - rated");
+                    } else if (button == 2) {
+                        services.logEvent("Rating - rate later");
+                    } else if (button == 3) {
+                        record_.optedOut = true;
+                        save();
+                        services.logEvent("Rating - opted out");
+                    }
+                });
 }
 
 void Rating::rateApp() {
-    app_.engine().services().openURL(siteURL(app_, APP_ID + "_rate_this.jsp") + "?" +
-                                     getParametersForServer(app_));
+    engine_.services().openURL(rateAddress_());
 }
 
 }  // namespace game

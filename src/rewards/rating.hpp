@@ -1,15 +1,22 @@
 // Now and then asks whether the player enjoys the game; an answer ends the questions for good.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "engine/json.hpp"
 #include "engine/scope.hpp"
 
+namespace eng {
+class Alert;
+class Engine;
+}  // namespace eng
+
 namespace game {
 
-class App;
+class Saver;
+class Settings;
 
 // "rating.txt".
 struct RatingRecord {
@@ -37,7 +44,9 @@ class Rating {
     static constexpr double kSecondAlertDelayMs = 33;
 
     // Loads "rating.txt" (a missing or untrusted one starts afresh) and saves it filled in.
-    explicit Rating(App& app);
+    // `rateAddress` gives the game's rating page.
+    Rating(eng::Engine& engine, eng::Alert& alert, Saver& saver, Settings& settings,
+           std::function<std::string()> rateAddress);
 
     // Counts a check and on every n-th one asks. True when the question was shown, false when
     // only counted, nothing when the player is no longer asked.
@@ -49,7 +58,11 @@ class Rating {
     const RatingRecord& record() const { return record_; }
 
   private:
-    App& app_;
+    eng::Engine& engine_;
+    eng::Alert& alert_;
+    Saver& saver_;
+    Settings& settings_;
+    std::function<std::string()> rateAddress_;
     RatingRecord record_;
     eng::Scope scope_;  // the second question's delay ends with the module
 

@@ -1,7 +1,9 @@
 #include "startup/android_back_button.hpp"
 
-#include "app.hpp"
+#include "engine/alert.hpp"
+#include "engine/engine.hpp"
 #include "startup/globals.hpp"
+#include "state/adverts.hpp"
 #include "toolkit/popups.hpp"
 
 namespace game {
@@ -22,31 +24,33 @@ BackAction BackKeyDecider::decide(const eng::KeyEvent& key, size_t numPopups,
     return BackAction::Consume;
 }
 
-AndroidBackButton::AndroidBackButton(App& app) : app_(app), scope_(app.engine()) {
+AndroidBackButton::AndroidBackButton(eng::Engine& engine, eng::Alert& alert, Popups& popups,
+                                     Adverts& adverts)
+    : engine_(engine), alert_(alert), popups_(popups), adverts_(adverts), scope_(engine) {
     scope_.onKey([this](const eng::KeyEvent& key) { return onKey(key); });
 }
 
 bool AndroidBackButton::onKey(const eng::KeyEvent& key) {
     // A native alert on screen is the phone's own: the key closes it without an answer.
-    if (key.name == "back" && app_.alert().current()) {
-        if (key.phase == eng::KeyEvent::Phase::Up) app_.alert().dismiss();
+    if (key.name == "back" && alert_.current()) {
+        if (key.phase == eng::KeyEvent::Phase::Up) alert_.dismiss();
         return true;
     }
     auto hook = [this] {
-        return onBackButtonPressed(app_.engine().scenes().getSceneName("current"),
-                                   app_.engine().scenes().getSceneName("overlay"));
+        return onBackButtonPressed(engine_.scenes().getSceneName("current"),
+                                   engine_.scenes().getSceneName("overlay"));
     };
-    switch (decider_.decide(key, app_.popups->numPopupsShowing(), hook,
-                            app_.engine().scenes().getSceneName("current"))) {
+    switch (decider_.decide(key, popups_.numPopupsShowing(), hook,
+                            engine_.scenes().getSceneName("current"))) {
         case BackAction::PassOn:
             return false;
         case BackAction::Consume:
             return true;
         case BackAction::PopPopup:
-            app_.popups->pop(true);
+            popups_.pop(true);
             return true;
         case BackAction::ExitDialog:
-            if (adverts_) adverts_->possiblyShowExitAd();
+            adverts_.possiblyShowExitAd();
             exitDialogShow();
             return true;
     }
@@ -54,12 +58,12 @@ bool AndroidBackButton::onKey(const eng::KeyEvent& key) {
 }
 
 void AndroidBackButton::exitDialogShow() {
-    app_.alert().show("Exit Game", "Are you sure?", {"No", "Yes"}, [this](int button) {
+    alert_.show("Exit Game", "Are you sure?", {"No", "Yes"}, [this](int button) {
         if (button == 2) {
-            app_.engine().services().logEvent("Exit dialog - user exited");
-            app_.engine().quit();
+            engine_.services().logEvent("Exit dialog - user exited");
+            engine_.quit();
         } else {
-            app_.engine().services().logEvent("Exit dialog - user did not exit");
+            engine_.services().logEvent("Exit dialog - user did not exit");
         }
     });
 }

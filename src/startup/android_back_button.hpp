@@ -8,7 +8,11 @@
 
 #include "engine/input.hpp"
 #include "engine/scope.hpp"
-#include "state/adverts.hpp"
+
+namespace eng {
+class Alert;
+class Engine;
+}  // namespace eng
 
 namespace game {
 
@@ -19,7 +23,8 @@ enum class BackAction {
     ExitDialog,  // offer an exit advert and ask whether to leave
 };
 
-class App;
+class Adverts;
+class Popups;
 
 class BackKeyDecider {
   public:
@@ -34,17 +39,17 @@ class BackKeyDecider {
 // Installs the key listener when made; it goes with the module.
 class AndroidBackButton {
   public:
-    explicit AndroidBackButton(App& app);
-
-    // The rotation that may show an exit advert; the App hands it over once the rotation is made.
-    void setAdverts(Adverts& adverts) { adverts_ = &adverts; }
+    // The ad rotation may show an exit advert before the exit dialog.
+    AndroidBackButton(eng::Engine& engine, eng::Alert& alert, Popups& popups, Adverts& adverts);
 
     // "Exit Game" / "Are you sure?": "Yes" ends the app.
     void exitDialogShow();
 
   private:
-    App& app_;
-    Adverts* adverts_ = nullptr;
+    eng::Engine& engine_;
+    eng::Alert& alert_;
+    Popups& popups_;
+    Adverts& adverts_;
     BackKeyDecider decider_;
     eng::Scope scope_;
 

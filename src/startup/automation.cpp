@@ -4,7 +4,9 @@
 #include <ostream>
 #include <string>
 
-#include "app.hpp"
+#include "engine/alert.hpp"
+#include "engine/engine.hpp"
+#include "engine/stage.hpp"
 #include "startup/automation_command.hpp"
 
 namespace game {
@@ -17,9 +19,9 @@ eng::Json failure(const std::string& error) {
     return {{"ok", false}, {"error", error}};
 }
 
-eng::Json tree(App& app) {
+eng::Json tree(const AutomationTarget& target) {
     eng::Json objects = eng::Json::array();
-    for (const eng::ObjectInfo& o : app.engine().stage().describeVisible()) {
+    for (const eng::ObjectInfo& o : target.engine.stage().describeVisible()) {
         objects.push_back({{"kind", o.kind},
                            {"name", o.name},
                            {"text", o.text},
@@ -32,65 +34,66 @@ eng::Json tree(App& app) {
     return {{"ok", true}, {"objects", objects}};
 }
 
-eng::Json alert(App& app, const std::string& press) {
+eng::Json alert(const AutomationTarget& target, const std::string& press) {
     if (!press.empty()) {
-        if (!app.alert().press(press)) return failure("no open alert has a button '" + press + "'");
+        if (!target.alert.press(press))
+            return failure("no open alert has a button '" + press + "'");
         return {{"ok", true}};
     }
-    auto info = app.alert().current();
+    auto info = target.alert.current();
     if (!info) return {{"ok", true}, {"alert", nullptr}};
     return {{"ok", true},
             {"alert",
              {{"title", info->title}, {"message", info->message}, {"buttons", info->buttons}}}};
 }
 
-eng::Json screenshot(App& app, const std::string& file) {
+eng::Json screenshot(const AutomationTarget& target, const std::string& file) {
     std::string error;
-    if (!app.engine().screenshot(file, &error)) return failure(error);
+    if (!target.engine.screenshot(file, &error)) return failure(error);
     return {{"ok", true}};
 }
 
-eng::Json input(App& app, eng::InputEvent event) {
-    app.engine().inject(event);
+eng::Json input(const AutomationTarget& target, eng::InputEvent event) {
+    target.engine.inject(event);
     return {{"ok", true}};
 }
 
-eng::Json execute(App& app, const AutomationCommand& c) {
+eng::Json execute(const AutomationTarget& target, const AutomationCommand& c) {
     eng::InputEvent event;
     switch (c.kind) {
         case Kind::Advance:
-            app.engine().advance(c.ms);
-            return {{"ok", true}, {"timeMs", app.engine().getTimer()}};
+            target.engine.advance(c.ms);
+            return {{"ok", true}, {"timeMs", target.engine.getTimer()}};
         case Kind::Touch:
             event.type = eng::InputEvent::Type::Touch;
             event.touch = c.touch;
-            return input(app, event);
+            return input(target, event);
         case Kind::Key:
             event.type = eng::InputEvent::Type::Key;
             event.key = c.key;
-            return input(app, event);
+            return input(target, event);
         case Kind::Wheel:
             event.type = eng::InputEvent::Type::Wheel;
             event.wheel = c.wheel;
-            return input(app, event);
+            return input(target, event);
         case Kind::Tree:
-            return tree(app);
+            return tree(target);
         case Kind::State: {
-            eng::Json answer = app.state();
+            eng::Json answer = target.state();
             answer["ok"] = true;
             return answer;
         }
         case Kind::Alert:
-            return alert(app, c.press);
+            return alert(target, c.press);
         case Kind::Screenshot:
-            return screenshot(app, c.file);
+            return screenshot(target, c.file);
         case Kind::Push:
             // As the push service would hand it over between frames.
-            app.engine().pushSandbox().deliver(c.push);
+            target.engine.pushSandbox().deliver(c.push);
             return {{"ok", true}};
         case Kind::Quit:
             // The game's exit work (the puzzle in play saved, say) is done before the answer.
-            app.engine().quit();
+            target.engine.quit();
             return {{"ok", true}};
     }
     return failure("unhandled command");
@@ -126,15 +129,15 @@ ParsedCommand parseLine(Line kind, const std::string& text) {
 
 }  // namespace
 
-int runAutomation(App& app, std::istream& in, std::ostream& out) {
+int runAutomation(const AutomationTarget& target, std::istream& in, std::ostream& out) {
     std::string line;
     for (Line kind; (kind = nextLine(in, line)) != Line::End;) {
         ParsedCommand parsed = parseLine(kind, line);
         eng::Json answer =
-            parsed.error.empty() ? execute(app, parsed.command) : failure(parsed.error);
+            parsed.error.empty() ? execute(target, parsed.command) : failure(parsed.error);
         out << eng::dumpJson(answer) << '\n' << std::flush;
         if (parsed.error.empty() && parsed.command.kind == Kind::Quit) break;
-        if (app.engine().quitting()) break;
+        if (target.engine.quitting()) break;
     }
     return 0;
 }

@@ -219,9 +219,9 @@ bool Button::handleTouch(const eng::TouchEvent& e) {
             double delay = now - *pressStart_ < kShortPressMs ? kShortPressDelayMs : 0;
             bool tooSoon = now - lastActivated < options_.doubleClickThreshold;
             if (tooSoon) eng::consoleLine("Warning: tooSoon for button " + labelText());
-            // A button gone with its screen before the delay is over does not act.
+            // A button gone, or its screen hidden, before the delay is over does not act.
             std::weak_ptr<Button> weak = std::static_pointer_cast<Button>(shared_from_this());
-            engine.timers().performWithDelay(delay, [weak, tooSoon](int) {
+            auto pending = engine.timers().performWithDelay(delay, [weak, tooSoon](int) {
                 auto self = weak.lock();
                 if (!self) return;
                 self->backToNormal();
@@ -229,6 +229,7 @@ bool Button::handleTouch(const eng::TouchEvent& e) {
                 self->lastActivated = self->owner_.app_.engine().clock().nowMs();
                 if (self->action_) self->action_();
             });
+            if (options_.scope) options_.scope->keep(pending);
             forgetPress();
             return true;
         }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/display.hpp"
+#include "engine/scope.hpp"
 #include "engine/timer.hpp"
 
 namespace game {
@@ -42,6 +43,8 @@ struct ButtonOptions {
     std::optional<eng::Color> fillColor;  // graphical: tint, white
     eng::Group* group = nullptr;          // parent to insert into
     std::string name;                     // for automation; default: the label or the file
+    // The scope of the screen that shows the button: its hide cancels a press's pending action.
+    eng::Scope* scope = nullptr;
 };
 
 class Button : public eng::Group {

@@ -238,7 +238,7 @@ TEST_F(AdsTest, AdBuddizWithNoAdReadyGivesFalseAndTheRatingPromptItsTurn) {
     // A pack played before: no first-play tips.
     auto other = app->GAMEDATA->levels.at(10);
     app->progress->recordSolve(*other, *other->things[0], 50, 1);
-    app->currentLevel = app->GAMEDATA->levels.at(1);
+    app->current.pack = app->GAMEDATA->levels.at(1);
     ASSERT_TRUE(engine().scenes().gotoScene("scene_question"));
     advance(500);
     for (char c : app->state()["thing"].get<std::string>()) {

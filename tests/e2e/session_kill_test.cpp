@@ -11,7 +11,7 @@
 
 #include "e2e/session.hpp"
 #include "engine/storage.hpp"
-#include "gameplay/gameplay_utils.hpp"
+#include "gameplay/letter_board.hpp"
 #include "state/saver.hpp"
 #include "support/temp_dir.hpp"
 

@@ -153,3 +153,31 @@ TEST_F(SceneFixture, OverlayHasItsOwnNameAndIsDestroyedWhenHidden) {
 }
 
 }  // namespace
+
+namespace {
+
+// The end of a run: every scene goes at once, the one on screen and one in a change too, with its
+// destroy() run first, and none can be made again.
+TEST_F(SceneFixture, ClearDestroysEveryScene) {
+    struct Counted : eng::Scene {
+        int& alive;
+        explicit Counted(int& counter) : alive(counter) { ++alive; }
+        ~Counted() override { --alive; }
+    };
+    int alive = 0;
+    scenes.registerScene("counted", [&alive] { return std::make_unique<Counted>(alive); });
+    ASSERT_TRUE(scenes.gotoScene("counted"));
+    ASSERT_TRUE(scenes.gotoScene("scene_title", {eng::SceneOptions::Effect::Fade, 400}));
+    advance(100);
+    ASSERT_TRUE(scenes.isChanging());
+    takeLog();
+    scenes.clear();
+    EXPECT_EQ(alive, 0);
+    EXPECT_EQ(takeLog(), std::vector<std::string>{"scene_title destroy"});
+    EXPECT_EQ(scenes.find("scene_title"), nullptr);
+    EXPECT_EQ(scenes.getSceneName("current"), "");
+    EXPECT_TRUE(stage.scenes().children().empty());
+    EXPECT_FALSE(scenes.gotoScene("scene_title"));
+}
+
+}  // namespace

@@ -1,4 +1,4 @@
-#include "gameplay/gameplay_utils.hpp"
+#include "gameplay/board_view.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,16 @@
 
 #include "content/thing.hpp"
 #include "engine/stage.hpp"
+#include "gameplay/question_layout.hpp"
+#include "gameplay/scratch_meter.hpp"
 #include "support/game_fixture.hpp"
+#include "toolkit/coin_stack_icon.hpp"
 #include "toolkit/log.hpp"
+#include "toolkit/widgets.hpp"
 
 namespace {
 
-using game::GameplayUtils;
+using game::BoardView;
 using game::Tile;
 using testing_support::GameFixture;
 
@@ -27,15 +31,13 @@ class BoardTest : public ::testing::Test {
   protected:
     GameFixture g;
     eng::Scope scope{g.engine()};
-    GameplayUtils& board() { return *g.game().gameplayUtils; }
+    BoardView view{*g.game().widgets, *g.game().utils_random};
+    BoardView& board() { return view; }
     std::shared_ptr<eng::Group> wellRow, rack;
     int finished = 0, wrongRows = 0;
 
     // A board for the answer, with the tiles' letters given or drawn from the pool.
     void makeBoard(const std::string& answer, std::string letters = "") {
-        auto thing = std::make_shared<game::Thing>();
-        thing->name = answer;
-        g.game().currentThing = thing;
         wellRow = std::make_shared<eng::Group>();
         rack = std::make_shared<eng::Group>();
         wellRow->y = 300;
@@ -50,7 +52,7 @@ class BoardTest : public ::testing::Test {
         }
         // As the question screen does, the finish stops the board.
         board().initialize(
-            wells,
+            answer, wells,
             [this] {
                 ++finished;
                 board().model().stop();
@@ -65,7 +67,7 @@ class BoardTest : public ::testing::Test {
         board().model().start();
     }
 
-    Tile& tile(int index) { return *board().disobj_tiles.at(size_t(index - 1)); }
+    Tile& tile(int index) { return *board().tiles().at(size_t(index - 1)); }
 
     void tapTile(int index) {
         Tile& t = tile(index);
@@ -91,14 +93,13 @@ TEST_F(BoardTest, EveryLetterFitsInsideItsTileAndItsWell) {
     };
     for (const std::string letters : {"ABCDEFGHIJKL", "MNOPQRSTUVWX", "YZWMYZWMYZWM"}) {
         makeBoard("ABCDEFGH", letters);
-        for (const auto& t : board().disobj_tiles) {
+        for (const auto& t : board().tiles()) {
             SCOPED_TRACE(t->letter);
             expectInside(t->letter_obj->contentBounds(), t->buttonFrame->contentBounds(), kTileRim,
                          "in the rack");
             t->sendToWell(1, game::TileState::UsedByPlayer, true);
-            expectInside(t->letter_obj->contentBounds(),
-                         board().disobj_answered_letter_wells[0]->contentBounds(), kWellRim,
-                         "in a well");
+            expectInside(t->letter_obj->contentBounds(), board().wells()[0]->contentBounds(),
+                         kWellRim, "in a well");
         }
         board().clear();
         wellRow->removeSelf();
@@ -173,7 +174,7 @@ TEST_F(BoardTest, RemovedLettersAreHiddenAndInert) {
     makeBoard("APPLE", "PXAPQLPEZYPW");
     board().hideUselessTiles();
     int removed = 0;
-    for (const auto& t : board().disobj_tiles) {
+    for (const auto& t : board().tiles()) {
         const bool gone = t->model().state == game::TileState::RemovedByComputer;
         removed += gone;
         EXPECT_EQ(t->isVisible, !gone) << t->index;
@@ -225,13 +226,13 @@ TEST_F(BoardTest, TheCreditLineFollowsThePicturesSource) {
     };
     for (const Case& c : cases) {
         thing.source = c.source;
-        EXPECT_EQ(board().getCopyrightString(thing), c.expected) << c.source;
+        EXPECT_EQ(game::question::creditLine(thing, *g.game().log), c.expected) << c.source;
     }
 }
 
 TEST_F(BoardTest, TheCoinIconPopsWhenItsAmountChangesAndActsOnATap) {
     int taps = 0;
-    auto icon = board().makeCoinStackIcon(g.engine().stage().scenes(), "25", [&] { ++taps; });
+    auto icon = g.game().widgets->coinStackIcon(g.engine().stage().scenes(), "25", [&] { ++taps; });
     icon->x = 100;
     icon->y = 100;
     EXPECT_EQ(icon->getCoinAmountDisplayed(), "25");
@@ -245,7 +246,7 @@ TEST_F(BoardTest, TheCoinIconPopsWhenItsAmountChangesAndActsOnATap) {
     g.tap(100, 100);
     EXPECT_EQ(taps, 1);
 
-    auto quiet = board().makeCoinStackIcon(g.engine().stage().scenes(), "price", nullptr);
+    auto quiet = g.game().widgets->coinStackIcon(g.engine().stage().scenes(), "price", nullptr);
     quiet->x = 200;
     quiet->y = 200;
     EXPECT_FALSE(g.engine().stage().dispatchTouch({eng::TouchPhase::Began, 200, 200}));

@@ -10,13 +10,15 @@
 
 #include "engine/alert.hpp"
 #include "engine/stage.hpp"
-#include "gameplay/gameplay_utils.hpp"
+#include "gameplay/board_view.hpp"
 #include "gameplay/hints_popup.hpp"
+#include "gameplay/scratch_meter.hpp"
 #include "rewards/coins_popup.hpp"
 #include "state/progress.hpp"
 #include "state/saver.hpp"
 #include "support/game_fixture.hpp"
 #include "toolkit/buttons.hpp"
+#include "toolkit/coin_stack_icon.hpp"
 #include "toolkit/colors.hpp"
 #include "toolkit/popups.hpp"
 #include "toolkit/toast.hpp"
@@ -47,7 +49,7 @@ class QuestionTest : public ::testing::Test {
     }
 
     void play(int packIndex) {
-        app().currentLevel = g.pack(packIndex);
+        app().current.pack = g.pack(packIndex);
         ASSERT_TRUE(g.engine().scenes().gotoScene("scene_question"));
         g.engine().advance(500);
         ASSERT_EQ(state()["scene"], "scene_question");
@@ -161,7 +163,7 @@ TEST_F(QuestionTest, ThirtyTwoScratchedPaysFiveAndThirtyThreeFour) {
         const double solvedAt = solve();
         g.engine().advance(5000 - (g.engine().getTimer() - solvedAt));
         EXPECT_EQ(app().progress->getCoins(), 10 + coins) << scratched;
-        auto score = app().progress->getScore(g.pack(2)->name, app().currentThing->name);
+        auto score = app().progress->getScore(g.pack(2)->name, app().current.thing->name);
         ASSERT_TRUE(score);
         EXPECT_EQ(score->coins, coins);
         g.engine().scenes().gotoScene("scene_title");
@@ -245,7 +247,7 @@ TEST_F(QuestionTest, NothingIsBoughtOrChangedOnceTheAnswerIsSpelled) {
     const Case cases[] = {
         {"uncover picture", [this] { scene().hintRevealFullPic(); }},
         {"reveal a letter", [this] { scene().hintRevealCorrectLetter(); }},
-        {"remove letters", [this] { scene().hintRemoveUseslessLetters(); }},
+        {"remove letters", [this] { scene().hintRemoveUselessLetters(); }},
         {"hint button", [this] { tapNamed("hint button"); }},
         {"backspace", [this] { g.key("backspace"); }},
         {"a rack letter",
@@ -311,7 +313,7 @@ TEST_F(QuestionTest, APackBoughtOnTheSolvedScreenIsCreditedOnceBesideTheSolve) {
     tapNamed("coin pack 5");
     g.engine().advance(5000);
     EXPECT_EQ(state()["popup"], nullptr);
-    const int64_t expected = 100 + 5 + app().coins_popup->coin_prices[4];
+    const int64_t expected = 100 + 5 + app().coinsPopup->coin_prices[4];
     EXPECT_EQ(app().progress->getCoins(), expected);
     EXPECT_EQ(dynamic_cast<game::CoinStackIcon&>(*one("coin icon")).getCoinAmountDisplayed(),
               std::to_string(expected));
@@ -421,21 +423,21 @@ TEST_F(QuestionTest, OneTouchWhereThreeSplotchesOverlapRemovesAllThree) {
 
 TEST_F(QuestionTest, ATilePlacedWhileItPopsInEndsAtTheWellsSize) {
     skipTips();
-    app().currentLevel = g.pack(2);
+    app().current.pack = g.pack(2);
     // The pop-in: 150 ms, the last of the twelve tiles starting 480 ms in.
     for (int frame = 0; frame <= 40; ++frame) {
         ASSERT_TRUE(g.engine().scenes().gotoScene("scene_choose_level"));
         ASSERT_TRUE(g.engine().scenes().gotoScene("scene_question"));
         for (int i = 0; i < frame; ++i) g.frame();
         for (int index : {1, 6, 12}) {
-            auto& tile = *app().gameplayUtils->disobj_tiles.at(size_t(index) - 1);
+            auto& tile = *scene().board().tiles().at(size_t(index) - 1);
             // As a typed letter or a tap would: only a tile that takes taps.
             if (!tile.takesTaps()) continue;
             tile.press();
             tile.release();
         }
         g.engine().advance(1000);
-        for (const auto& tile : app().gameplayUtils->disobj_tiles) {
+        for (const auto& tile : scene().board().tiles()) {
             const float expected = tile->model().whereUsed > 0 ? game::Tile::kScaleInWell : 1;
             EXPECT_FLOAT_EQ(tile->xScale, expected) << "frame " << frame << ", " << tile->name;
             EXPECT_FLOAT_EQ(tile->yScale, expected) << "frame " << frame << ", " << tile->name;
@@ -679,7 +681,7 @@ TEST_F(QuestionTest, AFinishedPackLeavesAtOnce) {
     skipTips();
     auto pack = g.pack(4);
     for (const auto& thing : pack->things) app().progress->recordSolve(*pack, *thing, 50, 1);
-    app().currentLevel = pack;
+    app().current.pack = pack;
     g.engine().scenes().gotoScene("scene_question");
     g.engine().advance(1500);
     EXPECT_NE(state()["scene"], "scene_question");
@@ -701,8 +703,8 @@ TEST_F(QuestionTest, TheFirstPuzzleEverStartsWithThreeTips) {
     }
     EXPECT_EQ(state()["popup"], nullptr);
     EXPECT_TRUE(state()["inPlay"].get<bool>());
-    EXPECT_EQ(state()["thing"], app().currentThing->name);
-    EXPECT_EQ(app().currentThing->difficulty, 1);
+    EXPECT_EQ(state()["thing"], app().current.thing->name);
+    EXPECT_EQ(app().current.thing->difficulty, 1);
 }
 
 TEST_F(QuestionTest, ATipDismissedWithTheBackKeyStartsPlay) {
@@ -787,7 +789,7 @@ TEST_F(QuestionTest, APictureThatCannotLoadLeavesAndKeepsTheSavedPuzzle) {
     auto saved = pack->findThingByName(thing);
     const std::string image = saved->image;
     saved->image = "no_such_picture.jpg";
-    app().currentLevel = pack;
+    app().current.pack = pack;
     g.engine().scenes().gotoScene("scene_question");
     g.engine().advance(300);
     EXPECT_NE(state()["scene"], "scene_question");

@@ -19,7 +19,7 @@ class ChooserTest : public MenuFixture {
 
     // Opens the chooser as if coming back from a pack (or from the title).
     void openChooser(int fromPack = 0) {
-        app->currentLevel = fromPack ? app->GAMEDATA->levels[fromPack - 1] : nullptr;
+        app->current.pack = fromPack ? app->GAMEDATA->levels[fromPack - 1] : nullptr;
         ASSERT_TRUE(engine().scenes().gotoScene("scene_choose_level"));
     }
     game::SceneChooseLevel* chooser() {
@@ -110,7 +110,7 @@ TEST_F(ChooserTest, ATapInTheFirstHalfSecondOpensNothing) {
     touch(eng::TouchPhase::Ended, listX(), listY(), listX(), listY());
     advance(200);
     EXPECT_EQ(scene(), "scene_question");
-    EXPECT_NE(app->currentLevel, nullptr);
+    EXPECT_NE(app->current.pack, nullptr);
 }
 
 TEST_F(ChooserTest, ADragScrollsTheListAndOpensNothing) {

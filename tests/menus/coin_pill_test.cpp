@@ -7,9 +7,9 @@
 
 #include "app.hpp"
 #include "content/gamedata.hpp"
-#include "gameplay/gameplay_utils.hpp"
 #include "state/progress.hpp"
 #include "support/menu_fixture.hpp"
+#include "toolkit/coin_stack_icon.hpp"
 
 namespace {
 
@@ -26,7 +26,7 @@ class CoinPillTest : public MenuFixture {
     void SetUp() override { start(); }
 
     void enter(const std::string& screen) {
-        if (screen == "scene_question") app->currentLevel = app->GAMEDATA->levels[1];
+        if (screen == "scene_question") app->current.pack = app->GAMEDATA->levels[1];
         ASSERT_TRUE(engine().scenes().gotoScene(screen));
         advance(600);
     }

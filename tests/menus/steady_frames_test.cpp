@@ -42,7 +42,7 @@ class SteadyFrames : public ::testing::Test {
 TEST_F(SteadyFrames, TheQuestionScreenCopiesEveryPictureAtItsOwnSize) {
     auto other = g.pack(11);
     g.game().progress->recordSolve(*other, *other->things[0], 50, 1);
-    g.game().currentLevel = g.pack(2);
+    g.game().current.pack = g.pack(2);
     show("scene_question");
     drawn();  // the first draw of each turn is the renderer's; the second keeps it
     const eng::DrawStats stats = drawn();

@@ -65,12 +65,12 @@ TEST_F(TitleTest, SecondPlayBeforeTheChooserDoesNothingAndReturningAllowsPlayAga
     EXPECT_EQ(scene(), "scene_choose_level");
     t->play();  // the title is still alive until the chooser has appeared
     EXPECT_EQ(scene(), "scene_choose_level");
-    app->currentLevel = app->GAMEDATA->levels[3];
+    app->current.pack = app->GAMEDATA->levels[3];
     backToTitle();
     ASSERT_TRUE(title());
     EXPECT_FALSE(title()->queuedGotoScene());
-    EXPECT_EQ(app->currentLevel, nullptr);
-    EXPECT_EQ(app->currentThing, nullptr);
+    EXPECT_EQ(app->current.pack, nullptr);
+    EXPECT_EQ(app->current.thing, nullptr);
     ASSERT_TRUE(tap("Play!"));
     EXPECT_EQ(scene(), "scene_choose_level");
 }

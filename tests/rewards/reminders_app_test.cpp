@@ -78,7 +78,7 @@ TEST_F(RemindersTest, WithoutADailyGiftALaunchByAReminderPaysOncePerRun) {
     advance(200);
     ASSERT_TRUE(app->toast->current());
     EXPECT_TRUE(logged("Free coins for notification 100"));
-    EXPECT_TRUE(app->notification_utils->gaveCoinsForNotificationStartup);
+    EXPECT_TRUE(app->notificationUtils->gaveCoinsForNotificationStartup);
     engine().scenes().gotoScene("scene_title");
     visitChooser();
     EXPECT_EQ(app->progress->getCoins(), 100);
@@ -104,14 +104,14 @@ TEST_F(RemindersTest, TheAmountIsTheSettingWhenTheModuleLoads) {
 TEST_F(RemindersTest, ALaunchByAReminderIsLogged) {
     start({"--launch-notification", ""});
     visitChooser();
-    EXPECT_TRUE(app->notification_utils->startedFromNotification);
+    EXPECT_TRUE(app->notificationUtils->startedFromNotification);
     EXPECT_TRUE(logged("launchArgs"));
     start({"--launch-notification", "Play now & get 100 free coins!"});
     visitChooser();
     EXPECT_TRUE(logged("launchArgs: Play now & get 100 free coins!"));
     start();
     visitChooser();
-    EXPECT_FALSE(app->notification_utils->startedFromNotification);
+    EXPECT_FALSE(app->notificationUtils->startedFromNotification);
 }
 
 }  // namespace

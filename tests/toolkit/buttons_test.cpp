@@ -1,4 +1,5 @@
 #include "app_fixture.hpp"
+#include "engine/scope.hpp"
 
 using eng::TouchPhase;
 using game::Button;
@@ -47,6 +48,24 @@ TEST_F(ButtonsTest, ShortTapActsThirtyMillisecondsAfterReleaseLongerOneAtTheNext
     EXPECT_EQ(actions, 1);  // never inside the touch itself
     frame();
     EXPECT_EQ(actions, 2);
+}
+
+// A press released just before its screen hides does not act on the next screen.
+TEST_F(ButtonsTest, APendingActionEndsWithTheScopeOfItsScreen) {
+    for (bool hideFirst : {false, true}) {
+        SCOPED_TRACE(hideFirst ? "hidden before the delay ends" : "still shown");
+        eng::Scope screen(engine());
+        ButtonOptions o;
+        o.scope = &screen;
+        auto button = plain(o);
+        actions = 0;
+        tap(20);
+        if (hideFirst) screen.cancelAll();
+        advance(100);
+        EXPECT_EQ(actions, hideFirst ? 0 : 1);
+        button->removeSelf();
+        advance(300);
+    }
 }
 
 TEST_F(ButtonsTest, DoubleActivationGuard) {

@@ -8,21 +8,19 @@
 
 #include "engine/display.hpp"
 #include "engine/scope.hpp"
+#include "toolkit/widgets.hpp"
 
 namespace game {
 
-class GameplayUtils;
-
 class CoinStackIcon : public eng::Group {
   public:
-    static constexpr double kPopMs = 150;
-    static constexpr float kPopScale = 1.2f;
+    static constexpr double kPopMs = Widgets::kPopMs;
+    static constexpr float kPopScale = Widgets::kPopScale;
     static constexpr float kWidth = 75, kHeight = 30;
     // What a screen leaves free for the icon, so that its pop stays on screen.
     static constexpr float kPoppedWidth = kWidth * kPopScale;
 
-    CoinStackIcon(GameplayUtils& board, const std::string& amount,
-                  std::function<void()> touchCallback);
+    CoinStackIcon(Widgets& widgets, const std::string& amount, std::function<void()> touchCallback);
 
     std::string coins;      // the amount it was made with
     std::string coinValue;  // the amount shown now
@@ -37,7 +35,7 @@ class CoinStackIcon : public eng::Group {
     void destroy();
 
   private:
-    GameplayUtils& board_;
+    Widgets& widgets_;
 
     // Shrinks the amount until it fits between the coin and the base's right end.
     void fitAmount();

@@ -1,10 +1,9 @@
-#include "gameplay/coin_stack_icon.hpp"
+#include "toolkit/coin_stack_icon.hpp"
 
 #include <utility>
 
-#include "app.hpp"
+#include "engine/engine.hpp"
 #include "engine/graphics.hpp"
-#include "gameplay/gameplay_utils.hpp"
 #include "toolkit/fonts.hpp"
 #include "toolkit/string_extensions.hpp"
 
@@ -19,25 +18,25 @@ constexpr double kAmountRoom = 44;
 
 }  // namespace
 
-CoinStackIcon::CoinStackIcon(GameplayUtils& board, const std::string& amount,
+CoinStackIcon::CoinStackIcon(Widgets& widgets, const std::string& amount,
                              std::function<void()> touchCallback)
-    : coins(amount), coinValue(amount), touchCallback(std::move(touchCallback)), board_(board) {
-    base = board_.image("images/coin_bank_base_150x60.png", kWidth, kHeight);
+    : coins(amount), coinValue(amount), touchCallback(std::move(touchCallback)), widgets_(widgets) {
+    base = widgets_.image("images/coin_bank_base_150x60.png", kWidth, kHeight);
     insert(base);
-    coin = board_.image("images/coin_80x80.png", 16, 16);
+    coin = widgets_.image("images/coin_80x80.png", 16, 16);
     coin->x = -20;
     insert(coin);
     eng::TextStyle style;
     style.font = Fonts::fontFile(5);
     style.size = kAmountSize;
-    amountText = board_.app_.engine().video().newText(style, amount);
+    amountText = widgets_.engine().video().newText(style, amount);
     amountText->x = kAmountX;
     insert(amountText);
     fitAmount();
 }
 
 void CoinStackIcon::fitAmount() {
-    auto& video = board_.app_.engine().video();
+    auto& video = widgets_.engine().video();
     amountText->setFontSize(static_cast<float>(strings::getFontSizeThatFit(
         amountText->text(), kAmountSize, kAmountRoom, 5, Fonts::textWidth(video))));
 }
@@ -46,7 +45,7 @@ void CoinStackIcon::updateCoinAmount(const std::string& amount, eng::Scope& scop
     coinValue = amount;
     amountText->setText(amount);
     fitAmount();
-    board_.popObject(scope, shared_from_this(), "coinStackIcon grow", "coinStackIcon shrink");
+    widgets_.pop(scope, shared_from_this(), "coinStackIcon grow", "coinStackIcon shrink");
 }
 
 void CoinStackIcon::destroy() {
