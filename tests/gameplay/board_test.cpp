@@ -29,7 +29,7 @@ TEST(ScratchMeterMask, SlidesFourPointOhFourUnitsAPoint) {
 
 class BoardTest : public ::testing::Test {
   protected:
-    GameFixture g;
+    GameFixture g{GameFixture::Start::ModulesOnly};
     eng::Scope scope{g.engine()};
     BoardView view{*g.game().widgets, *g.game().utils_random};
     BoardView& board() { return view; }

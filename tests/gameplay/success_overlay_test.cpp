@@ -12,7 +12,7 @@ using testing_support::GameFixture;
 
 class SuccessOverlayTest : public ::testing::Test {
   protected:
-    GameFixture g;
+    GameFixture g{GameFixture::Start::ModulesOnly};
     eng::Scope scope{g.engine()};
     std::shared_ptr<game::SuccessOverlayGroup> show(int coins, float x = 160, float y = 400) {
         auto overlay = g.game().successOverlay->show(scope, g.engine().stage().scenes(), coins);

@@ -1,5 +1,6 @@
 // A whole game at full size, started through the entry sequence to the title screen, the network
-// unanswered. Tests drive it in process, as a player would, or reach into its modules.
+// unanswered; or, for the tests of one module, with its modules built and no screen at all. Tests
+// drive it in process, as a player would, or reach into its modules.
 #pragma once
 
 #include <memory>
@@ -9,13 +10,16 @@
 #include "content/gamedata.hpp"
 #include "content/level.hpp"
 #include "content/thing.hpp"
+#include "startup/skin.hpp"
 #include "support/headless_app.hpp"
 
 namespace testing_support {
 
 class GameFixture : public HeadlessApp {
   public:
-    GameFixture() { restart(); }
+    enum class Start { Title, ModulesOnly };
+
+    explicit GameFixture(Start start = Start::Title) : start_(start) { restart(); }
 
     // Another run of the game on the same documents folder, as after a restart.
     void restart() {
@@ -23,6 +27,11 @@ class GameFixture : public HeadlessApp {
         o.engine.headlessScale = 2;  // the pictures as a phone shows them
         create(std::move(o));
         if (!app) return;
+        if (start_ == Start::ModulesOnly) {
+            app->loadModules();
+            app->skin = game::makeSkin();
+            return;
+        }
         app->main();
         // Past the settings request (unanswered here: it times out) and on to the title screen.
         advance(3600);
@@ -65,6 +74,9 @@ class GameFixture : public HeadlessApp {
             frame();
         }
     }
+
+  private:
+    Start start_;
 };
 
 }  // namespace testing_support
