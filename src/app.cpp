@@ -1,5 +1,7 @@
 #include "app.hpp"
 
+#include <algorithm>
+
 #include "ads/ads.hpp"
 #include "ads/offers.hpp"
 #include "ads/sponsorpay_utils.hpp"
@@ -136,10 +138,17 @@ void App::loadModules() {
     hintsPopup =
         std::make_unique<HintsPopup>(*engine_, screen, skin, *buttons, *settings, *widgets);
     successOverlay = std::make_unique<SuccessOverlay>(*engine_, *sounds);
-    notificationUtils =
-        std::make_unique<NotificationUtils>(*engine_, *settings, *progress, launchArgs);
+    notificationUtils = std::make_unique<NotificationUtils>(*engine_, *settings, *progress,
+                                                            launchNotificationOnCommandLine());
     coinsPopup = std::make_unique<CoinsPopup>(
         ShopModules{*widgets, screen, skin, *buttons, *progress, *settings, *rating, facebookSession()});
+}
+
+std::optional<std::string> App::launchNotificationOnCommandLine() const {
+    const auto& args = launchArgs.args;
+    if (std::find(args.begin(), args.end(), "--launch-notification") == args.end())
+        return std::nullopt;
+    return launchArgs.launchNotification;
 }
 
 std::string App::sitePage(const std::string& page) const {

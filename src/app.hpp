@@ -184,6 +184,8 @@ class App {
     // rating question.
     void advertOrRatingTurn();
     std::string sitePage(const std::string& page) const;
+    // The reminder text of --launch-notification, when it was given (maybe empty).
+    std::optional<std::string> launchNotificationOnCommandLine() const;
     void onSettingsDone();
     // --pack N: straight to a puzzle of that pack; false for a number that names none.
     bool openPack(int number);

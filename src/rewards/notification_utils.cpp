@@ -1,9 +1,8 @@
 #include "rewards/notification_utils.hpp"
 
-#include <algorithm>
+#include <utility>
 
 #include "engine/engine.hpp"
-#include "startup/command_line.hpp"
 #include "state/progress.hpp"
 #include "state/settings.hpp"
 
@@ -30,26 +29,23 @@ int dailyGiftCoins(const Settings& settings) {
     return settings.getInt("coins_earned_for_daily_gift", 100);
 }
 
-// The notification the player opened to start the game, from the engine or the command line.
-std::optional<std::string> launchAlert(eng::Services& services, const LaunchOptions& launch) {
-    if (const auto& n = services.launchNotification()) return n->alert;
-    const auto& args = launch.args;
-    if (std::find(args.begin(), args.end(), "--launch-notification") != args.end())
-        return launch.launchNotification;
-    return std::nullopt;
-}
-
 }  // namespace
 
 NotificationUtils::NotificationUtils(eng::Engine& engine, Settings& settings, Progress& progress,
-                                     const LaunchOptions& launch)
-    : engine_(engine), settings_(settings), progress_(progress), launch_(launch) {}
+                                     std::optional<std::string> commandLineAlert)
+    : engine_(engine),
+      settings_(settings),
+      progress_(progress),
+      commandLineAlert_(std::move(commandLineAlert)) {}
 
 void NotificationUtils::start() {
     started_ = true;
     reminder_ = reminderAlert(dailyGiftCoins(settings_));
     getAndClearNotifications();
-    if (auto alert = launchAlert(engine_.services(), launch_)) {
+    // The notification the player opened to start the game, from the engine or the command line.
+    std::optional<std::string> alert = commandLineAlert_;
+    if (const auto& n = engine_.services().launchNotification()) alert = n->alert;
+    if (alert) {
         engine_.services().logEvent(launchEventText(*alert));
         startedFromNotification = true;
     }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/json.hpp"
@@ -18,7 +19,6 @@ namespace game {
 
 class Progress;
 class Settings;
-struct LaunchOptions;
 
 constexpr std::array<int, 3> kReminderDays = {3, 14, 31};
 constexpr int kReturnGiftCoins = 100;
@@ -33,8 +33,10 @@ std::string launchEventText(const std::string& alert);
 class NotificationUtils {
   public:
     // Nothing happens until the first visit: the settings may still be on their way.
+    // `commandLineAlert` is the text of the reminder the command line says the game was launched
+    // from, when it says so.
     NotificationUtils(eng::Engine& engine, Settings& settings, Progress& progress,
-                      const LaunchOptions& launch);
+                      std::optional<std::string> commandLineAlert);
 
     // Cancels the app's notifications, clears the icon's badge, schedules the three reminders
     // from now and returns the badge it found.
@@ -56,7 +58,7 @@ class NotificationUtils {
     eng::Engine& engine_;
     Settings& settings_;
     Progress& progress_;
-    const LaunchOptions& launch_;
+    std::optional<std::string> commandLineAlert_;
     bool started_ = false;
     std::string reminder_;
 
