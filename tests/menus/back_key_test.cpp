@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ads/ads.hpp"
+#include "startup/android_back_button.hpp"
 #include "support/menu_fixture.hpp"
 #include "toolkit/popups.hpp"
 
@@ -34,6 +36,21 @@ TEST_F(BackKeyTest, OnTheTitleItAsksWhetherToLeave) {
     advance(20);
     EXPECT_TRUE(logged("Exit dialog - user exited"));
     EXPECT_TRUE(engine().quitting());
+}
+
+// The key's listener goes with the module: a module made and dropped leaves no second listener
+// behind, and without the module the key does nothing.
+TEST_F(BackKeyTest, TheListenerGoesWithTheModule) {
+    { game::AndroidBackButton second(engine(), app->alert(), *app->popups, *app->ads); }
+    back();
+    ASSERT_TRUE(app->alert().current());
+    ASSERT_TRUE(app->alert().press("No"));
+    advance(50);
+    const auto& events = engine().analyticsLog().events(eng::DesktopAnalytics::kEvents);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Exit dialog - user did not exit"), 1);
+    app->android_back_button.reset();
+    back();
+    EXPECT_FALSE(app->alert().current());
 }
 
 TEST_F(BackKeyTest, AKeyUpWithoutAKeyDownIsLeftAlone) {
