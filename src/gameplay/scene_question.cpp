@@ -59,13 +59,20 @@ SceneQuestion::SceneQuestion(QuestionModules modules)
       board_(m_.widgets, m_.random),
       finishSequence_(m_.engine, m_.successOverlay, m_.utils, m_.widgets, m_.screen, scope_),
       tips_(m_.popups),
-      hints_(m_.engine.services(), m_.settings, m_.progress, m_.sounds, m_.toast,
-             {[this] { return won(); }, [this] { return coinsPopup_ != nullptr; },
-              [this] { showCoinsPurchasePopup(); },
-              [this] {
-                  if (hintsPopup_) hintsPopup_->close();
-              },
-              [this] { saveQuestionInPlay(); }, [this] { checkCoins(); }}) {}
+      hints_(m_.engine.services(), m_.settings, m_.progress, m_.sounds, m_.toast, hintsScreen()) {}
+
+QuestionHints::Screen SceneQuestion::hintsScreen() {
+    QuestionHints::Screen screen;
+    screen.won = [this] { return won(); };
+    screen.shopOpen = [this] { return coinsPopup_ != nullptr; };
+    screen.openShop = [this] { showCoinsPurchasePopup(); };
+    screen.closeHintsPopup = [this] {
+        if (hintsPopup_) hintsPopup_->close();
+    };
+    screen.save = [this] { saveQuestionInPlay(); };
+    screen.showCoins = [this] { checkCoins(); };
+    return screen;
+}
 
 void SceneQuestion::create(eng::Group& view) {
     view_ = &view;

@@ -127,7 +127,7 @@ class SceneQuestion : public eng::Scene {
     void describe(eng::Json& state) const;
 
   private:
-    QuestionModules m_;
+    QuestionModules m_;  // what it works with
     // What this showing started; cancelled when the screen hides.
     eng::Scope scope_;
     BoardView board_;
@@ -183,6 +183,7 @@ class SceneQuestion : public eng::Scene {
     void onAppEvent(eng::AppEvent event);
     void checkCoins();
     void openHintsPopup();
+    QuestionHints::Screen hintsScreen();
     void finish();
     void onContinue();
     void rebuild();

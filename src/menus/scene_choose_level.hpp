@@ -95,7 +95,7 @@ class SceneChooseLevel : public eng::Scene {
     std::shared_ptr<CoinShop> coinShop() const { return coinShop_; }
 
   private:
-    ChooserModules m_;
+    ChooserModules m_;  // what it works with
     // What this showing started; cancelled when the screen hides.
     eng::Scope scope_;
     bool hidden_ = false;

@@ -85,7 +85,7 @@ class SceneTitle : public eng::Scene {
     bool queuedGotoScene() const { return queuedGotoScene_; }
 
   private:
-    TitleModules m_;
+    TitleModules m_;  // what it works with
     // What this showing started; cancelled when the screen hides.
     eng::Scope scope_;
     bool queuedGotoScene_ = false;
