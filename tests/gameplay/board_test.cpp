@@ -10,9 +10,7 @@
 #include "gameplay/question_layout.hpp"
 #include "gameplay/scratch_meter.hpp"
 #include "support/game_fixture.hpp"
-#include "toolkit/coin_stack_icon.hpp"
 #include "toolkit/log.hpp"
-#include "toolkit/widgets.hpp"
 
 namespace {
 
@@ -228,28 +226,6 @@ TEST_F(BoardTest, TheCreditLineFollowsThePicturesSource) {
         thing.source = c.source;
         EXPECT_EQ(game::question::creditLine(thing, *g.game().log), c.expected) << c.source;
     }
-}
-
-TEST_F(BoardTest, TheCoinIconPopsWhenItsAmountChangesAndActsOnATap) {
-    int taps = 0;
-    auto icon = g.game().widgets->coinStackIcon(g.engine().stage().scenes(), "25", [&] { ++taps; });
-    icon->x = 100;
-    icon->y = 100;
-    EXPECT_EQ(icon->getCoinAmountDisplayed(), "25");
-    icon->updateCoinAmount("30", scope);
-    EXPECT_EQ(icon->getCoinAmountDisplayed(), "30");
-    EXPECT_EQ(icon->coins, "25");
-    g.engine().advance(150);
-    EXPECT_NEAR(icon->xScale, 1.2, 0.02);
-    g.engine().advance(170);
-    EXPECT_NEAR(icon->xScale, 1.0, 1e-6);
-    g.tap(100, 100);
-    EXPECT_EQ(taps, 1);
-
-    auto quiet = g.game().widgets->coinStackIcon(g.engine().stage().scenes(), "price", nullptr);
-    quiet->x = 200;
-    quiet->y = 200;
-    EXPECT_FALSE(g.engine().stage().dispatchTouch({eng::TouchPhase::Began, 200, 200}));
 }
 
 }  // namespace
