@@ -140,8 +140,8 @@ void App::loadModules() {
     successOverlay = std::make_unique<SuccessOverlay>(*engine_, *sounds);
     notificationUtils = std::make_unique<NotificationUtils>(*engine_, *settings, *progress,
                                                             launchNotificationOnCommandLine());
-    coinsPopup = std::make_unique<CoinsPopup>(
-        ShopModules{*widgets, screen, skin, *buttons, *progress, *settings, *rating, facebookSession()});
+    coinsPopup = std::make_unique<CoinsPopup>(ShopModules{
+        *widgets, screen, skin, *buttons, *progress, *settings, *rating, facebookSession()});
 }
 
 std::optional<std::string> App::launchNotificationOnCommandLine() const {
@@ -245,7 +245,8 @@ void App::registerScenes() {
     scenes.registerScene("scene_title", [this] {
         return std::make_unique<SceneTitle>(TitleModules{
             *engine_, screen, config, skin, current, *GAMEDATA, titleState, *progress, *settings,
-            *sounds, *utils, *buttons, *popups, facebookSession(), hooks, [this] { advertOrRatingTurn(); },
+            *sounds, *utils, *buttons, *popups, facebookSession(), hooks,
+            [this] { advertOrRatingTurn(); },
             [this] {
                 return sitePage(APP_ID + "_more_apps.jsp") + "?" + getParametersForServer(*this);
             }});
