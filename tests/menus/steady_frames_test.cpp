@@ -54,7 +54,7 @@ TEST_F(SteadyFrames, TheQuestionScreenCopiesEveryPictureAtItsOwnSize) {
 TEST_F(SteadyFrames, AQuestionScreenAtRestDrawsNothingAgainAndAScratchOnlyAroundTheFinger) {
     auto other = g.pack(11);
     g.game().progress->recordSolve(*other, *other->things[0], 50, 1);
-    g.game().currentLevel = g.pack(2);
+    g.game().current.pack = g.pack(2);
     show("scene_question");
     const eng::DrawStats first = drawnCached();
     const long screen = 640 * 960;
