@@ -545,6 +545,14 @@ BENCHMARK(BM_StartToTitleFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One save of the puzzle in play with all 324 cover marks, synced to disk, with the argument's
 // number of packs holding such a puzzle (the document holds them all).
+// The cover's marks as the question screen hands them to the save, read afresh each time.
+std::vector<game::SavedSplotch> marksOf(const eng::Group& cover) {
+    std::vector<game::SavedSplotch> marks;
+    for (const auto& mark : cover.children())
+        marks.push_back({mark->x, mark->y, mark->rotation, mark->alpha});
+    return marks;
+}
+
 void BM_SaveQuestionInPlayFullCover(benchmark::State& state) {
     Both& b = both();
     if (!b.ok) return state.SkipWithError(b.game.error.c_str());
@@ -564,13 +572,14 @@ void BM_SaveQuestionInPlayFullCover(benchmark::State& state) {
     app.progress->questionsInPlaySavedData = eng::Json::object();
     for (int64_t other = 1; other < state.range(0); ++other) {
         const auto& pack = *levels[size_t(other) % levels.size()];
-        app.progress->saveQuestionInPlay(pack, *pack.things[0], tiles, cover.get(), "______", false,
-                                         324, 1);
+        app.progress->saveQuestionInPlay(pack, *pack.things[0], tiles, marksOf(*cover), "______",
+                                         false, 324, 1);
     }
     const auto& pack = *levels[0];
     const auto& thing = *pack.things[0];
     for (auto _ : state)
-        app.progress->saveQuestionInPlay(pack, thing, tiles, cover.get(), "______", false, 324, 1);
+        app.progress->saveQuestionInPlay(pack, thing, tiles, marksOf(*cover), "______", false, 324,
+                                         1);
     state.counters["packs_in_play"] = double(app.progress->questionsInPlaySavedData.size());
 }
 BENCHMARK(BM_SaveQuestionInPlayFullCover)->Arg(1)->Arg(11)->Unit(benchmark::kMicrosecond);

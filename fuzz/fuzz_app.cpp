@@ -6,14 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "services/appsflyer_utils.hpp"
-#include "services/gamethrive_utils.hpp"
-#include "services/kiip_utils.hpp"
-#include "state/bsi.hpp"
-#include "state/language.hpp"
-#include "state/ltv.hpp"
-#include "state/settings.hpp"
-#include "state/smart_file_loader.hpp"
+#include "startup/globals.hpp"
+#include "state/saver.hpp"
 
 namespace fs = std::filesystem;
 
@@ -60,6 +54,7 @@ FuzzApp::FuzzApp() {
 }
 
 FuzzApp::~FuzzApp() {
+    dropOnlineModules();
     app_.reset();
     std::error_code error;
     fs::remove_all(root_, error);
@@ -71,25 +66,54 @@ void FuzzApp::clearDocuments() {
         fs::remove_all(entry.path(), error);
 }
 
+// In reverse load order: each holds the ones loaded before it.
+void FuzzApp::dropOnlineModules() {
+    OnlineModules& m = online_;
+    m.appsflyer.reset();
+    m.kiip.reset();
+    m.gamethrive.reset();
+    m.ltv.reset();
+    m.settings.reset();
+    m.language.reset();
+    m.loader.reset();
+    m.server.reset();
+    m.bsi.reset();
+}
+
 void FuzzApp::reloadOnlineModules() {
     game::App& a = *app_;
-    // The services hold the modules below.
-    a.appsflyer_utils.reset();
-    a.kiip_utils.reset();
-    a.gamethrive_utils.reset();
-    a.ltv.reset();
-    a.settings.reset();
-    a.language.reset();
-    a.smartFileLoader.reset();
-    a.bsi.reset();
-    a.bsi = std::make_unique<game::Bsi>(a);
-    a.smartFileLoader = std::make_unique<game::SmartFileLoader>(a);
+    eng::Engine& e = a.engine();
+    OnlineModules& m = online_;
+    dropOnlineModules();
+    m.bsi = std::make_unique<game::Bsi>(*a.saver, e.clock());
+    m.server = std::make_unique<game::ServerRequests>(e.http(), a.hosts, a.config, *m.bsi, *a.log,
+                                                      a.advertisingId,
+                                                      [&m] { return m.settings->facts(); });
+    m.loader = std::make_unique<game::SmartFileLoader>(e, *a.toast, *m.server);
     // The translation table's download ends at once, so no request outlives its loader.
     http_->answer("/vek/language.jsp", {0, 404, ""});
-    a.language = std::make_unique<game::Language>(a);
-    a.settings = std::make_unique<game::Settings>(a, a.startServicesAfterSettings());
-    a.ltv = std::make_unique<game::Ltv>(a, a.ltvListeners());
-    a.loadServices();
+    m.language = std::make_unique<game::Language>(*a.saver, *m.loader, *a.log, a.config);
+    m.settings = std::make_unique<game::Settings>(
+        e, a.alert(), *a.saver, *a.toast, *a.log, *m.server, a.config,
+        [&m] { return m.ltv->generateParamsString(); },
+        [&m] {
+            m.kiip->init();
+            m.appsflyer->init();
+        });
+    game::LtvListeners told;
+    told.adEvent = [&m](const std::string& event, const std::string& value) {
+        m.appsflyer->sendTrackingWithEvent(event, value);
+    };
+    told.reported = [&m] { m.gamethrive->doCommonTags(); };
+    m.ltv = std::make_unique<game::Ltv>(*a.saver, e.timers(), e.analytics(), *m.server, *m.settings,
+                                        a.facebookSession(), std::move(told));
+    m.gamethrive = std::make_unique<game::GamethriveUtils>(
+        e.pushService(), a.alert(), *a.log, *m.bsi, *m.ltv,
+        game::PushKeys{game::GAMETHRIVE_APP_KEY, game::GOOGLE_PROJECT_NUMBER});
+    m.kiip = std::make_unique<game::KiipUtils>(*m.settings, a.config.platform, e.rewardService());
+    m.appsflyer = std::make_unique<game::AppsflyerUtils>(
+        *m.settings, a.config.platform, *a.log, e.attribution(),
+        game::AttributionKeys{game::build_keys::APPSFLYER_DEV_KEY, game::APPLE_APP_ID});
 }
 
 void FuzzApp::advance(double ms) {

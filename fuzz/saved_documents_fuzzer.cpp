@@ -7,7 +7,6 @@
 #include <fstream>
 #include <string>
 
-#include "app.hpp"
 #include "fuzz_app.hpp"
 #include "state/language.hpp"
 #include "state/ltv.hpp"
@@ -26,18 +25,18 @@ void write(const std::string& path, const std::string& text) {
 
 // A launch on the documents as they are: load, answer the settings call, report, count an advert.
 void run(fuzzing::FuzzApp& fuzz) {
-    game::App& app = fuzz.app();
+    fuzzing::OnlineModules& online = fuzz.online();
     fuzz.reloadOnlineModules();
     fuzz.http().answer("Games_GetSettings2", {10, 200, "{}"});
     // The two value reports of the run: at 2 s, and for the advert below.
     for (int i = 0; i < 2; ++i) fuzz.http().answer("/es/s/CP", {0, 200, R"({"status":0})"});
-    app.settings->callServer([] {});
+    online.settings->callServer([] {});
     fuzz.advance(2100);  // past the 1 ms defaults and the value report
-    (void)game::getParametersForServer(app);
-    app.ltv->recordAdView();
-    app.ltv->addToCustom(5);
-    (void)app.language->get("Play!");
-    (void)app.language->get("Play!", "de");
+    (void)online.server->getParametersForServer();
+    online.ltv->recordAdView();
+    online.ltv->addToCustom(5);
+    (void)online.language->get("Play!");
+    (void)online.language->get("Play!", "de");
 }
 
 }  // namespace

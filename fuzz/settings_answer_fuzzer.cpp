@@ -4,15 +4,14 @@
 #include <cstdint>
 #include <string>
 
-#include "app.hpp"
 #include "fuzz_app.hpp"
 #include "state/server_requests.hpp"
 #include "state/settings.hpp"
 
 namespace {
 
-void readEverything(game::App& app) {
-    game::Settings& s = *app.settings;
+void readEverything(fuzzing::OnlineModules& online) {
+    game::Settings& s = *online.settings;
     for (auto& item : s.t.items()) {
         const std::string& key = item.key();
         (void)s.getInt(key, 0);
@@ -21,26 +20,26 @@ void readEverything(game::App& app) {
         (void)s.getBool(key, false);
         (void)s.getString(key, "");
     }
-    (void)game::getParametersForServer(app);
-    (void)game::getURL(app, "GET");
+    (void)online.server->getParametersForServer();
+    (void)online.server->getURL("GET");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static fuzzing::FuzzApp fuzz;
-    game::App& app = fuzz.app();
+    fuzzing::OnlineModules& online = fuzz.online();
     fuzz.clearDocuments();
     fuzz.reloadOnlineModules();
     fuzz.http().answer("Games_GetSettings2",
                        {100, 200, std::string(reinterpret_cast<const char*>(data), size)});
-    app.settings->callServer([] {});
+    online.settings->callServer([] {});
     fuzz.advance(200);
-    readEverything(app);
+    readEverything(online);
 
     // The next launch starts from what this one saved, before any answer.
     fuzz.reloadOnlineModules();
     fuzz.advance(20);
-    readEverything(app);
+    readEverything(online);
     return 0;
 }

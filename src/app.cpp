@@ -30,6 +30,7 @@
 #include "state/ltv.hpp"
 #include "state/progress.hpp"
 #include "state/saver.hpp"
+#include "state/score_report.hpp"
 #include "state/server_requests.hpp"
 #include "state/settings.hpp"
 #include "state/smart_file_loader.hpp"
@@ -96,41 +97,54 @@ void App::configure() {
 }
 
 void App::loadModules() {
-    log = std::make_unique<Log>(*this);
+    eng::Engine& e = *engine_;
+    GAMEDATA = std::make_unique<Gamedata>();
     fonts = std::make_unique<Fonts>(config.platform.name);
-    eng::ScreenMetrics m = engine_->video().metrics();
+    log = std::make_unique<Log>(e.video(), e.stage(), e.transitions(), *fonts, config, screen);
+    eng::ScreenMetrics m = e.video().metrics();
     screen = setScreenGlobals(m.originX, m.originY, config);
-    saver = std::make_unique<Saver>(engine_->storage());
+    saver = std::make_unique<Saver>(e.storage());
     keepWindowPlace();
     watchSaves();
-    bsi = std::make_unique<Bsi>(*this);
-    toast = std::make_unique<Toast>(*this);
+    bsi = std::make_unique<Bsi>(*saver, e.clock());
+    sounds = std::make_unique<Sounds>(e.audio(), e.clock(), e.timers(), e.transitions(),
+                                      e.services(), *saver, random_, config);
+    toast = std::make_unique<Toast>(stateReport_, e.video(), e.stage(), e.timers(), e.transitions(),
+                                    *fonts, *sounds, skin, config, screen);
     sayBrowserFailures();
-    utils = std::make_unique<Utils>(*this);
-    sounds = std::make_unique<Sounds>(*this);
-    buttons = std::make_unique<Buttons>(*this);
+    utils = std::make_unique<Utils>(e, random_, *fonts, *sounds, screen);
+    buttons = std::make_unique<Buttons>(e.video(), e.stage(), e.timers(), e.clock(), *fonts,
+                                        *sounds, skin, screen);
     widgets = std::make_unique<Widgets>(*engine_, *sounds, *fonts);
-    frame_rate = std::make_unique<FrameRate>(*this);
+    frame_rate = std::make_unique<FrameRate>(e, *saver, *log, screen);
     utils_random = std::make_unique<UtilsRandom>([this](int64_t n) { return random_.uniform(n); });
-    particles = std::make_unique<Particles>(*this);
-    pex = std::make_unique<Pex>(*this);
-    popups = std::make_unique<Popups>(*this);
-    smartFileLoader = std::make_unique<SmartFileLoader>(*this);
-    language = std::make_unique<Language>(*this);
-    scroller = std::make_unique<Scroller>(*this);
-    settings = std::make_unique<Settings>(*this, startServicesAfterSettings());
+    pex = std::make_unique<Pex>(e.storage());
+    particles = std::make_unique<Particles>(e, *pex, random_);
+    popups = std::make_unique<Popups>(stateReport_, e.video(), e.stage(), *buttons, *fonts, skin,
+                                      screen);
+    server = std::make_unique<ServerRequests>(e.http(), hosts, config, *bsi, *log, advertisingId,
+                                              [this] { return settings->facts(); });
+    smartFileLoader = std::make_unique<SmartFileLoader>(e, *toast, *server);
+    language = std::make_unique<Language>(*saver, *smartFileLoader, *log, config);
+    scroller = std::make_unique<Scroller>(e.transitions(), e.clock(), screen);
+    settings = std::make_unique<Settings>(
+        e, *alert_, *saver, *toast, *log, *server, config,
+        [this] { return ltv->generateParamsString(); }, startServicesAfterSettings());
     rating = std::make_unique<Rating>(*engine_, *alert_, *saver, *settings, [this] {
-        return sitePage(APP_ID + "_rate_this.jsp") + "?" + getParametersForServer(*this);
+        return server->siteURL(APP_ID + "_rate_this.jsp") + "?" + server->getParametersForServer();
     });
     addStateProvider([this](eng::Json& state) { state["rating"] = rating->record().toJson(); });
     addStateProvider(
         [this](eng::Json& state) { describeNotifications(engine_->services(), state); });
     makeFbUtils();
-    ltv = std::make_unique<Ltv>(*this, ltvListeners());
+    ltv = std::make_unique<Ltv>(*saver, e.timers(), e.analytics(), *server, *settings, *fbUtils,
+                                ltvListeners());
     loadServices();
     loadAds();
     android_back_button = std::make_unique<AndroidBackButton>(*engine_, *alert_, *popups, *ads);
-    progress = std::make_unique<Progress>(*this);
+    scoreReport = std::make_unique<ScoreReport>(*server, *settings, *toast, *popups);
+    progress = std::make_unique<Progress>(*saver, e.clock(), *GAMEDATA, *ltv, *scoreReport, random_,
+                                          stateReport_, coinNotices());
     progress->facebookIdentity = [this] {
         return FacebookIdentity{fbUtils->IsLoggedIn(), fbUtils->GetAppId(),
                                 fbUtils->GetUserId().value_or("")};
@@ -149,10 +163,6 @@ std::optional<std::string> App::launchNotificationOnCommandLine() const {
     if (std::find(args.begin(), args.end(), "--launch-notification") == args.end())
         return std::nullopt;
     return launchArgs.launchNotification;
-}
-
-std::string App::sitePage(const std::string& page) const {
-    return siteURL(*this, page);
 }
 
 void App::advertOrRatingTurn() {
@@ -231,6 +241,19 @@ void App::keepWindowPlace() {
     });
 }
 
+CoinNotices App::coinNotices() {
+    auto toastIn = [this](eng::Color color, double ms, const std::string& text) {
+        ToastOptions style;
+        style.textColor = color;
+        style.time = ms;
+        toast->show(text, style);
+    };
+    return {[toastIn] { toastIn(colors::red, 2000, "Coin limit reached"); },
+            [toastIn](int64_t coins) {
+                toastIn(colors::green, 3000, "You received " + std::to_string(coins) + " coins");
+            }};
+}
+
 void App::sayBrowserFailures() {
     engine_->services().setOnOpenFailed([this](const std::string&) {
         ToastOptions style;
@@ -243,13 +266,14 @@ void App::sayBrowserFailures() {
 void App::registerScenes() {
     auto& scenes = engine_->scenes();
     scenes.registerScene("scene_title", [this] {
-        return std::make_unique<SceneTitle>(TitleModules{
-            *engine_, screen, config, skin, current, *GAMEDATA, titleState, *progress, *settings,
-            *sounds, *utils, *buttons, *popups, facebookSession(), hooks,
-            [this] { advertOrRatingTurn(); },
-            [this] {
-                return sitePage(APP_ID + "_more_apps.jsp") + "?" + getParametersForServer(*this);
-            }});
+        return std::make_unique<SceneTitle>(
+            TitleModules{*engine_, screen, config, skin, current, *GAMEDATA, titleState, *progress,
+                         *settings, *sounds, *utils, *buttons, *popups, facebookSession(), hooks,
+                         [this] { advertOrRatingTurn(); },
+                         [this] {
+                             return server->siteURL(APP_ID + "_more_apps.jsp") + "?" +
+                                    server->getParametersForServer();
+                         }});
     });
     scenes.registerScene("scene_choose_level", [this] {
         return std::make_unique<SceneChooseLevel>(
@@ -272,7 +296,7 @@ void App::registerScenes() {
     addStateProvider([this](eng::Json& state) {
         SceneQuestion::describeState(engine_->scenes(), current, state);
     });
-    registerShowcase(*this);
+    registerShowcase(scenes, {*buttons, *log, *particles, *popups, *toast, *utils, screen});
 }
 
 void App::main() {
@@ -281,7 +305,6 @@ void App::main() {
     skin = makeSkin();
     registerScenes();
     sponsorpay_utils->start();
-    GAMEDATA = std::make_unique<Gamedata>();
     settings->callServer([this] { onSettingsDone(); });
     if (config.platform.android || config.platform.ios) callHook(hooks.initGC);
     engine_->addAppListener([this](eng::AppEvent event) {
@@ -316,9 +339,9 @@ void App::makeFbUtils() {
     FbLinks links;
     links.postCommand = [this](const std::string& body,
                                std::function<void(const eng::HttpResponse&)> onAnswer) {
-        postCommand(*this, body, std::move(onAnswer));
+        server->postCommand(body, std::move(onAnswer));
     };
-    links.commonParameters = [this] { return getParametersForServer(*this); };
+    links.commonParameters = [this] { return server->getParametersForServer(); };
     links.tokenMayTravel = [this](std::string* why) {
         std::string host = hosts.gameServer.substr(0, hosts.gameServer.find_first_of(":/"));
         if (settings->getBool("useSSL", false) || eng::isLoopbackHost(host)) return true;
@@ -351,13 +374,13 @@ void App::makeFbUtils() {
 }
 
 void App::addStateProvider(std::function<void(eng::Json&)> provider) {
-    stateProviders_.push_back(std::move(provider));
+    stateReport_.add(std::move(provider));
 }
 
 eng::Json App::state() {
     eng::Json state = eng::Json::object();
     state["scene"] = engine_->scenes().getSceneName("current");
-    for (auto& provider : stateProviders_) provider(state);
+    stateReport_.fill(state);
     return state;
 }
 

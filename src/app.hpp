@@ -23,6 +23,7 @@
 #include "startup/skin.hpp"
 #include "state/server_requests.hpp"
 #include "toolkit/random_source.hpp"
+#include "toolkit/state_report.hpp"
 
 namespace game {
 
@@ -31,6 +32,7 @@ struct Level;
 struct Thing;
 class Bsi;
 class Ads;
+struct CoinNotices;
 class AndroidBackButton;
 class Buttons;
 class CoinsPopup;
@@ -54,6 +56,8 @@ class Popups;
 class Progress;
 class Rating;
 class Saver;
+class ScoreReport;
+class ServerRequests;
 class Scroller;
 class Settings;
 class SmartFileLoader;
@@ -108,13 +112,13 @@ class App {
     std::optional<AdvertisingId> advertisingId;  // _Ad_Id and _Ad_Tracking_Enabled, from the ads
 
     // The shared modules, in load order.
-    std::unique_ptr<Log> log;
     std::unique_ptr<Fonts> fonts;
+    std::unique_ptr<Log> log;
     std::unique_ptr<Saver> saver;
     std::unique_ptr<Bsi> bsi;
+    std::unique_ptr<Sounds> sounds;
     std::unique_ptr<Toast> toast;
     std::unique_ptr<Utils> utils;
-    std::unique_ptr<Sounds> sounds;
     std::unique_ptr<Buttons> buttons;
     std::unique_ptr<Widgets> widgets;
     std::unique_ptr<FrameRate> frame_rate;
@@ -122,6 +126,7 @@ class App {
     std::unique_ptr<Particles> particles;
     std::unique_ptr<Pex> pex;
     std::unique_ptr<Popups> popups;
+    std::unique_ptr<ServerRequests> server;
     std::unique_ptr<SmartFileLoader> smartFileLoader;
     std::unique_ptr<Language> language;
     std::unique_ptr<Scroller> scroller;
@@ -137,6 +142,7 @@ class App {
     std::unique_ptr<AppsflyerUtils> appsflyer_utils;
     std::unique_ptr<AndroidBackButton> android_back_button;
     // The game's own modules.
+    std::unique_ptr<ScoreReport> scoreReport;
     std::unique_ptr<Progress> progress;
     std::unique_ptr<HintsPopup> hintsPopup;
     std::unique_ptr<SuccessOverlay> successOverlay;
@@ -164,7 +170,7 @@ class App {
   private:
     explicit App(AppOptions options);
 
-    std::vector<std::function<void(eng::Json&)>> stateProviders_;
+    StateReport stateReport_;
     bool toldUnreadable_ = false;
 
     bool startEngine(std::string* error);
@@ -176,6 +182,8 @@ class App {
     void keepWindowPlace();
     // A red toast when an address the player asked for cannot be opened.
     void sayBrowserFailures();
+    // The coin toasts of the progress module.
+    CoinNotices coinNotices();
     void configure();
     // The social session, with what it calls in the modules around it.
     void makeFbUtils();
@@ -183,7 +191,6 @@ class App {
     // After a solve, and each time the title has appeared: at most one of an advert and the
     // rating question.
     void advertOrRatingTurn();
-    std::string sitePage(const std::string& page) const;
     // The reminder text of --launch-notification, when it was given (maybe empty).
     std::optional<std::string> launchNotificationOnCommandLine() const;
     void onSettingsDone();

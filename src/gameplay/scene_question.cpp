@@ -516,7 +516,11 @@ void SceneQuestion::saveQuestionInPlay() {
     std::vector<SavedTile> tiles;
     for (const BoardTile& tile : board_.model().tiles())
         tiles.push_back({tile.index, std::string(1, tile.letter), int(tile.state), tile.whereUsed});
-    m_.progress.saveQuestionInPlay(*pack_, *thing_, tiles, cover_.get(), board_.model().spelled(),
+    std::vector<SavedSplotch> splotches;
+    if (cover_)
+        for (const auto& mark : cover_->children())
+            splotches.push_back({mark->x, mark->y, mark->rotation, mark->alpha});
+    m_.progress.saveQuestionInPlay(*pack_, *thing_, tiles, splotches, board_.model().spelled(),
                                    hints_.usedRemoveHint, QuestionCover::kTotalScratchSteps,
                                    QuestionCover::kScratchLayers);
 }

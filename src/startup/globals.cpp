@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "toolkit/sounds.hpp"
-
 namespace game {
 
 std::string appBuildName() {
@@ -44,11 +42,8 @@ void addAppSpecificSettings(nlohmann::json& t) {
     t["coins_earned_for_vungle_video"] = 0;
 }
 
-void makeAppSpecificSounds(Sounds& sounds) {
-    static const struct {
-        const char* name;
-        const char* file;
-    } table[] = {
+std::vector<SoundFile> appSpecificSounds() {
+    return {
         {"click2", "sounds/click2.mp3"},
         {"snd_button", "sounds/snd_button.mp3"},
         {"snd_release", "sounds/snd_release.mp3"},
@@ -63,7 +58,6 @@ void makeAppSpecificSounds(Sounds& sounds) {
         {"scratch_meter_out", "sounds/clang.mp3"},
         {"wrong", "sounds/wrong.mp3"},
     };
-    for (const auto& entry : table) sounds.load(entry.name, entry.file);
 }
 
 std::vector<std::string> makeBgMusic() {

@@ -10,8 +10,6 @@
 
 namespace game {
 
-class Sounds;
-
 constexpr int APP_VERSION = 126;
 inline const std::string APP_NAME = "Glimmerlo";
 inline const std::string APP_ID = "vek";
@@ -28,8 +26,13 @@ constexpr bool DONT_LOGIN_TO_GPGS_ON_FIRST_RUN = false;
 // "1.26": the build name that analytics gets.
 std::string appBuildName();
 
-// Loads this game's sound effects into the sounds module (called while it loads).
-void makeAppSpecificSounds(Sounds& sounds);
+// A sound effect of this game: its name in the set and its file among the resources.
+struct SoundFile {
+    std::string name;
+    std::string file;
+};
+// This game's sound effects, which the sounds module loads as it starts.
+std::vector<SoundFile> appSpecificSounds();
 // The background tunes: none in this game.
 std::vector<std::string> makeBgMusic();
 // This game's own settings defaults, written over the generic ones of the settings table.

@@ -1,6 +1,5 @@
 #include "state/bsi.hpp"
 
-#include "app.hpp"
 #include "engine/json.hpp"
 #include "startup/globals.hpp"
 #include "state/saver.hpp"
@@ -24,11 +23,11 @@ void fillMissing(nlohmann::json& record, const char* key, int64_t value) {
 
 }  // namespace
 
-Bsi::Bsi(App& app) {
-    std::optional<nlohmann::json> loaded = app.saver->Load(kDocument);
+Bsi::Bsi(Saver& saver, const eng::Clock& clock) {
+    std::optional<nlohmann::json> loaded = saver.Load(kDocument);
     savedData_ = loaded && loaded->is_object() ? *loaded : nlohmann::json::object();
 
-    const int64_t now = app.engine().clock().wallSeconds();
+    const int64_t now = clock.wallSeconds();
     fillMissing(savedData_, "firstTimeUse", now);
     fillMissing(savedData_, "sessionNumber", 0);
     fillMissing(savedData_, "versionWhenInstalled", APP_VERSION);
@@ -40,7 +39,7 @@ Bsi::Bsi(App& app) {
     savedData_["sessionNumber"] = getSessionNumber() + 1;
     savedData_["timeOfLastUse"] = now;
     savedData_["versionLastRun"] = APP_VERSION;
-    app.saver->Save(savedData_, kDocument);
+    saver.Save(savedData_, kDocument);
 }
 
 int64_t Bsi::getVersionWhenInstalled() const {

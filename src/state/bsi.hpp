@@ -6,13 +6,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/clock.hpp"
+
 namespace game {
 
-class App;
+class Saver;
 
 class Bsi {
   public:
-    explicit Bsi(App& app);
+    Bsi(Saver& saver, const eng::Clock& clock);
 
     int64_t getVersionWhenInstalled() const;
     int64_t getFirstTimeUse() const;

@@ -1,6 +1,5 @@
 #include "state/language.hpp"
 
-#include "app.hpp"
 #include "engine/json.hpp"
 #include "state/saver.hpp"
 #include "state/smart_file_loader.hpp"
@@ -14,12 +13,13 @@ constexpr const char* kDocument = "language.txt";
 
 }  // namespace
 
-Language::Language(App& app) : app_(app) {
-    std::optional<nlohmann::json> loaded = app.saver->Load(kDocument);
+Language::Language(Saver& saver, SmartFileLoader& loader, Log& log, const Config& config)
+    : loader_(loader), log_(log), config_(config) {
+    std::optional<nlohmann::json> loaded = saver.Load(kDocument);
     savedData_ = loaded && loaded->is_object() ? *loaded : nlohmann::json::object();
     for (const char* field : {"languageWhenInstalled", "lastLanguage"})
-        if (!eng::getString(savedData_, field)) savedData_[field] = app.config.device.LANGUAGE;
-    app.saver->Save(savedData_, kDocument);
+        if (!eng::getString(savedData_, field)) savedData_[field] = config_.device.LANGUAGE;
+    saver.Save(savedData_, kDocument);
     init();
 }
 
@@ -32,7 +32,7 @@ std::string Language::getLastLanguage() const {
 }
 
 std::string Language::get(const std::string& text) const {
-    return get(text, app_.config.device.LANGUAGE);
+    return get(text, config_.device.LANGUAGE);
 }
 
 std::string Language::get(const std::string& text, const std::string& code) const {
@@ -52,7 +52,7 @@ bool Language::useTable(const std::optional<std::string>& text) {
 }
 
 void Language::init() {
-    SmartFileLoader& loader = *app_.smartFileLoader;
+    SmartFileLoader& loader = loader_;
     useTable(loader.loadFileLocal(kTableFile));
     useTable(loader.loadFileFromDiskOrLocal(kTableFile, false));
     loader.loadFromServer(kTableFile, kTableTtlSeconds, std::nullopt,
@@ -62,7 +62,7 @@ void Language::init() {
                               LogOptions options;
                               options.time = 20000;
                               options.fontSize = 11;
-                              app_.log->show("language.jsp from server is broken", options);
+                              log_.show("language.jsp from server is broken", options);
                           });
 }
 

@@ -6,9 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "startup/config.hpp"
+
 namespace game {
 
-class App;
+class Log;
+class Saver;
+class SmartFileLoader;
 
 class Language {
   public:
@@ -16,7 +20,7 @@ class Language {
     static constexpr int64_t kTableTtlSeconds = 7200;
 
     // Records the install language and starts init().
-    explicit Language(App& app);
+    Language(Saver& saver, SmartFileLoader& loader, Log& log, const Config& config);
 
     std::string getLanguageWhenInstalled() const;
     std::string getLastLanguage() const;
@@ -33,7 +37,9 @@ class Language {
     const std::optional<nlohmann::json>& table() const { return t_; }
 
   private:
-    App& app_;
+    SmartFileLoader& loader_;
+    Log& log_;
+    const Config& config_;
     nlohmann::json savedData_;
     std::optional<nlohmann::json> t_;
 

@@ -1,6 +1,5 @@
 #include "state/ltv.hpp"
 
-#include "app.hpp"
 #include "engine/console.hpp"
 #include "engine/json.hpp"
 #include "startup/globals.hpp"
@@ -19,8 +18,16 @@ const char* const kCounters[] = {"numSessions", "numAdsViewed", "numAdsClicked",
 
 }  // namespace
 
-Ltv::Ltv(App& app, LtvListeners listeners) : app_(app), listeners_(std::move(listeners)) {
-    std::optional<nlohmann::json> loaded = app.saver->Load(kDocument);
+Ltv::Ltv(Saver& saver, eng::Timers& timers, eng::Analytics& analytics, ServerRequests& server,
+         const Settings& settings, FacebookSession& facebook, LtvListeners listeners)
+    : saver_(saver),
+      timers_(timers),
+      analytics_(analytics),
+      server_(server),
+      settings_(settings),
+      facebook_(facebook),
+      listeners_(std::move(listeners)) {
+    std::optional<nlohmann::json> loaded = saver_.Load(kDocument);
     data_ = loaded && loaded->is_object() ? *loaded : nlohmann::json::object();
     for (const char* field : kCounters)
         if (!eng::getInt(data_, field, 0, kMaxWhole)) data_[field] = 0;
@@ -29,12 +36,12 @@ Ltv::Ltv(App& app, LtvListeners listeners) : app_(app), listeners_(std::move(lis
 
     add("numSessions", 1);
     save();
-    startupReport_ = app.engine().timers().performWithDelay(
-        kStartupReportDelayMs, [this](int) { uploadLastestDataToServer(); });
+    startupReport_ = timers_.performWithDelay(kStartupReportDelayMs,
+                                              [this](int) { uploadLastestDataToServer(); });
 }
 
 Ltv::~Ltv() {
-    app_.engine().timers().cancel(startupReport_);
+    timers_.cancel(startupReport_);
 }
 
 int64_t Ltv::counter(const char* field) const {
@@ -48,14 +55,14 @@ void Ltv::add(const char* field, int64_t n) {
 }
 
 void Ltv::save() {
-    app_.saver->Save(data_, kDocument);
+    saver_.Save(data_, kDocument);
 }
 
 void Ltv::recordAdView() {
     add("numAdsViewed", 1);
     save();
     uploadLastestDataToServer();
-    app_.engine().analytics().designEvent("AdView");
+    analytics_.designEvent("AdView");
     listeners_.adEvent("AdView", "");
 }
 
@@ -63,7 +70,7 @@ void Ltv::recordAdClick() {
     add("numAdsClicked", 1);
     save();
     uploadLastestDataToServer();
-    app_.engine().analytics().designEvent("AdClick");
+    analytics_.designEvent("AdClick");
     listeners_.adEvent("AdClick", "0.021");
 }
 
@@ -86,12 +93,11 @@ std::string Ltv::generateParamsString() const {
 }
 
 bool Ltv::uploadLastestDataToServer() {
-    if (!app_.settings || app_.settings->getInternetLatency() > kMaxLatencyForReportsMs)
-        return false;
+    if (settings_.getInternetLatency() > kMaxLatencyForReportsMs) return false;
     std::string body = "Command=Games_ReportLTV&game=" + APP_ID + generateParamsString();
-    body += app_.facebookSession().generateFbParams();
-    body += "&" + getParametersForServer(app_);
-    postCommand(app_, body, [](const eng::HttpResponse& response) {
+    body += facebook_.generateFbParams();
+    body += "&" + server_.getParametersForServer();
+    server_.postCommand(body, [](const eng::HttpResponse& response) {
         if (response.isError) eng::consoleLine("ltv: report failed: " + response.error);
     });
     listeners_.reported();

@@ -8,11 +8,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/analytics.hpp"
 #include "engine/timer.hpp"
 
 namespace game {
 
-class App;
+class FacebookSession;
+class Saver;
+class ServerRequests;
+class Settings;
 
 // The services above value tracking that hear of it, handed over by the App: attribution gets the
 // advert events, push the player's tags after every report.
@@ -27,7 +31,8 @@ class Ltv {
     static constexpr double kMaxLatencyForReportsMs = 10000;
 
     // Counts this launch and schedules the start-up report.
-    Ltv(App& app, LtvListeners listeners);
+    Ltv(Saver& saver, eng::Timers& timers, eng::Analytics& analytics, ServerRequests& server,
+        const Settings& settings, FacebookSession& facebook, LtvListeners listeners);
     ~Ltv();
 
     void recordAdView();
@@ -45,7 +50,12 @@ class Ltv {
     int64_t counter(const char* field) const;
 
   private:
-    App& app_;
+    Saver& saver_;
+    eng::Timers& timers_;
+    eng::Analytics& analytics_;
+    ServerRequests& server_;
+    const Settings& settings_;
+    FacebookSession& facebook_;
     LtvListeners listeners_;
     nlohmann::json data_;
     eng::TimerHandle startupReport_;

@@ -4,26 +4,16 @@
 #include <cmath>
 #include <iterator>
 #include <set>
-#include <sstream>
 #include <utility>
 
-#include "app.hpp"
 #include "content/gamedata.hpp"
 #include "content/level.hpp"
 #include "content/thing.hpp"
 #include "engine/console.hpp"
-#include "engine/display.hpp"
-#include "engine/http.hpp"
 #include "state/ltv.hpp"
 #include "state/saver.hpp"
-#include "state/server_requests.hpp"
-#include "state/settings.hpp"
-#include "toolkit/colors.hpp"
-#include "toolkit/popups.hpp"
-#include "toolkit/string_extensions.hpp"
-#include "toolkit/toast.hpp"
-#include "toolkit/utils.hpp"
-#include "toolkit/utils_random.hpp"
+#include "toolkit/random_source.hpp"
+#include "toolkit/state_report.hpp"
 
 namespace game {
 
@@ -71,7 +61,7 @@ eng::Json roundedNumber(double value, int steps) {
 
 // A mark of an earlier save is updated in one pass over its fields when it has exactly these
 // four, in the object's (alphabetical) order; anything else is built afresh.
-void setSplotch(eng::Json& mark, const eng::DisplayObject& s) {
+void setSplotch(eng::Json& mark, const SavedSplotch& s) {
     static const std::string kFields[] = {"alpha", "rotation", "x", "y"};
     eng::Json values[] = {roundedNumber(s.alpha, 100), roundedNumber(s.rotation, 1),
                           roundedNumber(s.x, 10), roundedNumber(s.y, 10)};
@@ -125,14 +115,24 @@ std::optional<std::vector<SavedTile>> parseTiles(const eng::Json* list) {
 
 }  // namespace
 
-Progress::Progress(App& app) : facebookIdentity([] { return FacebookIdentity{}; }), app_(app) {
+Progress::Progress(Saver& saver, const eng::Clock& clock, Gamedata& gamedata, Ltv& ltv,
+                   ScoreReport& scoreReport, RandomSource& random, StateReport& report,
+                   CoinNotices notices)
+    : facebookIdentity([] { return FacebookIdentity{}; }),
+      saver_(saver),
+      clock_(clock),
+      gamedata_(gamedata),
+      ltv_(ltv),
+      scoreReport_(scoreReport),
+      random_(random),
+      notices_(std::move(notices)) {
     loadScores();
     loadQuestionsInPlay();
-    app_.addStateProvider([this](eng::Json& state) { state["coins"] = getCoins(); });
+    report.add([this](eng::Json& state) { state["coins"] = getCoins(); });
 }
 
 void Progress::loadScores() {
-    auto loaded = app_.saver->Load(kScoresFile);
+    auto loaded = saver_.Load(kScoresFile);
     if (!loaded || !loaded->is_object()) {
         scoresSavedData = newScores();
         saveScores();
@@ -158,7 +158,7 @@ void Progress::loadScores() {
 }
 
 void Progress::loadQuestionsInPlay() {
-    auto loaded = app_.saver->Load(kQuestionsFile);
+    auto loaded = saver_.Load(kQuestionsFile);
     if (loaded && loaded->is_object()) {
         questionsInPlaySavedData = std::move(*loaded);
         return;
@@ -168,11 +168,11 @@ void Progress::loadQuestionsInPlay() {
 }
 
 void Progress::saveScores() {
-    app_.saver->Save(scoresSavedData, kScoresFile);
+    saver_.Save(scoresSavedData, kScoresFile);
 }
 
 void Progress::saveQuestionsInPlay() {
-    app_.saver->Save(questionsInPlaySavedData, kQuestionsFile);
+    saver_.Save(questionsInPlaySavedData, kQuestionsFile);
 }
 
 // Coins.
@@ -194,10 +194,7 @@ bool Progress::spendCoins(int64_t cost) {
 
 bool Progress::roomFor(int64_t amount) const {
     if (amount <= kCoinLimit - getCoins()) return true;
-    ToastOptions style;
-    style.textColor = colors::red;
-    style.time = 2000;
-    app_.toast->show("Coin limit reached", style);
+    notices_.limitReached();
     return false;
 }
 
@@ -207,15 +204,12 @@ bool Progress::pay(int64_t coins, bool showToast, const std::function<void(eng::
     scoresSavedData[kCoins] = getCoins() + coins;
     saveScores();
     if (showToast) showCoinsReceived(coins);
-    app_.ltv->addToCustom(coins);
+    ltv_.addToCustom(coins);
     return true;
 }
 
 void Progress::showCoinsReceived(int64_t amount) {
-    ToastOptions style;
-    style.textColor = colors::green;
-    style.time = 3000;
-    app_.toast->show("You received " + std::to_string(amount) + " coins", style);
+    notices_.received(amount);
 }
 
 bool Progress::creditCoins(int64_t amount, bool showToast) {
@@ -255,12 +249,12 @@ bool Progress::claimOneTimeReward(OneTimeReward reward, int64_t coins, bool show
 
 int64_t Progress::secondsUntilNextDailyCoins() const {
     int64_t last = eng::getInt(scoresSavedData, kTimeDaily, 0, INT64_MAX).value_or(0);
-    return kDailyGiftSeconds - (app_.engine().clock().wallSeconds() - last);
+    return kDailyGiftSeconds - (clock_.wallSeconds() - last);
 }
 
 bool Progress::claimDailyGift(int64_t coins) {
     if (secondsUntilNextDailyCoins() > 0) return false;
-    const int64_t now = app_.engine().clock().wallSeconds();
+    const int64_t now = clock_.wallSeconds();
     return pay(coins, true, [now](eng::Json& scores) { scores[kTimeDaily] = now; });
 }
 
@@ -312,11 +306,11 @@ void Progress::populateLevelScoreVariables(Level& pack) {
 }
 
 void Progress::populateAllLevelScoreVariables() {
-    for (const auto& pack : app_.GAMEDATA->levels) populateLevelScoreVariables(*pack);
+    for (const auto& pack : gamedata_.levels) populateLevelScoreVariables(*pack);
 }
 
 bool Progress::hasMadeNoProgressInGame() const {
-    for (const auto& pack : app_.GAMEDATA->levels) {
+    for (const auto& pack : gamedata_.levels) {
         if (pack->numCompleted > 0) return false;
     }
     return true;
@@ -331,8 +325,7 @@ std::shared_ptr<Thing> Progress::chooseNextThing(Level& pack) {
     int easiestLeft = 5;
     for (const auto& thing : unfinished) easiestLeft = std::min(easiestLeft, thing->difficulty);
     for (;;) {
-        const auto& pick =
-            unfinished[size_t(app_.utils_random->random(int64_t(unfinished.size())) - 1)];
+        const auto& pick = unfinished[size_t(random_.uniform(int64_t(unfinished.size())) - 1)];
         bool refused = false;
         if (pack.index == 1) {
             for (const EasyStart& rule : kEasyStart) {
@@ -354,67 +347,8 @@ Progress::Solve Progress::recordSolve(Level& pack, const Thing& thing, double pe
     scoresSavedData[kCoins] = getCoins() + coins;
     saveScores();
     populateLevelScoreVariables(pack);
-    app_.ltv->setNumGamesPlayed(int64_t(pack.index - 1) * kPuzzlesPerEarlierPack +
-                                pack.numCompleted);
-    return {true, reportScore(thing, coins)};
-}
-
-std::shared_ptr<Popup> Progress::reportScore(const Thing& thing, int coins) {
-    FacebookIdentity who = facebookIdentity();
-    if (!who.loggedIn || coins < app_.settings->getInt("min_coins_for_open_graph", 1))
-        return nullptr;
-    if (!app_.settings->getBool("askBeforeOpenGraph", false)) {
-        sendScoreReport(thing, coins, who);
-        return nullptr;
-    }
-    std::string name = thing.name, image = thing.image;
-    return app_.popups->showModalText(
-        nullptr, "Awesome!|Post to Facebook that you solved correctly!", 220, 150, 200, nullptr,
-        false,
-        [this, name, image, coins, who] {
-            Thing reported;
-            reported.name = name;
-            reported.image = image;
-            sendScoreReport(reported, coins, who);
-        },
-        "Yes");
-}
-
-void Progress::sendScoreReport(const Thing& thing, int coins, const FacebookIdentity& who) {
-    std::string body = "Command=Games_ReportScore&" + getParametersForServer(app_) +
-                       "&faid=" + who.appId + "&fid=" + who.userId +
-                       "&name=" + strings::urlEncode(thing.name).value_or("") +
-                       "&image=" + strings::urlEncode(thing.image).value_or("") +
-                       "&coins=" + std::to_string(coins);
-    bool toastAbout = app_.settings->getBool("toastAboutOpenGraph", false);
-    if (toastAbout) {
-        ToastOptions style;
-        style.textColor = colors::yellow;
-        style.time = 1500;
-        app_.toast->show("Posting story to Facebook...", style);
-    }
-    postCommand(app_, body, [this, toastAbout](const eng::HttpResponse& answer) {
-        if (toastAbout && !answer.isError) showReportAnswer(answer.body);
-    });
-}
-
-void Progress::showReportAnswer(const std::string& body) {
-    auto answer = eng::parseJson(body);
-    if (body.empty() || !answer) return;
-    auto status = eng::getDouble(*answer, "status", -1e15, 1e15);
-    if (!status) return;
-    ToastOptions style;
-    if (*status == 0) {
-        style.textColor = colors::green;
-        style.time = 1500;
-        app_.toast->show("Story posted to Facebook", style);
-        return;
-    }
-    style.textColor = colors::red;
-    style.time = 2000;
-    std::ostringstream text;
-    text << "Post failed with " << *status;
-    app_.toast->show(text.str(), style);
+    ltv_.setNumGamesPlayed(int64_t(pack.index - 1) * kPuzzlesPerEarlierPack + pack.numCompleted);
+    return {true, scoreReport_.report(thing, coins, facebookIdentity())};
 }
 
 // The unfinished puzzle of a pack.
@@ -457,7 +391,7 @@ std::optional<QuestionInPlay> Progress::getQuestionInPlay(const Level& pack) con
 
 void Progress::saveQuestionInPlay(const Level& pack, const Thing& thing,
                                   const std::vector<SavedTile>& tiles,
-                                  const eng::DisplayObject* cover,
+                                  const std::vector<SavedSplotch>& splotches,
                                   const std::string& currentUserAnswer, bool userUsedRemoveHint,
                                   int numTotalSplotchesIncludingLayers, int numScratchLayers) {
     eng::Json tileList = eng::Json::array();
@@ -474,9 +408,8 @@ void Progress::saveQuestionInPlay(const Level& pack, const Thing& thing,
     if (const eng::Json* last = eng::getField(record, "splotches"); last && last->is_array())
         marks = std::move(record["splotches"]);
     auto& markList = marks.get_ref<eng::Json::array_t&>();
-    const auto* group = dynamic_cast<const eng::Group*>(cover);
-    markList.resize(group ? group->children().size() : 0);
-    for (size_t i = 0; i < markList.size(); ++i) setSplotch(markList[i], *group->children()[i]);
+    markList.resize(splotches.size());
+    for (size_t i = 0; i < markList.size(); ++i) setSplotch(markList[i], splotches[i]);
     record = {{"thingName", thing.name},
               {"currentUserAnswer", currentUserAnswer},
               {"userUsedRemoveHint", userUsedRemoveHint},

@@ -12,16 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/clock.hpp"
 #include "engine/json.hpp"
-
-namespace eng {
-class DisplayObject;
-}
+#include "state/score_report.hpp"
 
 namespace game {
 
-class App;
+class Ltv;
 class Popup;
+class RandomSource;
+class Saver;
+class StateReport;
+struct Gamedata;
 struct Level;
 struct Thing;
 
@@ -51,15 +53,15 @@ struct QuestionInPlay {
     std::vector<SavedSplotch> splotches;
 };
 
-// Who the player is on Facebook, as far as the score report needs it.
-struct FacebookIdentity {
-    bool loggedIn = false;
-    std::string appId;
-    std::string userId;
-};
-
 // The rewards paid once ever, each remembered by a flag in scores.txt.
 enum class OneTimeReward { FbLike, FbLogin, GiveAway, Rating };
+
+// How the player hears of coins: a credit refused at the limit, and coins received. The App shows
+// them as toasts.
+struct CoinNotices {
+    std::function<void()> limitReached;
+    std::function<void(int64_t coins)> received;
+};
 
 class Progress {
   public:
@@ -69,7 +71,9 @@ class Progress {
     static constexpr int64_t kCoinLimit = 9999999;
 
     // Reads both documents; a missing or untrusted one starts afresh and is saved at once.
-    explicit Progress(App& app);
+    Progress(Saver& saver, const eng::Clock& clock, Gamedata& gamedata, Ltv& ltv,
+             ScoreReport& scoreReport, RandomSource& random, StateReport& report,
+             CoinNotices notices);
 
     // The documents as they are in memory.
     eng::Json scoresSavedData;
@@ -121,17 +125,22 @@ class Progress {
 
     // The unfinished puzzle of a pack.
     std::optional<QuestionInPlay> getQuestionInPlay(const Level& pack) const;
-    // The tiles and cover marks are read from the display objects: a tile's index, letter, state
-    // and whereUsed come from the tile list, each cover mark's x, y, rotation and alpha from the
-    // cover group's children (none without a cover).
+    // The cover marks in the cover's order (none without a cover).
     void saveQuestionInPlay(const Level& pack, const Thing& thing,
-                            const std::vector<SavedTile>& tiles, const eng::DisplayObject* cover,
+                            const std::vector<SavedTile>& tiles,
+                            const std::vector<SavedSplotch>& splotches,
                             const std::string& currentUserAnswer, bool userUsedRemoveHint,
                             int numTotalSplotchesIncludingLayers, int numScratchLayers);
     void clearQuestionInPlay(const Level& pack);
 
   private:
-    App& app_;
+    Saver& saver_;
+    const eng::Clock& clock_;
+    Gamedata& gamedata_;
+    Ltv& ltv_;
+    ScoreReport& scoreReport_;
+    RandomSource& random_;
+    CoinNotices notices_;
 
     // Whether the balance has room for the amount; when not, the player is told.
     bool roomFor(int64_t amount) const;
@@ -142,9 +151,6 @@ class Progress {
     void saveQuestionsInPlay();
     void loadScores();
     void loadQuestionsInPlay();
-    std::shared_ptr<Popup> reportScore(const Thing& thing, int coins);
-    void sendScoreReport(const Thing& thing, int coins, const FacebookIdentity& who);
-    void showReportAnswer(const std::string& body);
 };
 
 }  // namespace game

@@ -36,6 +36,7 @@
 
 #include "engine/json.hpp"
 #include "engine/storage.hpp"
+#include "toolkit/documents.hpp"
 
 namespace game {
 
@@ -52,7 +53,7 @@ struct LoadResult {
     std::optional<eng::Json> record;
 };
 
-class Saver {
+class Saver : public Documents {
   public:
     using Log = std::function<void(const std::string&)>;
     static constexpr int kReadAttempts = 3;
@@ -74,6 +75,12 @@ class Saver {
     // Load, and what it found.
     LoadResult LoadChecked(const std::string& name, bool skipDigest = false,
                            eng::Area area = eng::Area::Documents);
+
+    // The toolkit's view: Load and Save of a document with its digest.
+    std::optional<eng::Json> loadDocument(const std::string& name) override { return Load(name); }
+    void saveDocument(const eng::Json& record, const std::string& name) override {
+        Save(record, name);
+    }
 
     // Told the name of each document that cannot be read.
     void setOnUnreadable(std::function<void(const std::string&)> fn) {

@@ -1,10 +1,7 @@
 #include "state/server_requests.hpp"
 
-#include "app.hpp"
-#include "startup/config.hpp"
 #include "startup/globals.hpp"
 #include "state/bsi.hpp"
-#include "state/settings.hpp"
 #include "toolkit/log.hpp"
 #include "toolkit/string_extensions.hpp"
 
@@ -55,23 +52,35 @@ std::string hostOfAddress(const std::string& address) {
     return host;
 }
 
-std::string getURL(App& app, const std::string& method) {
+ServerRequests::ServerRequests(eng::Http& http, const ServerHosts& hosts, const Config& config,
+                               const Bsi& bsi, Log& log,
+                               const std::optional<AdvertisingId>& advertisingId,
+                               std::function<SettingsFacts()> settingsFacts)
+    : http_(http),
+      hosts_(hosts),
+      config_(config),
+      bsi_(bsi),
+      log_(log),
+      advertisingId_(advertisingId),
+      settingsFacts_(std::move(settingsFacts)) {}
+
+std::string ServerRequests::getURL(const std::string& method) const {
     std::string base =
-        (app.settings && app.settings->getBool("useSSL", false) ? "https://" : "http://") +
-        app.hosts.gameServer + "/es/s/";
+        (settingsFacts_().useSsl ? "https://" : "http://") + hosts_.gameServer + "/es/s/";
     if (method == "GET") return base + "Ctrl";
     if (method == "POST") return base + "CP";
-    app.log->show("ERROR in call to getURL()!");
+    log_.show("ERROR in call to getURL()!");
     return base;
 }
 
-std::string siteURL(const App& app, const std::string& path) {
-    return "http://" + app.hosts.site + "/" + path;
+std::string ServerRequests::siteURL(const std::string& path) const {
+    return "http://" + hosts_.site + "/" + path;
 }
 
-std::string getParametersForServer(const App& app) {
-    const Platform& platform = app.config.platform;
-    const DeviceGlobals& device = app.config.device;
+std::string ServerRequests::getParametersForServer() const {
+    const Platform& platform = config_.platform;
+    const DeviceGlobals& device = config_.device;
+    const SettingsFacts settings = settingsFacts_();
     ParameterText p;
     p.add("av", APP_VERSION);
     p.addEncoded("platform", platform.name);
@@ -79,24 +88,20 @@ std::string getParametersForServer(const App& app) {
     p.addEncoded("platformVersion", platform.version);
     p.addEncoded("ctry", device.COUNTRY);
     p.addEncoded("lang", device.LANGUAGE);
-    if (app.bsi) {
-        p.add("ftu", app.bsi->getFirstTimeUse());
-        p.add("avwi", app.bsi->getVersionWhenInstalled());
-        p.add("tslu", app.bsi->getTimeSinceLastUse());
-    }
-    if (app.settings) {
-        p.add("nsc", app.settings->numServerCalls());
-        p.add("ltsd", app.settings->lastTimeShowedDialog());
-        p.add("nds", app.settings->noDialogStreak());
-    }
+    p.add("ftu", bsi_.getFirstTimeUse());
+    p.add("avwi", bsi_.getVersionWhenInstalled());
+    p.add("tslu", bsi_.getTimeSinceLastUse());
+    p.add("nsc", settings.numServerCalls);
+    p.add("ltsd", settings.lastTimeShowedDialog);
+    p.add("nds", settings.noDialogStreak);
     p.add("kindle", word(device.KINDLE));
     p.add("nook", word(device.NOOK));
     p.addEncoded("ifa", device.IFA);
     p.add("ifate", device.IFATE);
     p.addEncoded("ifv", device.IFV);
-    if (const std::optional<AdvertisingId>& ad = app.advertisingId) {
-        p.addEncoded("Ad_Id", ad->id);
-        p.addEncoded("Ad_Tracking_Enabled", word(ad->trackingEnabled));
+    if (advertisingId_) {
+        p.addEncoded("Ad_Id", advertisingId_->id);
+        p.addEncoded("Ad_Tracking_Enabled", word(advertisingId_->trackingEnabled));
     }
     p.add("fps", FPS);
     p.addEncoded("did", device.UUID);
@@ -105,15 +110,15 @@ std::string getParametersForServer(const App& app) {
     return p.text();
 }
 
-void postCommand(App& app, const std::string& body,
-                 std::function<void(const eng::HttpResponse&)> onAnswer) {
+void ServerRequests::postCommand(const std::string& body,
+                                 std::function<void(const eng::HttpResponse&)> onAnswer) {
     eng::HttpRequest request;
     request.method = "POST";
-    request.url = getURL(app, "POST");
+    request.url = getURL("POST");
     request.headers = {{"Accept-Language", "en-US"},
                        {"Content-Type", "application/x-www-form-urlencoded"}};
     request.body = body;
-    app.engine().http().request(request, std::move(onAnswer));
+    http_.request(request, std::move(onAnswer));
 }
 
 }  // namespace game

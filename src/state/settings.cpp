@@ -6,11 +6,12 @@
 #include <tuple>
 #include <utility>
 
-#include "app.hpp"
+#include "engine/alert.hpp"
+#include "engine/analytics.hpp"
 #include "engine/console.hpp"
+#include "engine/engine.hpp"
 #include "engine/json.hpp"
 #include "startup/globals.hpp"
-#include "state/ltv.hpp"
 #include "state/saver.hpp"
 #include "state/server_requests.hpp"
 #include "toolkit/log.hpp"
@@ -111,9 +112,21 @@ nlohmann::json Settings::builtInDefaults() {
     return t;
 }
 
-Settings::Settings(App& app, std::function<void()> startServices)
-    : t(builtInDefaults()), app_(app), startServices_(std::move(startServices)), defaults_(t) {
-    std::optional<nlohmann::json> loaded = app.saver->Load(kDocument);
+Settings::Settings(eng::Engine& engine, eng::Alert& alert, Saver& saver, Toast& toast, Log& log,
+                   ServerRequests& server, const Config& config,
+                   std::function<std::string()> lifetimeParams, std::function<void()> startServices)
+    : t(builtInDefaults()),
+      engine_(engine),
+      alert_(alert),
+      saver_(saver),
+      toast_(toast),
+      log_(log),
+      server_(server),
+      config_(config),
+      lifetimeParams_(std::move(lifetimeParams)),
+      startServices_(std::move(startServices)),
+      defaults_(t) {
+    std::optional<nlohmann::json> loaded = saver_.Load(kDocument);
     savedData = loaded && loaded->is_object() ? *loaded : nlohmann::json::object();
     for (const char* field : kCounters)
         if (!eng::getInt(savedData, field, 0, kMaxWhole)) savedData[field] = 0;
@@ -123,21 +136,19 @@ Settings::Settings(App& app, std::function<void()> startServices)
     for (auto it = saved.begin(); it != saved.end();)
         it = acceptable(it.key(), it.value()) ? std::next(it) : saved.erase(it);
 
-    appDefaultsTimer_ =
-        app.engine().timers().performWithDelay(1, [this](int) { applyAppDefaults(); });
+    appDefaultsTimer_ = engine_.timers().performWithDelay(1, [this](int) { applyAppDefaults(); });
 }
 
 Settings::~Settings() {
-    eng::Engine& engine = app_.engine();
     for (eng::TimerHandle timer : {appDefaultsTimer_, timeoutTimer_, gameAnalyticsTimer_})
-        engine.timers().cancel(timer);
-    engine.http().cancel(request_);
+        engine_.timers().cancel(timer);
+    engine_.http().cancel(request_);
 }
 
 void Settings::applyAppDefaults() {
     if (appDefaultsApplied_) return;
     appDefaultsApplied_ = true;
-    app_.engine().timers().cancel(appDefaultsTimer_);
+    engine_.timers().cancel(appDefaultsTimer_);
     addAppSpecificSettings(defaults_);
     addAppSpecificSettings(t);
     overrideDefaultsWithSaved();
@@ -227,30 +238,33 @@ int64_t Settings::noDialogStreak() const {
     return eng::getInt(savedData, "noDialogStreak", 0, kMaxWhole).value_or(0);
 }
 
+SettingsFacts Settings::facts() const {
+    return {getBool("useSSL", false), numServerCalls(), lastTimeShowedDialog(), noDialogStreak()};
+}
+
 void Settings::incrementCounter(const char* field) {
     int64_t value = eng::getInt(savedData, field, 0, kMaxWhole).value_or(0);
     savedData[field] = value < kMaxWhole ? value + 1 : value;
 }
 
 void Settings::callServer(std::function<void()> done, CallServerOptions options) {
-    app_.toast->show(options.initMsg, options.style);
-    startMs_ = app_.engine().clock().nowMs();
+    toast_.show(options.initMsg, options.style);
+    startMs_ = engine_.clock().nowMs();
     incrementCounter("numServerCalls");
     done_ = std::move(done);
 
-    std::string url = getURL(app_, "GET") + "?Command=Games_GetSettings2&game=" + APP_ID + "&" +
-                      getParametersForServer(app_);
-    if (app_.ltv) url += app_.ltv->generateParamsString();
+    std::string url = server_.getURL("GET") + "?Command=Games_GetSettings2&game=" + APP_ID + "&" +
+                      server_.getParametersForServer() + lifetimeParams_();
     eng::HttpRequest request;
     request.url = url;
     request.headers = {{"Accept-Language", "en-US"}};
-    request_ = app_.engine().http().request(request, [this](const eng::HttpResponse& response) {
+    request_ = engine_.http().request(request, [this](const eng::HttpResponse& response) {
         if (response.isError)
             reportDoneAndSave(std::nullopt, nullptr);
         else
             onAnswer(response.status, response.body);
     });
-    timeoutTimer_ = app_.engine().timers().performWithDelay(
+    timeoutTimer_ = engine_.timers().performWithDelay(
         kTimeoutMs, [this](int) { reportDoneAndSave(std::nullopt, nullptr); });
 }
 
@@ -262,7 +276,7 @@ void Settings::onAnswer(int status, const std::string& body) {
     if (isRecord) {
         overrideSavedWithServerValues(*answer);
         incrementCounter("numServerResponses");
-        savedData["lastTimeOfGoodResponse"] = app_.engine().clock().wallSeconds();
+        savedData["lastTimeOfGoodResponse"] = engine_.clock().wallSeconds();
     }
     reportDoneAndSave(status, isRecord ? &*answer : nullptr);
 }
@@ -278,24 +292,24 @@ void Settings::overrideSavedWithServerValues(const nlohmann::json& answer) {
 }
 
 void Settings::reportDoneAndSave(std::optional<int> status, const nlohmann::json* answer) {
-    app_.engine().timers().cancel(timeoutTimer_);
+    engine_.timers().cancel(timeoutTimer_);
     if (succeeded_) {
-        app_.log->show(status ? "_settings: got multiple server responses"
-                              : "_settings: got timeout after success");
+        log_.show(status ? "_settings: got multiple server responses"
+                         : "_settings: got timeout after success");
         return;
     }
     // Only the waiting toast is ours to hide; a late answer must not hide a toast of the title.
-    if (done_) app_.toast->hide();
+    if (done_) toast_.hide();
     if (status) {
         succeeded_ = true;
-        latencyMs_ = app_.engine().clock().nowMs() - startMs_;
+        latencyMs_ = engine_.clock().nowMs() - startMs_;
         startAnalytics();
         const bool dialogShown = showDialogIfAny(answer);
         if (dialogShown)
-            savedData["lastTimeShowedDialog"] = app_.engine().clock().wallSeconds();
+            savedData["lastTimeShowedDialog"] = engine_.clock().wallSeconds();
         else
             incrementCounter("noDialogStreak");
-        app_.saver->Save(savedData, kDocument);
+        saver_.Save(savedData, kDocument);
         if (adverts_) {
             adverts_->initAdProviders();
             if (!dialogShown) adverts_->possiblyShowStartupAd();
@@ -311,14 +325,14 @@ void Settings::reportDoneAndSave(std::optional<int> status, const nlohmann::json
 }
 
 void Settings::startAnalytics() {
-    const Platform& platform = app_.config.platform;
-    const DeviceGlobals& device = app_.config.device;
+    const Platform& platform = config_.platform;
+    const DeviceGlobals& device = config_.device;
     std::string key;
     if (platform.android) key = getString("flurry_key_android");
     if (platform.ios) key = getString("flurry_key_ios");
     if (device.KINDLE) key = getString("flurry_key_kindle");
     if (device.NOOK) key = getString("flurry_key_nook");
-    eng::Analytics& analytics = app_.engine().analytics();
+    eng::Analytics& analytics = engine_.analytics();
     if (!key.empty()) {
         analytics.start(key);
         analytics.logEvent("Startup");
@@ -328,10 +342,9 @@ void Settings::startAnalytics() {
     if (gameKey.empty()) return;
     analytics.configureGameAnalytics(eng::GameAnalyticsOptions{});
     const std::string secretKey = getString("gameanalytics_secretkey");
-    gameAnalyticsTimer_ =
-        app_.engine().timers().performWithDelay(1, [this, gameKey, secretKey](int) {
-            app_.engine().analytics().startGameAnalytics(gameKey, secretKey, appBuildName());
-        });
+    gameAnalyticsTimer_ = engine_.timers().performWithDelay(1, [this, gameKey, secretKey](int) {
+        engine_.analytics().startGameAnalytics(gameKey, secretKey, appBuildName());
+    });
 }
 
 // The server may ask for a message with two buttons, each opening a page in the browser.
@@ -344,26 +357,26 @@ bool Settings::showDialogIfAny(const nlohmann::json* answer) {
     };
     std::optional<std::string> urls[2] = {eng::getString(*answer, "positiveURL"),
                                           eng::getString(*answer, "negativeURL")};
-    app_.alert().show(text("title", ""), text("description", ""),
-                      {text("positiveButton", "OK"), text("negativeButton", "Cancel")},
-                      [this, urls](int button) {
-                          if (button < 1 || button > 2) return;
-                          const std::optional<std::string>& url = urls[button - 1];
-                          if (url && isWebAddress(*url)) app_.engine().services().openURL(*url);
-                      });
+    alert_.show(text("title", ""), text("description", ""),
+                {text("positiveButton", "OK"), text("negativeButton", "Cancel")},
+                [this, urls](int button) {
+                    if (button < 1 || button > 2) return;
+                    const std::optional<std::string>& url = urls[button - 1];
+                    if (url && isWebAddress(*url)) engine_.services().openURL(*url);
+                });
     return true;
 }
 
 void Settings::sendAppTrailersNotice() {
-    const bool android = app_.config.platform.android;
-    std::string url = "http://" + app_.hosts.appTrailers + "/" +
+    const bool android = config_.platform.android;
+    std::string url = "http://" + server_.hosts().appTrailers + "/" +
                       (android ? "redeem_android.php?uuid=" : "redeem.php?mac_addr=") +
-                      app_.config.device.UUID + "&appid=" + getString("appTrailersAppId") +
+                      config_.device.UUID + "&appid=" + getString("appTrailersAppId") +
                       "&ssk=" + getString("appTrailersSSK");
     eng::HttpRequest request;
     request.url = url;
     request.headers = {{"Accept-Language", "en-US"}};
-    app_.engine().http().request(request, [](const eng::HttpResponse&) {});
+    engine_.http().request(request, [](const eng::HttpResponse&) {});
 }
 
 }  // namespace game

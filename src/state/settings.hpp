@@ -13,12 +13,20 @@
 
 #include "engine/http.hpp"
 #include "engine/timer.hpp"
+#include "startup/config.hpp"
 #include "state/adverts.hpp"
+#include "state/server_requests.hpp"
 #include "toolkit/toast.hpp"
+
+namespace eng {
+class Alert;
+class Engine;
+}  // namespace eng
 
 namespace game {
 
-class App;
+class Log;
+class Saver;
 
 // Options of callServer: the text of the waiting toast, and the toast's style.
 struct CallServerOptions {
@@ -31,8 +39,13 @@ class Settings {
     static constexpr double kTimeoutMs = 3500;
     static constexpr double kNoLatency = 9999999;
 
-    // startServices: the reward and attribution services' start, after a successful call.
-    Settings(App& app, std::function<void()> startServices);
+    // The engine for its timers, the network, the clock, analytics and the phone services.
+    // lifetimeParams gives the lifetime-value fields the settings request carries (that module
+    // reads the settings' latency, so it comes after them). startServices: the reward and
+    // attribution services' start, after a successful call.
+    Settings(eng::Engine& engine, eng::Alert& alert, Saver& saver, Toast& toast, Log& log,
+             ServerRequests& server, const Config& config,
+             std::function<std::string()> lifetimeParams, std::function<void()> startServices);
     // Cancels what it still waits for.
     ~Settings();
 
@@ -68,12 +81,21 @@ class Settings {
     int64_t numServerCalls() const;
     int64_t lastTimeShowedDialog() const;
     int64_t noDialogStreak() const;
+    // What every request to the game server reads of the settings.
+    SettingsFacts facts() const;
 
     // The generic defaults, before the game's own are added.
     static nlohmann::json builtInDefaults();
 
   private:
-    App& app_;
+    eng::Engine& engine_;
+    eng::Alert& alert_;
+    Saver& saver_;
+    Toast& toast_;
+    Log& log_;
+    ServerRequests& server_;
+    const Config& config_;
+    std::function<std::string()> lifetimeParams_;
     Adverts* adverts_ = nullptr;
     std::function<void()> startServices_;
     // The table's defaults as they stand: the built-in ones, then the game's own.

@@ -1,6 +1,6 @@
 #include "state/smart_file_loader.hpp"
 
-#include "app.hpp"
+#include "engine/engine.hpp"
 #include "engine/storage.hpp"
 #include "startup/globals.hpp"
 #include "state/server_requests.hpp"
@@ -9,20 +9,21 @@
 
 namespace game {
 
-SmartFileLoader::SmartFileLoader(App& app) : app_(app) {}
+SmartFileLoader::SmartFileLoader(eng::Engine& engine, Toast& toast, const ServerRequests& server)
+    : engine_(engine), toast_(toast), server_(server) {}
 
 SmartFileLoader::~SmartFileLoader() {
-    for (auto& [name, record] : records_) app_.engine().timers().cancel(record.timeLimit);
-    for (eng::HttpId id : downloads_) app_.engine().http().cancel(id);
+    for (auto& [name, record] : records_) engine_.timers().cancel(record.timeLimit);
+    for (eng::HttpId id : downloads_) engine_.http().cancel(id);
 }
 
 std::optional<std::string> SmartFileLoader::loadFileLocal(const std::string& name) const {
-    return app_.engine().storage().read(eng::Area::Resources, name);
+    return engine_.storage().read(eng::Area::Resources, name);
 }
 
 std::optional<std::string> SmartFileLoader::loadFileFromDiskOrLocal(
     const std::string& name, bool fallBackToResources) const {
-    std::optional<std::string> content = app_.engine().storage().read(eng::Area::Documents, name);
+    std::optional<std::string> content = engine_.storage().read(eng::Area::Documents, name);
     if (!content && fallBackToResources) return loadFileLocal(name);
     return content;
 }
@@ -41,12 +42,12 @@ void SmartFileLoader::loadFromServer(const std::string& name, int64_t ttlSeconds
         ToastOptions style;
         style.textColor = colors::red;
         style.time = 1000;
-        app_.toast->show("ERROR: " + name + " loading already in progress.", style);
+        toast_.show("ERROR: " + name + " loading already in progress.", style);
         if (callBackFn) callBackFn(std::nullopt, SOURCE_NONE);
         return;
     }
     record.callBackFn = std::move(callBackFn);
-    const int64_t now = app_.engine().clock().wallSeconds();
+    const int64_t now = engine_.clock().wallSeconds();
     if (record.lastSuccessfulNetworkLoad && now - *record.lastSuccessfulNetworkLoad < record.ttl) {
         answer(record, loadFileFromDiskOrLocal(name, false), SOURCE_LOCAL_OR_DISK);
         return;
@@ -59,20 +60,20 @@ void SmartFileLoader::loadFromServer(const std::string& name, int64_t ttlSeconds
     record.networkResponded = false;
     record.timedOut = false;
     record.loadInProgress = true;
-    record.timeLimit = app_.engine().timers().performWithDelay(
-        kTimeLimitMs, [this, name](int) { onTimeLimit(name); });
+    record.timeLimit =
+        engine_.timers().performWithDelay(kTimeLimitMs, [this, name](int) { onTimeLimit(name); });
 
     eng::HttpRequest request;
-    request.url = siteURL(app_, APP_ID + "/" + name);
+    request.url = server_.siteURL(APP_ID + "/" + name);
     request.headers = {{"Accept-Language", "en-US"}};
     // The engine replaces the documents copy only with a complete 2xx answer, and does so even
     // when the loader has stopped waiting.
-    downloads_.push_back(app_.engine().http().download(
-        request, {&app_.engine().storage(), eng::Area::Documents, name},
+    downloads_.push_back(engine_.http().download(
+        request, {&engine_.storage(), eng::Area::Documents, name},
         [this, name](const eng::HttpResponse& response) {
             onDownloadEnd(name, !response.isError && response.status == 200);
         }));
-    if (record.toastMessage) app_.toast->show(*record.toastMessage, {});
+    if (record.toastMessage) toast_.show(*record.toastMessage, {});
 }
 
 void SmartFileLoader::onDownloadEnd(const std::string& name, bool ok) {
@@ -80,10 +81,10 @@ void SmartFileLoader::onDownloadEnd(const std::string& name, bool ok) {
     if (record.timedOut) return;
     record.networkResponded = true;
     record.loadInProgress = false;
-    app_.engine().timers().cancel(record.timeLimit);
+    engine_.timers().cancel(record.timeLimit);
     answer(record, loadFileFromDiskOrLocal(name, false), SOURCE_SERVER);
-    if (record.toastMessage) app_.toast->hide();
-    if (ok) record.lastSuccessfulNetworkLoad = app_.engine().clock().wallSeconds();
+    if (record.toastMessage) toast_.hide();
+    if (ok) record.lastSuccessfulNetworkLoad = engine_.clock().wallSeconds();
 }
 
 void SmartFileLoader::onTimeLimit(const std::string& name) {
@@ -92,7 +93,7 @@ void SmartFileLoader::onTimeLimit(const std::string& name) {
     record.timedOut = true;
     record.loadInProgress = false;
     answer(record, loadFileFromDiskOrLocal(name, false), SOURCE_LOCAL_OR_DISK);
-    if (record.toastMessage) app_.toast->hide();
+    if (record.toastMessage) toast_.hide();
 }
 
 void SmartFileLoader::answer(Record& record, std::optional<std::string> content, int source) {

@@ -13,9 +13,14 @@
 #include "engine/http.hpp"
 #include "engine/timer.hpp"
 
+namespace eng {
+class Engine;
+}
+
 namespace game {
 
-class App;
+class ServerRequests;
+class Toast;
 
 class SmartFileLoader {
   public:
@@ -27,7 +32,8 @@ class SmartFileLoader {
 
     using Callback = std::function<void(std::optional<std::string> content, int source)>;
 
-    explicit SmartFileLoader(App& app);
+    // The engine for its timers, the network, the storage and the clock.
+    SmartFileLoader(eng::Engine& engine, Toast& toast, const ServerRequests& server);
     // Cancels the downloads and time limits still running.
     ~SmartFileLoader();
 
@@ -51,7 +57,9 @@ class SmartFileLoader {
         eng::TimerHandle timeLimit;
     };
 
-    App& app_;
+    eng::Engine& engine_;
+    Toast& toast_;
+    const ServerRequests& server_;
     std::map<std::string, Record> records_;
     std::vector<eng::HttpId> downloads_;  // every download started, finished or not
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app.hpp"
 #include "engine/console.hpp"
 #include "toolkit/colors.hpp"
 #include "toolkit/fonts.hpp"
@@ -17,10 +16,19 @@ constexpr double kShortPressDelayMs = 30;
 constexpr float kFramelessAlpha = 0.005f;
 }  // namespace
 
-Buttons::Buttons(App& app) : app_(app), dragThreshold_(0.06 * app.screen.pixelsPerInch) {}
+Buttons::Buttons(eng::Video& video, eng::Stage& stage, eng::Timers& timers, const eng::Clock& clock,
+                 const Fonts& fonts, Sounds& sounds, const Skin& skin, const ScreenMetrics& screen)
+    : video_(video),
+      stage_(stage),
+      timers_(timers),
+      clock_(clock),
+      fonts_(fonts),
+      sounds_(sounds),
+      skin_(skin),
+      dragThreshold_(0.06 * screen.pixelsPerInch) {}
 
 void Buttons::killLongPressCheckTimer() {
-    app_.engine().timers().cancel(longPressTimer_);
+    timers_.cancel(longPressTimer_);
     longPressTimer_ = {};
 }
 
@@ -66,30 +74,28 @@ std::string Button::labelText() const {
 }
 
 void Button::drawLabel() {
-    App& app = owner_.app_;
     const ButtonOptions& o = options_;
     if (!o.text) return;
-    int fontNum = o.fontNum.value_or(app.skin.defaultFont);
+    int fontNum = o.fontNum.value_or(owner_.skin_.defaultFont);
     eng::TextStyle style;
     style.font = Fonts::fontFile(fontNum);
     style.size = o.fontSize;
-    label_ = app.engine().video().newText(style, *o.text);
+    label_ = owner_.video_.newText(style, *o.text);
     label_->anchorX = o.textAnchorX;
     label_->anchorY = o.textAnchorY;
     label_->x = o.textOffsetX;
-    label_->y = app.fonts->ttfFontOffset(fontNum) * o.fontSize + o.textOffsetY;
+    label_->y = owner_.fonts_.ttfFontOffset(fontNum) * o.fontSize + o.textOffsetY;
     insert(label_);
 }
 
 void Button::render() {
-    App& app = owner_.app_;
     const ButtonOptions& o = options_;
     if (label_) label_->removeSelf();
     if (frame_) frame_->removeSelf();
     label_.reset();
     frame_.reset();
     if (kind_ == Kind::Graphical) {
-        auto& graphics = app.engine().video();
+        auto& graphics = owner_.video_;
         std::shared_ptr<eng::Image> image =
             o.fixedWidth && o.fixedHeight
                 ? graphics.newImage(file_, eng::Area::Resources, *o.fixedWidth, *o.fixedHeight)
@@ -170,7 +176,7 @@ bool Button::draggedTooFar(const eng::TouchEvent& e) const {
 }
 
 void Button::releaseFocus() {
-    auto& stage = owner_.app_.engine().stage();
+    auto& stage = owner_.stage_;
     if (stage.focus().get() == this) stage.setFocus(nullptr);
 }
 
@@ -180,20 +186,18 @@ void Button::forgetPress() {
 }
 
 bool Button::handleTouch(const eng::TouchEvent& e) {
-    App& app = owner_.app_;
     if (options_.disabled || owner_.allDisabled_) return false;
     if (!pressPos_) pressPos_ = eng::Point{e.x, e.y};
-    auto& engine = app.engine();
-    double now = engine.clock().nowMs();
+    double now = owner_.clock_.nowMs();
     switch (e.phase) {
         case eng::TouchPhase::Began: {
-            if (!options_.quiet) app.sounds->playFast(options_.sound);
-            if (!options_.abortIfDragged) engine.stage().setFocus(shared_from_this());
+            if (!options_.quiet) owner_.sounds_.playFast(options_.sound);
+            if (!options_.abortIfDragged) owner_.stage_.setFocus(shared_from_this());
             highlight();
             pressStart_ = now;
             pressPos_ = eng::Point{e.x, e.y};
             std::weak_ptr<Button> weak = std::static_pointer_cast<Button>(shared_from_this());
-            owner_.longPressTimer_ = engine.timers().performWithDelay(kLongPressMs, [weak](int) {
+            owner_.longPressTimer_ = owner_.timers_.performWithDelay(kLongPressMs, [weak](int) {
                 if (auto self = weak.lock()) self->longPressCheck();
             });
             return true;
@@ -221,12 +225,12 @@ bool Button::handleTouch(const eng::TouchEvent& e) {
             if (tooSoon) eng::consoleLine("Warning: tooSoon for button " + labelText());
             // A button gone, or its screen hidden, before the delay is over does not act.
             std::weak_ptr<Button> weak = std::static_pointer_cast<Button>(shared_from_this());
-            auto pending = engine.timers().performWithDelay(delay, [weak, tooSoon](int) {
+            auto pending = owner_.timers_.performWithDelay(delay, [weak, tooSoon](int) {
                 auto self = weak.lock();
                 if (!self) return;
                 self->backToNormal();
                 if (tooSoon) return;
-                self->lastActivated = self->owner_.app_.engine().clock().nowMs();
+                self->lastActivated = self->owner_.clock_.nowMs();
                 if (self->action_) self->action_();
             });
             if (options_.scope) options_.scope->keep(pending);
@@ -248,7 +252,7 @@ void Button::longPressCheck() {
     backToNormal();
     if (!options_.fnLongPress || !pressStart_) return;
     forgetPress();
-    double now = owner_.app_.engine().clock().nowMs();
+    double now = owner_.clock_.nowMs();
     if (now - lastTimeTookAction > options_.doubleClickThreshold) {
         lastTimeTookAction = now;
         if (!options_.abortIfDragged) releaseFocus();

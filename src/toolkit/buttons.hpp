@@ -9,14 +9,20 @@
 #include <optional>
 #include <string>
 
+#include "engine/clock.hpp"
 #include "engine/display.hpp"
 #include "engine/scope.hpp"
+#include "engine/stage.hpp"
 #include "engine/timer.hpp"
+#include "engine/video.hpp"
+#include "startup/screen.hpp"
+#include "startup/skin.hpp"
 
 namespace game {
 
-class App;
 class Buttons;
+class Fonts;
+class Sounds;
 
 struct ButtonOptions {
     std::optional<std::string> text;  // the label; for a plain button, when no label is given
@@ -97,7 +103,9 @@ class Button : public eng::Group {
 
 class Buttons {
   public:
-    explicit Buttons(App& app);
+    // The skin is read as each button draws: it is set once the modules are built.
+    Buttons(eng::Video& video, eng::Stage& stage, eng::Timers& timers, const eng::Clock& clock,
+            const Fonts& fonts, Sounds& sounds, const Skin& skin, const ScreenMetrics& screen);
 
     std::shared_ptr<Button> newPlainText(std::optional<std::string> text,
                                          std::function<void()> action, ButtonOptions options = {});
@@ -114,7 +122,13 @@ class Buttons {
 
   private:
     friend class Button;
-    App& app_;
+    eng::Video& video_;
+    eng::Stage& stage_;
+    eng::Timers& timers_;
+    const eng::Clock& clock_;
+    const Fonts& fonts_;
+    Sounds& sounds_;
+    const Skin& skin_;
     double dragThreshold_;
     bool allDisabled_ = false;
     eng::TimerHandle longPressTimer_;

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <numeric>
 
-#include "app.hpp"
-#include "state/saver.hpp"
+#include "engine/engine.hpp"
 #include "toolkit/colors.hpp"
+#include "toolkit/documents.hpp"
 #include "toolkit/fonts.hpp"
 #include "toolkit/log.hpp"
 
@@ -20,8 +20,10 @@ std::string numberText(double v) {
 }
 }  // namespace
 
-FrameRate::FrameRate(App& app) : app_(app), window_(FPS / 3) {
-    savedData = app_.saver->Load("fr.txt").value_or(eng::Json::object());
+FrameRate::FrameRate(eng::Engine& engine, Documents& documents, Log& log,
+                     const ScreenMetrics& screen)
+    : engine_(engine), documents_(documents), log_(log), screen_(screen), window_(FPS / 3) {
+    savedData = documents_.loadDocument("fr.txt").value_or(eng::Json::object());
     if (!savedData.is_object()) savedData = eng::Json::object();
     if (!eng::getDouble(savedData, "frameRate", -1, 1e6)) savedData["frameRate"] = -1;
     if (!eng::getInt(savedData, "whenLastMeasured", 0, INT64_MAX))
@@ -51,18 +53,17 @@ void FrameRate::measureFrameRate(double durationMs, bool showOnScreen,
     onComplete_ = std::move(onComplete);
     onAlert_ = std::move(onAlert);
     threshold_ = alertThreshold;
-    auto& engine = app_.engine();
-    lastFrameMs_ = engine.getTimer();
-    frameListener_ = engine.addFrameListener([this](const eng::FrameEvent&) { frame(); });
-    readingTimer_ = engine.timers().performWithDelay(
+    lastFrameMs_ = engine_.getTimer();
+    frameListener_ = engine_.addFrameListener([this](const eng::FrameEvent&) { frame(); });
+    readingTimer_ = engine_.timers().performWithDelay(
         kReadingMs, [this](int) { reading(); }, 0);
     if (durationMs > 0)
         durationTimer_ =
-            engine.timers().performWithDelay(durationMs, [this](int) { stopMeasuring(); });
+            engine_.timers().performWithDelay(durationMs, [this](int) { stopMeasuring(); });
 }
 
 void FrameRate::frame() {
-    double now = app_.engine().getTimer();
+    double now = engine_.getTimer();
     ring_[frames_ % window_] = now - lastFrameMs_;
     lastFrameMs_ = now;
     ++frames_;
@@ -80,7 +81,7 @@ void FrameRate::reading() {
     readings_.push_back(fps);
     if (readings_.size() > 1 && threshold_ && fps < *threshold_) {
         ++alerts_;
-        if (show_) app_.log->show("Alert framerate = " + std::to_string(rounded));
+        if (show_) log_.show("Alert framerate = " + std::to_string(rounded));
         if (onAlert_) onAlert_();
     }
     if (show_) showReadout(rounded);
@@ -91,30 +92,27 @@ void FrameRate::showReadout(int rounded) {
                            ? " - /" + std::to_string(rounded) + "/ -"
                            : std::to_string(lowest_) + "/" + std::to_string(rounded) + "/" +
                                  std::to_string(highest_);
-    auto& engine = app_.engine();
     if (!readout_) {
         eng::TextStyle style;
         style.font = Fonts::fontFile(0);
         style.size = 10;
-        readout_ = engine.video().newText(style, text);
+        readout_ = engine_.video().newText(style, text);
         readout_->color = colors::gray;
         readout_->name = "frame_rate";
         readout_->anchorX = readout_->anchorY = 1;
-        const auto& screen = app_.screen;
-        readout_->x = static_cast<float>(screen.screenRight - 3);
-        readout_->y = static_cast<float>(screen.screenBottom - 2);
-        engine.stage().overlay().insert(readout_);
+        readout_->x = static_cast<float>(screen_.screenRight - 3);
+        readout_->y = static_cast<float>(screen_.screenBottom - 2);
+        engine_.stage().overlay().insert(readout_);
     }
     readout_->setText(text);
     readout_->toFront();
 }
 
 void FrameRate::endTiming() {
-    auto& engine = app_.engine();
-    if (frameListener_) engine.removeFrameListener(frameListener_);
+    if (frameListener_) engine_.removeFrameListener(frameListener_);
     frameListener_ = 0;
-    engine.timers().cancel(readingTimer_);
-    engine.timers().cancel(durationTimer_);
+    engine_.timers().cancel(readingTimer_);
+    engine_.timers().cancel(durationTimer_);
     if (readout_) readout_->removeSelf();
     readout_.reset();
 }
@@ -135,9 +133,9 @@ void FrameRate::storeAverage() {
     double average = std::accumulate(readings_.begin(), readings_.end(), 0.0) /
                      static_cast<double>(readings_.size());
     savedData["frameRate"] = average;
-    savedData["whenLastMeasured"] = app_.engine().clock().wallSeconds();
-    app_.saver->Save(savedData, "fr.txt");
-    if (show_) app_.log->show("Avg framerate = " + numberText(average));
+    savedData["whenLastMeasured"] = engine_.clock().wallSeconds();
+    documents_.saveDocument(savedData, "fr.txt");
+    if (show_) log_.show("Avg framerate = " + numberText(average));
 }
 
 }  // namespace game

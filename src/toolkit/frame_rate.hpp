@@ -14,16 +14,23 @@
 #include "engine/json.hpp"
 #include "engine/listeners.hpp"
 #include "engine/timer.hpp"
+#include "startup/screen.hpp"
+
+namespace eng {
+class Engine;
+}
 
 namespace game {
 
-class App;
+class Documents;
+class Log;
 
 class FrameRate {
   public:
     static constexpr double kReadingMs = 333;
 
-    explicit FrameRate(App& app);
+    // The engine for its frame listener, timers, clock and the readout on the overlay.
+    FrameRate(eng::Engine& engine, Documents& documents, Log& log, const ScreenMetrics& screen);
     ~FrameRate();
 
     // durationMs 0 or less: until stopMeasuring.
@@ -43,7 +50,10 @@ class FrameRate {
     eng::Json savedData;  // {frameRate, whenLastMeasured}, saved as "fr.txt"
 
   private:
-    App& app_;
+    eng::Engine& engine_;
+    Documents& documents_;
+    Log& log_;
+    const ScreenMetrics& screen_;
     const size_t window_;
     std::vector<double> ring_;
     uint64_t frames_ = 0;

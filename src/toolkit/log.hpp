@@ -5,10 +5,15 @@
 #include <string>
 
 #include "engine/display.hpp"
+#include "engine/stage.hpp"
+#include "engine/transition.hpp"
+#include "engine/video.hpp"
+#include "startup/config.hpp"
+#include "startup/screen.hpp"
 
 namespace game {
 
-class App;
+class Fonts;
 
 struct LogOptions {
     std::optional<eng::Color> textColor;  // white
@@ -22,7 +27,8 @@ struct LogOptions {
 
 class Log {
   public:
-    explicit Log(App& app);
+    Log(eng::Video& video, eng::Stage& stage, eng::Transitions& transitions, const Fonts& fonts,
+        const Config& config, const ScreenMetrics& screen);
 
     void show(const std::string& text, const LogOptions& options = {});
 
@@ -31,7 +37,12 @@ class Log {
     int slot() const { return slot_; }
 
   private:
-    App& app_;
+    eng::Video& video_;
+    eng::Stage& stage_;
+    eng::Transitions& transitions_;
+    const Fonts& fonts_;
+    const Config& config_;
+    const ScreenMetrics& screen_;
     int slots_;
     int line_ = 0;
     int slot_ = 0;

@@ -3,20 +3,22 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app.hpp"
 #include "engine/console.hpp"
+#include "engine/engine.hpp"
 #include "toolkit/pex.hpp"
+#include "toolkit/random_source.hpp"
 #include "toolkit/string_extensions.hpp"
 
 namespace game {
 
-Particles::Particles(App& app) : app_(app) {
-    frameListener_ = app_.engine().addFrameListener(
-        [this](const eng::FrameEvent& frame) { step(frame.deltaMs); });
+Particles::Particles(eng::Engine& engine, Pex& pex, RandomSource& random)
+    : engine_(engine), pex_(pex), random_(random) {
+    frameListener_ =
+        engine_.addFrameListener([this](const eng::FrameEvent& frame) { step(frame.deltaMs); });
 }
 
 Particles::~Particles() {
-    app_.engine().removeFrameListener(frameListener_);
+    engine_.removeFrameListener(frameListener_);
 }
 
 std::optional<eng::Json> Particles::readDescription(const EmitterOptions& o) {
@@ -25,7 +27,7 @@ std::optional<eng::Json> Particles::readDescription(const EmitterOptions& o) {
     std::string path = o.directoryPrefix + name;
     eng::Json params;
     if (strings::contains(name, ".json")) {
-        auto text = app_.engine().storage().read(eng::Area::Resources, path);
+        auto text = engine_.storage().read(eng::Area::Resources, path);
         auto parsed = text ? eng::parseJson(*text) : std::nullopt;
         if (!parsed || !parsed->is_object()) {
             eng::consoleLine("particles.newEmitter() - cannot read " + path);
@@ -33,7 +35,7 @@ std::optional<eng::Json> Particles::readDescription(const EmitterOptions& o) {
         }
         params = *parsed;
     } else {
-        auto loaded = app_.pex->load(path);
+        auto loaded = pex_.load(path);
         if (!loaded) {
             eng::consoleLine("particles.newEmitter() - cannot read " + path);
             return std::nullopt;
@@ -71,10 +73,10 @@ std::shared_ptr<ParticleEmitter> Particles::newEmitter(eng::Group* parent,
     auto params = readDescription(options);
     if (!params) return nullptr;
     std::string textureFile = (*params)["textureFileName"].get<std::string>();
-    auto image = app_.engine().video().newImage(textureFile, eng::Area::Resources);
+    auto image = engine_.video().newImage(textureFile, eng::Area::Resources);
     if (!image) eng::consoleLine("particles.newEmitter() - cannot load texture " + textureFile);
     auto emitter = std::make_shared<ParticleEmitter>(*params, image ? image->texture() : nullptr,
-                                                     app_.random().childSeed());
+                                                     random_.childSeed());
     auto number = [&](const char* field) {
         return eng::getDouble(*params, field, -1e9, 1e9).value_or(0);
     };

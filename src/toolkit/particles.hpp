@@ -12,9 +12,14 @@
 #include "engine/json.hpp"
 #include "engine/listeners.hpp"
 
+namespace eng {
+class Engine;
+}
+
 namespace game {
 
-class App;
+class Pex;
+class RandomSource;
 
 struct EmitterOptions {
     std::string name;  // the description file; ".json" is added when it names no form
@@ -37,7 +42,8 @@ class ParticleEmitter : public eng::Emitter {
 
 class Particles {
   public:
-    explicit Particles(App& app);
+    // The engine for its frame listener, the resources and the textures.
+    Particles(eng::Engine& engine, Pex& pex, RandomSource& random);
     ~Particles();
 
     // Null when the description cannot be read or names no texture.
@@ -47,7 +53,9 @@ class Particles {
     std::optional<eng::Json> readDescription(const EmitterOptions& options);
 
   private:
-    App& app_;
+    eng::Engine& engine_;
+    Pex& pex_;
+    RandomSource& random_;
     eng::ListenerId frameListener_ = 0;
     std::vector<std::weak_ptr<ParticleEmitter>> emitters_;
 

@@ -1,7 +1,5 @@
 #include "toolkit/pex.hpp"
 
-#include "app.hpp"
-
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -74,11 +72,11 @@ void readTag(const std::string& tag, nlohmann::json& record, std::string& textur
 
 }  // namespace
 
-Pex::Pex(App& app) : app_(app) {}
+Pex::Pex(eng::Storage& storage) : storage_(storage) {}
 
 std::optional<nlohmann::json> Pex::load(const std::string& path,
                                         const std::string& textureFileName) {
-    auto text = app_.engine().storage().read(eng::Area::Resources, path);
+    auto text = storage_.read(eng::Area::Resources, path);
     if (!text) return std::nullopt;
     return parse(*text, textureFileName);
 }

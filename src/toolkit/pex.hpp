@@ -5,13 +5,13 @@
 #include <optional>
 #include <string>
 
-namespace game {
+#include "engine/storage.hpp"
 
-class App;
+namespace game {
 
 class Pex {
   public:
-    explicit Pex(App& app);
+    explicit Pex(eng::Storage& storage);
 
     // The record read from a resource file; nothing when the file cannot be read.
     std::optional<nlohmann::json> load(const std::string& path,
@@ -21,7 +21,7 @@ class Pex {
     static nlohmann::json parse(const std::string& text, const std::string& textureFileName = "");
 
   private:
-    App& app_;
+    eng::Storage& storage_;
 };
 
 }  // namespace game

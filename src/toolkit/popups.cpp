@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app.hpp"
 #include "engine/console.hpp"
 #include "toolkit/buttons.hpp"
 #include "toolkit/colors.hpp"
 #include "toolkit/fonts.hpp"
+#include "toolkit/state_report.hpp"
 #include "toolkit/string_extensions.hpp"
 
 namespace game {
@@ -18,9 +18,11 @@ const char* flagText(std::optional<bool> flag) {
 }
 }  // namespace
 
-Popups::Popups(App& app) : app_(app) {
+Popups::Popups(StateReport& report, eng::Video& video, eng::Stage& stage, Buttons& buttons,
+               const Fonts& fonts, const Skin& skin, const ScreenMetrics& screen)
+    : video_(video), stage_(stage), buttons_(buttons), fonts_(fonts), skin_(skin), screen_(screen) {
     // Scripts see the open popups, bottom first, by type.
-    app_.addStateProvider([this](eng::Json& state) {
+    report.add([this](eng::Json& state) {
         eng::Json types = eng::Json::array();
         for (const auto& p : stack_) types.push_back(p->type);
         state["popups"] = types;
@@ -61,11 +63,10 @@ std::optional<std::string> Popups::getTypeOfTopPopup() const {
 }
 
 std::shared_ptr<Popup> Popups::newPopup(const PopupOptions& o) {
-    auto& engine = app_.engine();
-    auto& graphics = engine.video();
-    const auto& screen = app_.screen;
-    const Skin& skin = app_.skin;
-    auto& overlay = engine.stage().overlay();
+    auto& graphics = video_;
+    const auto& screen = screen_;
+    const Skin& skin = skin_;
+    auto& overlay = stage_.overlay();
 
     auto popup = std::make_shared<Popup>();
     popup->type = o.type;
@@ -91,7 +92,7 @@ std::shared_ptr<Popup> Popups::newPopup(const PopupOptions& o) {
     popup->insert(content);
 
     int fontNum = o.fontNum.value_or(skin.defaultFont);
-    float fontOffset = app_.fonts->ttfFontOffset(fontNum);
+    float fontOffset = fonts_.ttfFontOffset(fontNum);
     std::string font = Fonts::fontFile(fontNum);
     const float cx = static_cast<float>(screen.W2);
     const float cy = static_cast<float>(screen.H2);
@@ -195,7 +196,7 @@ std::shared_ptr<Popup> Popups::newPopup(const PopupOptions& o) {
         b.fontNum = fontNum;
         b.quiet = o.quiet;
         bool dontPop = o.dontPop;
-        return app_.buttons->newPlainText(
+        return buttons_.newPlainText(
             label,
             [weak, dontPop, callback] {
                 auto p = weak.lock();
@@ -269,7 +270,7 @@ std::shared_ptr<eng::Group> Popups::newWebView(const std::string& url, float wid
     style.size = 12;
     style.wrapWidth = width - 20;
     style.align = eng::TextAlign::Center;
-    auto address = app_.engine().video().newText(style, url);
+    auto address = video_.newText(style, url);
     address->color = colors::darkgray;
     address->x = width / 2;
     address->y = height / 2;

@@ -9,12 +9,18 @@
 #include <vector>
 
 #include "engine/display.hpp"
+#include "engine/stage.hpp"
 #include "engine/storage.hpp"
+#include "engine/video.hpp"
+#include "startup/screen.hpp"
+#include "startup/skin.hpp"
 
 namespace game {
 
-class App;
 class Button;
+class Buttons;
+class Fonts;
+class StateReport;
 
 // A popup is a group that sits on the stack from its push until the pop that removes it.
 class Popup : public eng::Group {
@@ -85,7 +91,9 @@ struct PopupOptions {
 
 class Popups {
   public:
-    explicit Popups(App& app);
+    // The skin is read as each popup is built: it is set once the modules are built.
+    Popups(StateReport& report, eng::Video& video, eng::Stage& stage, Buttons& buttons,
+           const Fonts& fonts, const Skin& skin, const ScreenMetrics& screen);
 
     void push(const std::shared_ptr<Popup>& popup);
     void pop(std::optional<bool> usedBackKey = std::nullopt);
@@ -107,7 +115,12 @@ class Popups {
                                          const std::string& okLabel);
 
   private:
-    App& app_;
+    eng::Video& video_;
+    eng::Stage& stage_;
+    Buttons& buttons_;
+    const Fonts& fonts_;
+    const Skin& skin_;
+    const ScreenMetrics& screen_;
     std::vector<std::shared_ptr<Popup>> stack_;
 
     // The desktop build has no web engine: the page's address stands in a panel of the size.

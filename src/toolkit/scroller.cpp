@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app.hpp"
 #include "toolkit/colors.hpp"
 
 namespace game {
 
-Scroller::Scroller(App& app) : app_(app), dragThreshold_(0.025904 * app.screen.pixelsPerInch) {}
+Scroller::Scroller(eng::Transitions& transitions, const eng::Clock& clock,
+                   const ScreenMetrics& screen)
+    : transitions_(transitions), clock_(clock), dragThreshold_(0.025904 * screen.pixelsPerInch) {}
 
 std::shared_ptr<ScrollPanel> Scroller::newPanel(eng::Group* parent, const ScrollerOptions& o) {
-    std::shared_ptr<ScrollPanel> panel(new ScrollPanel(app_));
+    std::shared_ptr<ScrollPanel> panel(new ScrollPanel(*this));
     panel->name = "scroller";
     panel->bottomMargin = o.bottomMargin;
     panel->bgColor = o.bgColor.value_or(colors::black);
@@ -56,7 +57,7 @@ void ScrollPanel::scrollY(float target, bool clamp, double timeMs) {
         target = maxScrollY;
         easing = eng::easing::outBack;
     }
-    auto& transitions = app_.engine().transitions();
+    auto& transitions = owner_.transitions_;
     transitions.cancel(anim_);
     animTarget_.reset();
     if (timeMs <= 0) {
@@ -77,7 +78,7 @@ void ScrollPanel::scrollY(float target, bool clamp, double timeMs) {
 
 void ScrollPanel::killScrollY(bool jump) {
     if (!animTarget_) return;
-    app_.engine().transitions().cancel(anim_);
+    owner_.transitions_.cancel(anim_);
     if (jump) group->y = origY - *animTarget_;
     scrolledY = origY - group->y;
     animTarget_.reset();
@@ -86,11 +87,11 @@ void ScrollPanel::killScrollY(bool jump) {
 bool ScrollPanel::vertical(float x, float y) const {
     float dy = std::fabs(y - ys_.front());
     float dx = std::fabs(x - xs_.front());
-    return dy > app_.scroller->dragThreshold() && (dx == 0 || dy > 2 * dx);
+    return dy > owner_.dragThreshold() && (dx == 0 || dy > 2 * dx);
 }
 
 bool ScrollPanel::handleTouch(const eng::TouchEvent& e) {
-    double now = app_.engine().getTimer();
+    double now = owner_.clock_.nowMs();
     switch (e.phase) {
         case eng::TouchPhase::Began:
             xs_ = {e.x};

@@ -6,13 +6,15 @@
 #include <optional>
 #include <vector>
 
+#include "engine/clock.hpp"
 #include "engine/display.hpp"
 #include "engine/easing.hpp"
 #include "engine/transition.hpp"
+#include "startup/screen.hpp"
 
 namespace game {
 
-class App;
+class Scroller;
 
 struct ScrollerOptions {
     float width = 300, height = 400;
@@ -40,9 +42,9 @@ class ScrollPanel : public eng::Group {
 
   private:
     friend class Scroller;
-    explicit ScrollPanel(App& app) : app_(app) {}
+    explicit ScrollPanel(Scroller& owner) : owner_(owner) {}
 
-    App& app_;
+    Scroller& owner_;
     std::shared_ptr<eng::Rect> bg_;
     std::vector<float> xs_, ys_;
     std::vector<double> ts_;
@@ -55,7 +57,7 @@ class ScrollPanel : public eng::Group {
 
 class Scroller {
   public:
-    explicit Scroller(App& app);
+    Scroller(eng::Transitions& transitions, const eng::Clock& clock, const ScreenMetrics& screen);
 
     std::shared_ptr<ScrollPanel> newPanel(eng::Group* parent, const ScrollerOptions& options);
 
@@ -63,7 +65,9 @@ class Scroller {
     double dragThreshold() const { return dragThreshold_; }
 
   private:
-    App& app_;
+    friend class ScrollPanel;
+    eng::Transitions& transitions_;
+    const eng::Clock& clock_;
     double dragThreshold_;
 };
 

@@ -1,6 +1,5 @@
 #include "toolkit/showcase.hpp"
 
-#include "app.hpp"
 #include "toolkit/buttons.hpp"
 #include "toolkit/colors.hpp"
 #include "toolkit/log.hpp"
@@ -11,13 +10,13 @@
 
 namespace game {
 
-void registerShowcase(App& app) {
-    app.engine().scenes().registerScene(Showcase::kName,
-                                        [&app] { return std::make_unique<Showcase>(app); });
+void registerShowcase(eng::SceneManager& scenes, const ShowcaseModules& modules) {
+    scenes.registerScene(Showcase::kName,
+                         [modules] { return std::make_unique<Showcase>(modules); });
 }
 
 void Showcase::create(eng::Group& view) {
-    const auto& screen = app_.screen;
+    const auto& screen = m_.screen;
     auto bg = std::make_shared<eng::Rect>(static_cast<float>(screen.screenWidth),
                                           static_cast<float>(screen.screenHeight));
     bg->anchorX = bg->anchorY = 0;
@@ -27,7 +26,7 @@ void Showcase::create(eng::Group& view) {
     bg->name = "background";
     view.insert(bg);
 
-    auto wrapped = app_.utils->newTextWithWrap(
+    auto wrapped = m_.utils.newTextWithWrap(
         &view, "A word-wrapped text: each line takes as many words as fit its width.", 170, 9, 14,
         18, colors::lightyellow, true);
     wrapped->name = "wrapped text";
@@ -37,8 +36,8 @@ void Showcase::create(eng::Group& view) {
     ButtonOptions plain;
     plain.group = &view;
     plain.fontSize = 18;
-    auto plainButton = app_.buttons->newPlainText(
-        "Plain button", [this] { app_.toast->show("Plain button pressed"); }, plain);
+    auto plainButton = m_.buttons.newPlainText(
+        "Plain button", [this] { m_.toast.show("Plain button pressed"); }, plain);
     plainButton->x = 95;
     plainButton->y = 360;
 
@@ -47,16 +46,16 @@ void Showcase::create(eng::Group& view) {
     graphical.fixedWidth = 77.75f;
     graphical.fixedHeight = 35;
     graphical.name = "Send";
-    auto imageButton = app_.buttons->newGraphical(
+    auto imageButton = m_.buttons.newGraphical(
         "images/mirel_button_send_311x140.png",
-        [this] { app_.toast->show("Graphical button pressed"); }, graphical);
+        [this] { m_.toast.show("Graphical button pressed"); }, graphical);
     imageButton->x = 240;
     imageButton->y = 360;
 
     EmitterOptions sparks;
     sparks.name = "sparkle";
     sparks.directoryPrefix = "particles/";
-    if (auto emitter = app_.particles->newEmitter(&view, sparks)) {
+    if (auto emitter = m_.particles.newEmitter(&view, sparks)) {
         emitter->x = 255;
         emitter->y = 470;
     }
@@ -73,21 +72,21 @@ void Showcase::show(eng::Phase phase) {
     o.okTextColor = colors::glimmerlo_orange;
     o.cancelText = "Cancel";
     o.cancelTextColor = colors::gray;
-    o.okCallBackFn = [this] { app_.toast->show("Ok pressed"); };
-    o.cancelCallBackFn = [this] { app_.toast->show("Cancel pressed"); };
-    popup_ = app_.popups->newPopup(o);
+    o.okCallBackFn = [this] { m_.toast.show("Ok pressed"); };
+    o.cancelCallBackFn = [this] { m_.toast.show("Cancel pressed"); };
+    popup_ = m_.popups.newPopup(o);
 
-    app_.toast->show("A toast over everything");
+    m_.toast.show("A toast over everything");
     LogOptions stay;
     stay.time = 0;  // the samples stay until tapped
     for (const char* line : {"First log line", "Second log line", "Third log line"})
-        app_.log->show(line, stay);
+        m_.log.show(line, stay);
 }
 
 void Showcase::hide(eng::Phase phase) {
     if (phase != eng::Phase::Will) return;
     if (auto popup = popup_.lock())
-        if (app_.popups->getTopPopup() == popup) app_.popups->pop();
+        if (m_.popups.getTopPopup() == popup) m_.popups.pop();
 }
 
 }  // namespace game

@@ -6,28 +6,45 @@
 #include <memory>
 
 #include "engine/scene.hpp"
+#include "startup/screen.hpp"
 
 namespace game {
 
-class App;
+class Buttons;
+class Log;
+class Particles;
 class Popup;
+class Popups;
+class Toast;
+class Utils;
+
+// The modules whose samples the screen shows.
+struct ShowcaseModules {
+    Buttons& buttons;
+    Log& log;
+    Particles& particles;
+    Popups& popups;
+    Toast& toast;
+    Utils& utils;
+    const ScreenMetrics& screen;
+};
 
 class Showcase : public eng::Scene {
   public:
     static constexpr const char* kName = "showcase";
 
-    explicit Showcase(App& app) : app_(app) {}
+    explicit Showcase(const ShowcaseModules& modules) : m_(modules) {}
 
     void create(eng::Group& view) override;
     void show(eng::Phase phase) override;
     void hide(eng::Phase phase) override;
 
   private:
-    App& app_;
+    ShowcaseModules m_;
     std::weak_ptr<Popup> popup_;
 };
 
 // Registers the scene with the scene manager.
-void registerShowcase(App& app);
+void registerShowcase(eng::SceneManager& scenes, const ShowcaseModules& modules);
 
 }  // namespace game

@@ -1,24 +1,34 @@
 #include "toolkit/sounds.hpp"
 
-#include "app.hpp"
 #include "engine/console.hpp"
 #include "startup/globals.hpp"
-#include "state/saver.hpp"
+#include "toolkit/documents.hpp"
+#include "toolkit/random_source.hpp"
 
 namespace game {
 
-Sounds::Sounds(App& app) : app_(app) {
-    savedData = app_.saver->Load("sound.txt").value_or(eng::Json::object());
+Sounds::Sounds(eng::Audio& audio, const eng::Clock& clock, eng::Timers& timers,
+               eng::Transitions& transitions, eng::Services& services, Documents& documents,
+               RandomSource& random, const Config& config)
+    : audio_(audio),
+      clock_(clock),
+      timers_(timers),
+      transitions_(transitions),
+      services_(services),
+      documents_(documents),
+      random_(random),
+      config_(config) {
+    savedData = documents_.loadDocument("sound.txt").value_or(eng::Json::object());
     if (!savedData.is_object()) savedData = eng::Json::object();
     for (const char* flag : {"soundOn", "musicOn"})
         if (!eng::getBool(savedData, flag)) savedData[flag] = true;
     load("_button_click_fast", "sounds/_button_click.wav");
-    makeAppSpecificSounds(*this);
+    for (const SoundFile& sound : appSpecificSounds()) load(sound.name, sound.file);
     bg_music = makeBgMusic();
 }
 
 void Sounds::load(const std::string& name, const std::string& file) {
-    set_[name] = app_.engine().audio().loadSound(file);
+    set_[name] = audio_.loadSound(file);
 }
 
 eng::SoundHandle Sounds::get(const std::string& name) const {
@@ -34,11 +44,11 @@ bool Sounds::musicOn() const {
 }
 
 double Sounds::musicVolumeDefault() const {
-    return app_.config.platform.android ? 0.08 : 0.05;
+    return config_.platform.android ? 0.08 : 0.05;
 }
 
 bool Sounds::mayStart(const eng::SoundHandle& sound, bool force) {
-    double now = app_.engine().clock().nowMs();
+    double now = clock_.nowMs();
     auto last = lastStart_.find(sound.get());
     if (!force && last != lastStart_.end() && now - last->second <= kRepeatGuardMs) return false;
     lastStart_[sound.get()] = now;
@@ -54,9 +64,8 @@ void Sounds::play(const std::string& name, double volume, bool force) {
     }
     if (!mayStart(sound, force)) return;
     channel_ = channel_ % kEffectChannels + 1;
-    auto& audio = app_.engine().audio();
-    audio.setVolume(channel_, volume);
-    audio.play(sound, channel_);
+    audio_.setVolume(channel_, volume);
+    audio_.play(sound, channel_);
 }
 
 void Sounds::playFast(const std::string& name, bool force) {
@@ -66,12 +75,12 @@ void Sounds::playFast(const std::string& name, bool force) {
         eng::consoleLine("sounds.play() - fast sound not found");
         return;
     }
-    if (mayStart(sound, force)) app_.engine().audio().playEvent(sound);
+    if (mayStart(sound, force)) audio_.playEvent(sound);
 }
 
 std::optional<std::string> Sounds::getRandomBgMusic() {
     if (bg_music.empty()) return std::nullopt;
-    return bg_music[size_t(app_.random().uniform(int64_t(bg_music.size())) - 1)];
+    return bg_music[size_t(random_.uniform(int64_t(bg_music.size())) - 1)];
 }
 
 void Sounds::playBgMusic(std::optional<std::string> track, std::optional<double> volume) {
@@ -79,47 +88,45 @@ void Sounds::playBgMusic(std::optional<std::string> track, std::optional<double>
     double v = volume.value_or(musicVolumeDefault());
     if (!track) track = getRandomBgMusic();
     if (!track) return;
-    auto& audio = app_.engine().audio();
-    audio.setVolume(kMusicChannel, v);
+    audio_.setVolume(kMusicChannel, v);
     if (music_) return;
-    music_ = audio.loadSound(*track);
-    if (music_) audio.play(music_, kMusicChannel, -1);
+    music_ = audio_.loadSound(*track);
+    if (music_) audio_.play(music_, kMusicChannel, -1);
 }
 
 void Sounds::stopBgMusic(std::optional<double> fadeMs, bool rewind) {
     if (!music_) return;
-    auto& engine = app_.engine();
     if (!fadeMs) {
-        engine.audio().stop(kMusicChannel);
+        audio_.stop(kMusicChannel);
         music_.reset();
         return;
     }
     if (!rewind) {
-        engine.audio().fadeOut(kMusicChannel, *fadeMs);
+        audio_.fadeOut(kMusicChannel, *fadeMs);
         music_.reset();
         return;
     }
     // Fade the channel's volume, then stop and drop the music when the fade is over.
-    double from = engine.audio().volume(kMusicChannel);
-    engine.transitions().tween(
-        from, 0, [&engine](double v) { engine.audio().setVolume(kMusicChannel, v); },
+    double from = audio_.volume(kMusicChannel);
+    transitions_.tween(
+        from, 0, [this](double v) { audio_.setVolume(kMusicChannel, v); },
         eng::TransitionOptions(*fadeMs));
-    engine.timers().cancel(rewindTimer_);
-    rewindTimer_ = engine.timers().performWithDelay(*fadeMs, [this](int) {
-        app_.engine().audio().stop(kMusicChannel);
+    timers_.cancel(rewindTimer_);
+    rewindTimer_ = timers_.performWithDelay(*fadeMs, [this](int) {
+        audio_.stop(kMusicChannel);
         music_.reset();
     });
 }
 
 void Sounds::save() {
-    app_.saver->Save(savedData, "sound.txt");
+    documents_.saveDocument(savedData, "sound.txt");
 }
 
 void Sounds::toggleSoundSetting() {
     bool on = !soundOn();
     savedData["soundOn"] = on;
     save();
-    app_.engine().services().logEvent(std::string("Toggled Sound to ") + (on ? "true" : "false"));
+    services_.logEvent(std::string("Toggled Sound to ") + (on ? "true" : "false"));
 }
 
 void Sounds::toggleMusicSetting(std::optional<std::string> track, std::optional<double> fadeMs) {
@@ -131,7 +138,7 @@ void Sounds::toggleMusicSetting(std::optional<std::string> track, std::optional<
         stopBgMusic(fadeMs);
     }
     save();
-    app_.engine().services().logEvent(std::string("Toggled Music to ") + (on ? "true" : "false"));
+    services_.logEvent(std::string("Toggled Music to ") + (on ? "true" : "false"));
 }
 
 }  // namespace game

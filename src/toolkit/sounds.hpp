@@ -9,12 +9,17 @@
 #include <vector>
 
 #include "engine/audio.hpp"
+#include "engine/clock.hpp"
 #include "engine/json.hpp"
+#include "engine/services.hpp"
 #include "engine/timer.hpp"
+#include "engine/transition.hpp"
+#include "startup/config.hpp"
 
 namespace game {
 
-class App;
+class Documents;
+class RandomSource;
 
 class Sounds {
   public:
@@ -22,8 +27,10 @@ class Sounds {
     static constexpr int kMusicChannel = 32;
     static constexpr double kRepeatGuardMs = 100;
 
-    // Reads "sound.txt", makes the event sound and has the app load its effects and music list.
-    explicit Sounds(App& app);
+    // Reads "sound.txt", makes the event sound and loads the game's effects and music list.
+    Sounds(eng::Audio& audio, const eng::Clock& clock, eng::Timers& timers,
+           eng::Transitions& transitions, eng::Services& services, Documents& documents,
+           RandomSource& random, const Config& config);
 
     // Loads a sound of the set from the resources; a missing file leaves the name without a
     // sound (playing it then writes the console line, nothing more).
@@ -54,7 +61,14 @@ class Sounds {
     std::vector<std::string> bg_music;  // music files; empty in this game
 
   private:
-    App& app_;
+    eng::Audio& audio_;
+    const eng::Clock& clock_;
+    eng::Timers& timers_;
+    eng::Transitions& transitions_;
+    eng::Services& services_;
+    Documents& documents_;
+    RandomSource& random_;
+    const Config& config_;
     std::map<std::string, eng::SoundHandle> set_;
     std::map<const eng::Sound*, double> lastStart_;
     int channel_ = 0;

@@ -1,22 +1,32 @@
 #include "toolkit/toast.hpp"
 
-#include "app.hpp"
 #include "toolkit/fonts.hpp"
 #include "toolkit/sounds.hpp"
+#include "toolkit/state_report.hpp"
 
 namespace game {
 
-Toast::Toast(App& app) : app_(app) {
-    app_.addStateProvider([this](eng::Json& state) {
+Toast::Toast(StateReport& report, eng::Video& video, eng::Stage& stage, eng::Timers& timers,
+             eng::Transitions& transitions, const Fonts& fonts, Sounds& sounds, const Skin& skin,
+             const Config& config, const ScreenMetrics& screen)
+    : video_(video),
+      stage_(stage),
+      timers_(timers),
+      transitions_(transitions),
+      fonts_(fonts),
+      sounds_(sounds),
+      skin_(skin),
+      config_(config),
+      screen_(screen) {
+    report.add([this](eng::Json& state) {
         state["toast"] = current_ ? eng::Json(currentText_) : eng::Json(nullptr);
     });
 }
 
 void Toast::removeCurrent() {
     if (!current_) return;
-    auto& engine = app_.engine();
-    engine.timers().cancel(deleteTimer_);
-    engine.transitions().cancel(fadeTransition_);
+    timers_.cancel(deleteTimer_);
+    transitions_.cancel(fadeTransition_);
     deleteTimer_ = {};
     fadeTransition_ = {};
     current_->removeSelf();
@@ -25,20 +35,19 @@ void Toast::removeCurrent() {
 
 void Toast::show(const std::string& message, const ToastOptions& o) {
     // The skin sets the size and colours; the rest fall back on values of the font size.
-    const Skin& skin = app_.skin;
+    const Skin& skin = skin_;
     float size = o.fontSize.value_or(skin.toastFontSize);
     float strokeWidth = o.strokeWidth.value_or(size / 8);
     float cornerRadius = o.cornerRadius.value_or(size / 2);
-    if (app_.config.device.isGear) size *= 2;
+    if (config_.device.isGear) size *= 2;
     eng::Color textColor = o.textColor.value_or(skin.toastTextColor);
     eng::Color bgColor = o.bgColor.value_or(skin.toastFillColor);
     eng::Color strokeColor = o.strokeColor.value_or(skin.toastStrokeColor);
-    float offsetY = o.offsetY.value_or(static_cast<float>(app_.screen.screenHeight / 5));
+    float offsetY = o.offsetY.value_or(static_cast<float>(screen_.screenHeight / 5));
     int fontNum = o.fontNum.value_or(skin.defaultFont);
 
     removeCurrent();
 
-    auto& engine = app_.engine();
     auto group = std::make_shared<eng::Group>();
     group->name = "toast";
     eng::TextStyle style;
@@ -48,9 +57,9 @@ void Toast::show(const std::string& message, const ToastOptions& o) {
         style.wrapWidth = *o.width;
         style.align = eng::TextAlign::Center;
     }
-    auto text = engine.video().newText(style, message);
+    auto text = video_.newText(style, message);
     text->color = textColor;
-    text->y = app_.fonts->ttfFontOffset(fontNum) * size;
+    text->y = fonts_.ttfFontOffset(fontNum) * size;
     auto bg = std::make_shared<eng::Rect>(text->width() + 2 * size, text->height() + size / 2);
     bg->cornerRadius = cornerRadius;
     bg->fill = bgColor;
@@ -58,30 +67,28 @@ void Toast::show(const std::string& message, const ToastOptions& o) {
     bg->strokeColor = strokeColor;
     group->insert(bg);
     group->insert(text);
-    group->x = static_cast<float>(app_.screen.W2);
-    group->y = static_cast<float>(app_.screen.screenTop + offsetY);
-    engine.stage().overlay().insert(group);
+    group->x = static_cast<float>(screen_.W2);
+    group->y = static_cast<float>(screen_.screenTop + offsetY);
+    stage_.overlay().insert(group);
     current_ = group;
     currentText_ = message;
 
-    if (!o.sound.empty()) app_.sounds->play(o.sound);
+    if (!o.sound.empty()) sounds_.play(o.sound);
     if (o.grow) {
         group->xScale = group->yScale = 0.1f;
-        engine.transitions().to(group, eng::TweenProps().setScale(o.scale),
-                                eng::TransitionOptions(200));
+        transitions_.to(group, eng::TweenProps().setScale(o.scale), eng::TransitionOptions(200));
     } else {
         group->xScale = group->yScale = o.scale;
     }
-    if (o.time) deleteTimer_ = engine.timers().performWithDelay(*o.time, [this](int) { hide(); });
+    if (o.time) deleteTimer_ = timers_.performWithDelay(*o.time, [this](int) { hide(); });
 }
 
 void Toast::hide() {
     if (!current_) return;
-    auto& transitions = app_.engine().transitions();
-    transitions.cancel(fadeTransition_);
+    transitions_.cancel(fadeTransition_);
     eng::TransitionOptions fade(200);
     fade.onComplete = [this] { removeCurrent(); };
-    fadeTransition_ = transitions.to(current_, eng::TweenProps().setAlpha(0), fade);
+    fadeTransition_ = transitions_.to(current_, eng::TweenProps().setAlpha(0), fade);
 }
 
 }  // namespace game

@@ -6,12 +6,19 @@
 #include <string>
 
 #include "engine/display.hpp"
+#include "engine/stage.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
+#include "engine/video.hpp"
+#include "startup/config.hpp"
+#include "startup/screen.hpp"
+#include "startup/skin.hpp"
 
 namespace game {
 
-class App;
+class Fonts;
+class Sounds;
+class StateReport;
 
 struct ToastOptions {
     // Absent: the skin's toast values, and from the font size the box's outline and corners.
@@ -32,7 +39,10 @@ struct ToastOptions {
 
 class Toast {
   public:
-    explicit Toast(App& app);
+    // The skin is read at each show: it is set once the modules are built.
+    Toast(StateReport& report, eng::Video& video, eng::Stage& stage, eng::Timers& timers,
+          eng::Transitions& transitions, const Fonts& fonts, Sounds& sounds, const Skin& skin,
+          const Config& config, const ScreenMetrics& screen);
 
     void show(const std::string& text, const ToastOptions& options = {});
     void hide();
@@ -41,7 +51,15 @@ class Toast {
     std::shared_ptr<eng::Group> current() const { return current_; }
 
   private:
-    App& app_;
+    eng::Video& video_;
+    eng::Stage& stage_;
+    eng::Timers& timers_;
+    eng::Transitions& transitions_;
+    const Fonts& fonts_;
+    Sounds& sounds_;
+    const Skin& skin_;
+    const Config& config_;
+    const ScreenMetrics& screen_;
     std::shared_ptr<eng::Group> current_;
     std::string currentText_;
     eng::TimerHandle deleteTimer_;

@@ -1,6 +1,6 @@
 #include "toolkit/utils.hpp"
 
-#include "app.hpp"
+#include "engine/engine.hpp"
 #include "toolkit/fonts.hpp"
 #include "toolkit/sounds.hpp"
 
@@ -22,15 +22,17 @@ std::string identity(const void* obj) {
 
 }  // namespace
 
-Utils::Utils(App& app) : app_(app), random_(app.random()) {
-    frameListener_ = app_.engine().addFrameListener([this](const eng::FrameEvent& frame) {
+Utils::Utils(eng::Engine& engine, RandomSource& random, const Fonts& fonts, Sounds& sounds,
+             const ScreenMetrics& screen)
+    : engine_(engine), random_(random), fonts_(fonts), sounds_(sounds), screen_(screen) {
+    frameListener_ = engine_.addFrameListener([this](const eng::FrameEvent& frame) {
         stepBodies();
         stepLists(frame.deltaMs);
     });
 }
 
 Utils::~Utils() {
-    app_.engine().removeFrameListener(frameListener_);
+    engine_.removeFrameListener(frameListener_);
 }
 
 void Utils::removeAllDisplayObjects(eng::Group& group) {
@@ -49,7 +51,7 @@ eng::TransitionHandle Utils::pulseStep(const eng::ObjectPtr& obj, const eng::Twe
                                        eng::TransitionOptions t, PulseStart next) {
     std::weak_ptr<eng::DisplayObject> weak = obj;
     t.onComplete = [this, weak, next] { (this->*next)(weak.lock()); };
-    return app_.engine().transitions().to(obj, props, t);
+    return engine_.transitions().to(obj, props, t);
 }
 
 PulseFields& Utils::restingFields(const eng::ObjectPtr& obj) {
@@ -113,7 +115,7 @@ void Utils::pulseRot2(const eng::ObjectPtr& obj) {
 void Utils::stopPulses(const eng::ObjectPtr& obj) {
     if (!obj) return;
     PulseFields& f = pulseFields(obj);
-    auto& transitions = app_.engine().transitions();
+    auto& transitions = engine_.transitions();
     transitions.cancel(f.pulse);
     transitions.cancel(f.pulseMove);
     transitions.cancel(f.pulseRot);
@@ -121,7 +123,7 @@ void Utils::stopPulses(const eng::ObjectPtr& obj) {
 
 void Utils::pop(eng::Scope& scope, const eng::ObjectPtr& obj, double timeMs, float scale) {
     if (!obj) return;
-    auto& transitions = app_.engine().transitions();
+    auto& transitions = engine_.transitions();
     std::string id = identity(obj.get());
     scope.stash(id + "popbigger", transitions.to(obj, eng::TweenProps().setScale(scale),
                                                  eng::TransitionOptions(timeMs)));
@@ -133,7 +135,7 @@ void Utils::shakeGroup(const eng::ObjectPtr& obj, float amount) {
     if (!obj) return;
     PulseFields& f = restingFields(obj);
     float x = obj->x, y = obj->y;
-    auto& transitions = app_.engine().transitions();
+    auto& transitions = engine_.transitions();
     transitions.to(obj, eng::TweenProps().setX(x + amount).setY(y + amount),
                    eng::TransitionOptions(50));
     transitions.to(obj, eng::TweenProps().setX(x - amount).setY(y - amount),
@@ -155,7 +157,7 @@ void Utils::animatedValueChange(eng::Scope& scope, const std::shared_ptr<eng::Te
     std::weak_ptr<eng::Text> weak = text;
     double step = (to - from) / steps;
     scope.stash("utils.animatedValueChange" + identity(text.get()),
-                app_.engine().timers().performWithDelay(
+                engine_.timers().performWithDelay(
                     totalMs / steps,
                     [weak, value, step, steps, to, formatter](int count) {
                         auto t = weak.lock();
@@ -170,7 +172,7 @@ double Utils::typeOutTextObject(eng::Scope& scope, const std::shared_ptr<eng::Te
                                 double delayMs, double intervalMs, bool withSound,
                                 std::function<void()> onComplete) {
     if (!text) return 0;
-    auto& timers = app_.engine().timers();
+    auto& timers = engine_.timers();
     TypeOut& state = typeOuts_[text.get()];
     bool earlierRunning =
         !state.object.expired() && (timers.isPending(state.start) || timers.isPending(state.tick));
@@ -202,13 +204,13 @@ double Utils::typeOutTextObject(eng::Scope& scope, const std::shared_ptr<eng::Te
         auto tick = [=](int n) {
             auto t2 = weak.lock();
             if (!t2 || !t2->parent()) return;
-            if (withSound && n % 2 == 0) app_.sounds->play("click2", 0.1);
+            if (withSound && n % 2 == 0) sounds_.play("click2", 0.1);
             t2->setText(full.substr(0, static_cast<size_t>(n)));
             if (t2->anchorX == 0.5f) t2->x = x - (fullWidth - t2->width()) / 2;
             if (static_cast<size_t>(n) == count && onComplete) onComplete();
         };
         typeOuts_[key].tick =
-            app_.engine().timers().performWithDelay(intervalMs, tick, static_cast<int>(count));
+            engine_.timers().performWithDelay(intervalMs, tick, static_cast<int>(count));
         scope.stash("typeout2/" + full, typeOuts_[key].tick);
     });
     scope.stash("typeout/" + full, state.start);
@@ -223,14 +225,14 @@ std::shared_ptr<WrappedText> Utils::newTextWithWrap(eng::Group* parent, const st
                                                     float maxWidth, int fontNum, float fontSize,
                                                     float lineHeight, const eng::Color& color,
                                                     bool embossed, float anchorX) {
-    auto& graphics = app_.engine().video();
+    auto& graphics = engine_.video();
     eng::TextStyle style;
     style.font = Fonts::fontFile(fontNum);
     style.size = fontSize;
     auto group = std::make_shared<WrappedText>();
     auto measure = [&](const std::string& line) { return graphics.measureText(style, line).width; };
     std::vector<std::string> lines = wrapLines(text, maxWidth, measure);
-    float offset = app_.fonts->ttfFontOffset(fontNum) * fontSize;
+    float offset = fonts_.ttfFontOffset(fontNum) * fontSize;
     for (size_t i = 0; i < lines.size(); ++i) {
         auto line = graphics.newText(style, lines[i]);
         line->color = color;
@@ -262,7 +264,7 @@ std::shared_ptr<eng::Rect> Utils::addBgColorToGroup(eng::Group& group, const BgC
 }
 
 std::shared_ptr<eng::Image> Utils::newImageMakeSquare(const std::string& file, float size) {
-    auto image = app_.engine().video().newImage(file, eng::Area::Documents);
+    auto image = engine_.video().newImage(file, eng::Area::Documents);
     if (!image) return nullptr;
     float longer = std::max(image->width(), image->height());
     if (longer > 0) image->xScale = image->yScale = size / longer;
@@ -270,7 +272,7 @@ std::shared_ptr<eng::Image> Utils::newImageMakeSquare(const std::string& file, f
 }
 
 void Utils::scaleToFillScreenPreserveAR(eng::DisplayObject& obj) {
-    const auto& screen = app_.screen;
+    const auto& screen = screen_;
     float w = obj.width(), h = obj.height();
     if (w <= 0 || h <= 0) return;
     double scale = screen.screenWidth / screen.screenHeight <= w / h ? screen.screenHeight / h
@@ -282,7 +284,7 @@ std::shared_ptr<eng::Group> Utils::repeatingObject(eng::Group* parent, const std
                                                    float width, float height, int count,
                                                    bool sideways) {
     auto group = std::make_shared<eng::Group>();
-    auto& graphics = app_.engine().video();
+    auto& graphics = engine_.video();
     for (int i = 0; i < count; ++i) {
         auto image = graphics.newImage(file, eng::Area::Resources, width, height);
         if (!image) return nullptr;
@@ -313,13 +315,13 @@ std::shared_ptr<eng::Group> Utils::createRepeatingVerticalScrollerObject(eng::Gr
 }
 
 std::shared_ptr<eng::ScrollView> Utils::newScrollView(const eng::ScrollViewOptions& options) {
-    auto view = std::make_shared<eng::ScrollView>(app_.engine().stage(), options);
+    auto view = std::make_shared<eng::ScrollView>(engine_.stage(), options);
     lists_.push_back(view);
     return view;
 }
 
 std::shared_ptr<eng::TableView> Utils::newTableView(const eng::TableViewOptions& options) {
-    auto view = std::make_shared<eng::TableView>(app_.engine().stage(), options);
+    auto view = std::make_shared<eng::TableView>(engine_.stage(), options);
     lists_.push_back(view);
     return view;
 }
@@ -337,13 +339,13 @@ void Utils::stepLists(double dtMs) {
 std::shared_ptr<Body> Utils::newBody(const eng::ObjectPtr& obj) {
     auto body = std::make_shared<Body>();
     body->object = obj;
-    body->sinceMs = app_.engine().getTimer();
+    body->sinceMs = engine_.getTimer();
     bodies_.push_back(body);
     return body;
 }
 
 void Utils::moveBody(Body& body) {
-    double now = app_.engine().getTimer();
+    double now = engine_.getTimer();
     auto obj = body.object.lock();
     if (obj) {
         auto seconds = static_cast<float>((now - body.sinceMs) / 1000);
@@ -363,7 +365,7 @@ void Utils::translateSafely(const std::shared_ptr<Body>& body, float dx, float d
     if (!body) return;
     setLinearVelocity(*body, dx * FPS, dy * FPS);
     std::weak_ptr<Body> weak = body;
-    app_.engine().timers().performWithDelay(1, [this, weak](int) {
+    engine_.timers().performWithDelay(1, [this, weak](int) {
         if (auto b = weak.lock()) setLinearVelocity(*b, 0, 0);
     });
 }

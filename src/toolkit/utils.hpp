@@ -16,11 +16,17 @@
 #include "engine/scroll_view.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
+#include "startup/screen.hpp"
 #include "toolkit/random_source.hpp"
+
+namespace eng {
+class Engine;
+}
 
 namespace game {
 
-class App;
+class Fonts;
+class Sounds;
 
 struct Point {
     double x = 0, y = 0;
@@ -67,7 +73,8 @@ struct Body {
 
 class Utils {
   public:
-    explicit Utils(App& app);
+    Utils(eng::Engine& engine, RandomSource& random, const Fonts& fonts, Sounds& sounds,
+          const ScreenMetrics& screen);
     ~Utils();
 
     // Screen life: what a screen starts is cancelled through its scope.
@@ -158,8 +165,11 @@ class Utils {
     static double typeOutDuration(double intervalMs, size_t characters);
 
   private:
-    App& app_;
+    eng::Engine& engine_;
     RandomSource& random_;
+    const Fonts& fonts_;
+    Sounds& sounds_;
+    const ScreenMetrics& screen_;
     std::map<const eng::DisplayObject*, std::pair<eng::WeakObject, PulseFields>> pulses_;
     struct TypeOut {
         eng::WeakObject object;

@@ -124,7 +124,7 @@ TEST_F(QuestionTest, ASavedPuzzleThatDoesNotFitIsDroppedOrStartedAfresh) {
     // A thing the pack does not hold: a new one is chosen.
     game::Thing gone;
     gone.name = "NOSUCHTHING";
-    app().progress->saveQuestionInPlay(*pack, gone, tiles, nullptr, "___", false, 324, 1);
+    app().progress->saveQuestionInPlay(*pack, gone, tiles, {}, "___", false, 324, 1);
     play(2);
     EXPECT_TRUE(pack->findThingByName(answer()));
     EXPECT_EQ(state()["scratched"], 0);
@@ -133,7 +133,7 @@ TEST_F(QuestionTest, ASavedPuzzleThatDoesNotFitIsDroppedOrStartedAfresh) {
 
     // Its own thing, but tiles that cannot spell it: the same thing, afresh.
     auto thing = pack->things[0];
-    app().progress->saveQuestionInPlay(*pack, *thing, tiles, nullptr,
+    app().progress->saveQuestionInPlay(*pack, *thing, tiles, {},
                                        std::string(thing->name.size(), '_'), false, 324, 1);
     play(2);
     EXPECT_EQ(answer(), thing->name);

@@ -386,7 +386,7 @@ TEST_F(ProgressTest, ReportAnswersAreToastedWhenAsked) {
                           {"", "Posting story to Facebook..."}};
     size_t i = 0;
     for (const Case& c : cases) {
-        g.http->answer(game::getURL(g.game(), "POST"), {10, 200, c.body});
+        g.http->answer(g.game().server->getURL("POST"), {10, 200, c.body});
         progress().recordSolve(*pack, *pack->things[i++], 95, 5);
         EXPECT_EQ(toastText(), "Posting story to Facebook...");
         g.engine().advance(50);
@@ -407,15 +407,9 @@ class QuestionInPlayTest : public ProgressTest {
 
 TEST_F(QuestionInPlayTest, SavedPuzzleComesBackRounded) {
     auto pack = g.pack(1);
-    auto cover = std::make_shared<eng::Group>();
-    auto mark = std::make_shared<eng::Rect>(22, 22);
-    mark->x = 12.34f;
-    mark->y = 200.06f;
-    mark->rotation = 45.6f;
-    mark->alpha = 0.456f;
-    cover->insert(mark);
-    progress().saveQuestionInPlay(*pack, *pack->things[3], tiles(), cover.get(), "_C__", true, 324,
-                                  1);
+    // A mark as the cover holds it: single-precision position, turn and opacity.
+    std::vector<game::SavedSplotch> cover = {{12.34f, 200.06f, 45.6f, 0.456f}};
+    progress().saveQuestionInPlay(*pack, *pack->things[3], tiles(), cover, "_C__", true, 324, 1);
     g.restart();
     auto saved = progress().getQuestionInPlay(*g.pack(1));
     ASSERT_TRUE(saved);
@@ -439,7 +433,7 @@ TEST_F(QuestionInPlayTest, SavedPuzzleComesBackRounded) {
 
 TEST_F(QuestionInPlayTest, DamagedRecordsAreNotRestored) {
     auto pack = g.pack(1);
-    progress().saveQuestionInPlay(*pack, *pack->things[3], tiles(), nullptr, "_C__", false, 324, 1);
+    progress().saveQuestionInPlay(*pack, *pack->things[3], tiles(), {}, "_C__", false, 324, 1);
     const eng::Json good = progress().questionsInPlaySavedData[pack->name];
     std::vector<std::pair<const char*, std::function<void(eng::Json&)>>> damage = {
         {"eleven tiles", [](eng::Json& r) { r["tiles"].erase(r["tiles"].begin()); }},
@@ -463,7 +457,7 @@ TEST_F(QuestionInPlayTest, DamagedRecordsAreNotRestored) {
 
 TEST_F(QuestionInPlayTest, BadCoverMarksAreLeftOut) {
     auto pack = g.pack(1);
-    progress().saveQuestionInPlay(*pack, *pack->things[3], tiles(), nullptr, "_C__", false, 324, 1);
+    progress().saveQuestionInPlay(*pack, *pack->things[3], tiles(), {}, "_C__", false, 324, 1);
     eng::Json& record = progress().questionsInPlaySavedData[pack->name];
     record["splotches"] = eng::Json::array({
         {{"x", 10}, {"y", 20}, {"rotation", 5}, {"alpha", 1}},
@@ -487,18 +481,11 @@ TEST_F(QuestionInPlayTest, BadCoverMarksAreLeftOut) {
 
 TEST_F(QuestionInPlayTest, SaveOverEarlierMarksWritesWhatAFreshSaveWrites) {
     auto pack = g.pack(1);
-    auto cover = std::make_shared<eng::Group>();
-    for (int i = 0; i < 3; ++i) {
-        auto mark = std::make_shared<eng::Rect>(22, 22);
-        mark->x = 10.5f * float(i);
-        mark->y = 7;
-        mark->rotation = 30.25f;
-        mark->alpha = 0.5f;
-        cover->insert(mark);
-    }
+    std::vector<game::SavedSplotch> cover;
+    for (int i = 0; i < 3; ++i) cover.push_back({10.5 * i, 7, 30.25, 0.5});
     auto save = [&] {
-        progress().saveQuestionInPlay(*pack, *pack->things[3], tiles(), cover.get(), "_C__", false,
-                                      324, 1);
+        progress().saveQuestionInPlay(*pack, *pack->things[3], tiles(), cover, "_C__", false, 324,
+                                      1);
         return progress().questionsInPlaySavedData[pack->name];
     };
     progress().clearQuestionInPlay(*pack);

@@ -160,7 +160,7 @@ TEST_F(SettingsTest, TheFirstRequestCarriesEveryCommonParameterInOrder) {
 TEST_F(SettingsTest, TheAdvertisingIdentifierRidesAlongWhenThereIsOne) {
     launchWith(std::nullopt);
     app->advertisingId = game::AdvertisingId{"ab-12", true};
-    std::string params = game::getParametersForServer(*app);
+    std::string params = app->server->getParametersForServer();
     EXPECT_NE(params.find("&ifv=&Ad_Id=ab%2D12&Ad_Tracking_Enabled=true&fps=60&"),
               std::string::npos)
         << params;
@@ -239,8 +239,8 @@ TEST_F(SettingsTest, HostileAnswersNeitherCrashNorRedirect) {
         launchWith(eng::FakeHttp::Answer{100, 200, body});
         advance(300);
         ASSERT_TRUE(titleShown());
-        EXPECT_EQ(game::getURL(*app, "POST"), "http://games.glimmerlo.example/es/s/CP");
-        EXPECT_EQ(game::siteURL(*app, "vek/language.jsp"),
+        EXPECT_EQ(app->server->getURL("POST"), "http://games.glimmerlo.example/es/s/CP");
+        EXPECT_EQ(app->server->siteURL("vek/language.jsp"),
                   "http://www.glimmerlo.example/vek/language.jsp");
         if (app->alert().current()) app->alert().dismiss();
     }
@@ -249,10 +249,10 @@ TEST_F(SettingsTest, HostileAnswersNeitherCrashNorRedirect) {
 TEST_F(SettingsTest, UseSslSwitchesTheGameServerToHttps) {
     launchWith(eng::FakeHttp::Answer{100, 200, R"({"useSSL":true})"});
     advance(300);
-    EXPECT_EQ(game::getURL(*app, "GET"), "https://games.glimmerlo.example/es/s/Ctrl");
-    EXPECT_EQ(game::siteURL(*app, "vek_more_apps.jsp"),
+    EXPECT_EQ(app->server->getURL("GET"), "https://games.glimmerlo.example/es/s/Ctrl");
+    EXPECT_EQ(app->server->siteURL("vek_more_apps.jsp"),
               "http://www.glimmerlo.example/vek_more_apps.jsp");
-    EXPECT_EQ(game::getURL(*app, "DELETE"), "https://games.glimmerlo.example/es/s/");
+    EXPECT_EQ(app->server->getURL("DELETE"), "https://games.glimmerlo.example/es/s/");
 }
 
 TEST_F(SettingsTest, AnalyticsStartOnlyWithTheirKeys) {

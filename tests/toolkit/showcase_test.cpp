@@ -11,7 +11,9 @@ class ShowcaseTest : public AppFixture {
   protected:
     void SetUp() override {
         AppFixture::SetUp();
-        game::registerShowcase(*app);
+        game::registerShowcase(engine().scenes(),
+                               {*app->buttons, *app->log, *app->particles, *app->popups,
+                                *app->toast, *app->utils, app->screen});
         ASSERT_TRUE(engine().scenes().gotoScene(game::Showcase::kName));
         advance(1000);
     }
