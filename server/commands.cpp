@@ -115,8 +115,8 @@ Answer jsonAnswer(int http, const json& body) {
     return answer;
 }
 
-Commands::Commands(std::string settingsPath, Social social)
-    : settingsPath_(std::move(settingsPath)), social_(std::move(social)) {}
+Commands::Commands(std::string settingsPath, const Social& social, GameState& state)
+    : settingsPath_(std::move(settingsPath)), social_(social), state_(state) {}
 
 Answer Commands::handle(const std::string& command, bool sentWithGet, const Form& fields,
                         const std::string& siteBase) {
@@ -151,9 +151,9 @@ Answer Commands::getSettings(const Form& form, const std::string&) {
     std::string error;
     if (!loadJsonObject(settingsPath_, settings, error)) {
         std::cerr << "glimmerlo-server: settings answered with 500: " << error << std::endl;
-        return {500, "text/plain; charset=utf-8", "settings file unusable: " + error + "\n"};
+        return {500, "text/plain; charset=utf-8", "settings file unusable: " + error + "\n", ""};
     }
-    return {200, "application/json", settings.text};
+    return {200, "application/json", settings.text, ""};
 }
 
 Answer Commands::reportScore(const Form& form, const std::string&) {
@@ -188,7 +188,10 @@ Answer Commands::newUser(const Form& form, const std::string&) {
     fields.digits("faid");
     const std::string fid = fields.digits("fid");
     if (!fields.ok()) return fields.refusal();
-    state_.addUser(fid, facebookProfile(form));
+    json profile = facebookProfile(form);
+    const std::string* token = form.find("ftok");
+    profile["token_issued_here"] = token && state_.knowsToken(*token);
+    state_.addUser(fid, std::move(profile));
     return jsonAnswer(200, ok({{"friends_with_app", social_.friendsWithApp()}}));
 }
 
@@ -212,7 +215,8 @@ Answer Commands::getAppRequests(const Form& form, const std::string& siteBase) {
     fields.digits("fid");
     if (!fields.ok()) return fields.refusal();
     const std::string pictureUrl = siteBase + "/" + kGame + "/friend.png";
-    return jsonAnswer(200, ok({{"apprequests", social_.appRequests(includeFakes, pictureUrl)}}));
+    return jsonAnswer(200, ok({{"apprequests", social_.appRequests(includeFakes, pictureUrl,
+                                                                   state_.deletedRequests())}}));
 }
 
 }  // namespace srv

@@ -14,6 +14,7 @@ struct Answer {
     int http = 200;
     std::string contentType = "application/json";
     std::string body;
+    std::string location;  // sent as the Location header when not empty (a redirect)
 };
 
 Answer jsonAnswer(int http, const nlohmann::json& body);
@@ -22,14 +23,13 @@ Answer jsonAnswer(int http, const nlohmann::json& body);
 // success) and the fields the game reads; the settings answer is the settings file itself.
 class Commands {
   public:
-    Commands(std::string settingsPath, Social social);
+    // `social` and `state` are shared with the social sandbox and outlive this.
+    Commands(std::string settingsPath, const Social& social, GameState& state);
 
     // `fields` are the query of a GET or the form body of a POST; `siteBase` is "http://host:port"
     // as the request named it, for addresses the answer carries.
     Answer handle(const std::string& command, bool sentWithGet, const Form& fields,
                   const std::string& siteBase);
-
-    nlohmann::json state() const { return state_.snapshot(); }
 
   private:
     Answer getSettings(const Form& fields, const std::string& siteBase);
@@ -40,8 +40,8 @@ class Commands {
     Answer getAppRequests(const Form& fields, const std::string& siteBase);
 
     std::string settingsPath_;
-    Social social_;
-    GameState state_;
+    const Social& social_;
+    GameState& state_;
 };
 
 }  // namespace srv

@@ -62,4 +62,12 @@ const std::string* Form::find(const std::string& name) const {
     return nullptr;
 }
 
+std::vector<std::string> Form::all(const std::string& name) const {
+    std::vector<std::string> values;
+    for (const auto& field : fields_) {
+        if (field.first == name) values.push_back(field.second);
+    }
+    return values;
+}
+
 }  // namespace srv

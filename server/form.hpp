@@ -13,6 +13,8 @@ class Form {
 
     // The first value of the field, or nullptr when the form lacks it.
     const std::string* find(const std::string& name) const;
+    // Every value of the field, in the order sent ("to=1&to=2").
+    std::vector<std::string> all(const std::string& name) const;
     // False when some field could not be decoded (a bad %-escape).
     bool wellFormed() const { return wellFormed_; }
 

@@ -11,6 +11,7 @@ constexpr size_t kMaxBodyBytes = 1 << 20;
 void send(httplib::Response& res, const Answer& answer) {
     res.status = answer.http;
     res.set_content(answer.body, answer.contentType.c_str());
+    if (!answer.location.empty()) res.set_header("Location", answer.location);
 }
 
 // The request target split at its first "?", both halves as sent.
@@ -39,8 +40,10 @@ bool isFormBody(const httplib::Request& req) {
 
 GameServer::GameServer(Options options, Social social)
     : options_(std::move(options)),
-      commands_(options_.settingsPath, std::move(social)),
-      site_(options_.filesDir) {
+      social_(std::move(social)),
+      commands_(options_.settingsPath, social_, state_),
+      site_(options_.filesDir),
+      sandbox_(social_, state_, site_) {
     route();
 }
 
@@ -101,7 +104,8 @@ void GameServer::route() {
                       405, {{"status", 1}, {"error", "GET goes to /es/s/Ctrl, POST to /es/s/CP"}}));
     };
     const auto nothingHere = [](const httplib::Request& req, httplib::Response& res) {
-        send(res, {404, "text/plain; charset=utf-8", "nothing at " + req.method + " " + req.path});
+        send(res,
+             {404, "text/plain; charset=utf-8", "nothing at " + req.method + " " + req.path, ""});
     };
     http_.Get("/es/s/Ctrl",
               logged([this](const auto& req, auto& res) { answerCommand(req, res, true); }));
@@ -114,8 +118,12 @@ void GameServer::route() {
                    send(res, jsonAnswer(200, {{"status", 0}}));
                }));
     http_.Get("/_state", logged([this](const auto&, auto& res) {
-                  send(res, jsonAnswer(200, commands_.state()));
+                  send(res, jsonAnswer(200, state_.snapshot()));
               }));
+    const auto sandbox = logged([this](const auto& req, auto& res) { answerSandbox(req, res); });
+    http_.Get("/fb/.*", sandbox);
+    http_.Post("/fb/.*", sandbox);
+    http_.Delete("/fb/.*", sandbox);
     http_.Get(".*", logged([this](const auto& req, auto& res) { answerSite(req, res); }));
     http_.Post(".*", logged(nothingHere));
     http_.Put(".*", logged(nothingHere));
@@ -155,6 +163,17 @@ void GameServer::answerCommand(const httplib::Request& req, httplib::Response& r
     send(res, commands_.handle(name, sentWithGet, fields, siteBase(req)));
 }
 
+void GameServer::answerSandbox(const httplib::Request& req, httplib::Response& res) {
+    SandboxRequest request;
+    request.method = req.method;
+    request.path = req.path.substr(std::string("/fb").size());
+    request.query = Form::parse(splitTarget(req.target).second);
+    if (isFormBody(req)) request.body = Form::parse(req.body);
+    request.authorization = req.get_header_value("Authorization");
+    if (applyKnobs(req.path, false, res)) return;
+    send(res, sandbox_.handle(request));
+}
+
 void GameServer::answerSite(const httplib::Request& req, httplib::Response& res) {
     const std::string path = splitTarget(req.target).first;
     if (applyKnobs(path, false, res)) return;
@@ -170,7 +189,7 @@ bool GameServer::applyKnobs(const std::string& name, bool isCommand, httplib::Re
     }
     if (options_.fail.count(name)) {
         send(res, {500, "text/html; charset=utf-8",
-                   "<html><body><h1>500 Internal Server Error</h1></body></html>\n"});
+                   "<html><body><h1>500 Internal Server Error</h1></body></html>\n", ""});
         return true;
     }
     const auto status = options_.statusOf.find(name);

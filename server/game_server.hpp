@@ -1,9 +1,12 @@
 #pragma once
 
 #include "commands.hpp"
+#include "fb_sandbox.hpp"
+#include "game_state.hpp"
 #include "options.hpp"
 #include "request_log.hpp"
 #include "site.hpp"
+#include "social.hpp"
 
 #include <httplib.h>
 
@@ -13,8 +16,8 @@
 
 namespace srv {
 
-// The HTTP side: the command endpoints, the web site, the request log and the test knobs of the
-// command line (delays, failures, forced statuses).
+// The HTTP side: the command endpoints, the social sandbox under /fb, the web site, the request log
+// and the test knobs of the command line (delays, failures, forced statuses).
 class GameServer {
   public:
     GameServer(Options options, Social social);
@@ -32,14 +35,18 @@ class GameServer {
     void route();
     void logRequest(const httplib::Request& req);
     void answerCommand(const httplib::Request& req, httplib::Response& res, bool sentWithGet);
+    void answerSandbox(const httplib::Request& req, httplib::Response& res);
     void answerSite(const httplib::Request& req, httplib::Response& res);
     // Applies --delay, then --fail and --status for `name`; true when the answer is settled.
     bool applyKnobs(const std::string& name, bool isCommand, httplib::Response& res);
     std::string siteBase(const httplib::Request& req) const;
 
     Options options_;
+    Social social_;
+    GameState state_;
     Commands commands_;
     Site site_;
+    FbSandbox sandbox_;
     RequestLog log_;
     httplib::Server http_;
     int port_ = -1;

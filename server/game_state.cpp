@@ -27,9 +27,43 @@ void GameState::countCommand(const std::string& name) {
     ++commands_[name];
 }
 
+void GameState::addToken(const std::string& token) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    tokens_.push_back(token);
+}
+
+bool GameState::knowsToken(const std::string& token) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& known : tokens_) {
+        if (known == token) return true;
+    }
+    return false;
+}
+
+void GameState::addSentRequest(nlohmann::json request) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    sent_.push_back(std::move(request));
+}
+
+bool GameState::deleteRequest(const std::string& id) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return deleted_.insert(id).second;
+}
+
+std::set<std::string> GameState::deletedRequests() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return deleted_;
+}
+
 nlohmann::json GameState::snapshot() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return {{"users", users_}, {"scores", scores_}, {"ltv", ltv_}, {"commands", commands_}};
+    return {{"users", users_},
+            {"scores", scores_},
+            {"ltv", ltv_},
+            {"commands", commands_},
+            {"tokens", tokens_},
+            {"sentRequests", sent_},
+            {"deletedRequests", deleted_}};
 }
 
 }  // namespace srv

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 
 namespace srv {
@@ -17,8 +18,16 @@ class GameState {
     size_t addScore(nlohmann::json score);
     size_t addLtvReport(nlohmann::json report);
     void countCommand(const std::string& name);
+    // The social sandbox's records: tokens it issued, requests the player sent and deleted.
+    void addToken(const std::string& token);
+    bool knowsToken(const std::string& token) const;
+    void addSentRequest(nlohmann::json request);
+    // False when the request was deleted before.
+    bool deleteRequest(const std::string& id);
+    std::set<std::string> deletedRequests() const;
 
-    // {"users": {fid: profile}, "scores": [...], "ltv": [...], "commands": {name: count}}
+    // {"users": {fid: profile}, "scores": [...], "ltv": [...], "commands": {name: count},
+    //  "tokens": [...], "sentRequests": [...], "deletedRequests": [...]}
     nlohmann::json snapshot() const;
 
   private:
@@ -27,6 +36,9 @@ class GameState {
     nlohmann::json scores_ = nlohmann::json::array();
     nlohmann::json ltv_ = nlohmann::json::array();
     std::map<std::string, int> commands_;
+    nlohmann::json tokens_ = nlohmann::json::array();
+    nlohmann::json sent_ = nlohmann::json::array();
+    std::set<std::string> deleted_;
 };
 
 }  // namespace srv

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <strings.h>
+
 namespace srv {
 namespace {
 
@@ -36,7 +38,34 @@ bool isUtf8(const std::string& text) {
     return true;
 }
 
+constexpr const char* kRedacted = "<redacted>";
+
+bool isSecretField(const std::string& name) {
+    return name == "ftok" || name == "access_token";
+}
+
 }  // namespace
+
+std::string redactForm(const std::string& text) {
+    std::string out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('&', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string piece = text.substr(start, end - start);
+        const size_t eq = piece.find('=');
+        const bool secret = eq != std::string::npos && isSecretField(piece.substr(0, eq));
+        out += secret ? piece.substr(0, eq + 1) + kRedacted : piece;
+        if (end < text.size()) out += '&';
+        start = end + 1;
+    }
+    return out;
+}
+
+std::string redactAuthorization(const std::string& value) {
+    const size_t space = value.find(' ');
+    return space == std::string::npos ? kRedacted : value.substr(0, space + 1) + kRedacted;
+}
 
 bool RequestLog::open(const std::string& path) {
     out_.open(path, std::ios::out | std::ios::app | std::ios::binary);
@@ -48,13 +77,15 @@ std::string RequestLog::line(const LoggedRequest& request) {
     bool utf8 = isUtf8(request.method) && isUtf8(request.path) && isUtf8(request.query) &&
                 isUtf8(request.body);
     for (const auto& [name, value] : request.headers) {
-        headers[name] = value;
+        const bool authorization =
+            name.size() == 13 && strcasecmp(name.c_str(), "Authorization") == 0;
+        headers[name] = authorization ? redactAuthorization(value) : value;
         utf8 = utf8 && isUtf8(name) && isUtf8(value);
     }
     json record = {{"method", request.method},
                    {"path", request.path},
-                   {"query", request.query},
-                   {"body", request.body},
+                   {"query", redactForm(request.query)},
+                   {"body", redactForm(request.body)},
                    {"headers", headers}};
     if (!utf8) record["not_utf8"] = true;
     return record.dump(-1, ' ', false, json::error_handler_t::replace);

@@ -17,7 +17,14 @@ struct LoggedRequest {
 };
 
 // One JSON object a line, appended and flushed per request, so a reader sees each request as soon
-// as it has arrived.
+// as it has arrived. Access tokens are written as "<redacted>": the log is read by people and
+// scripts that have no business with them.
+// A form text ("a=1&ftok=x") with the values of "ftok" and "access_token" replaced by
+// "<redacted>"; anything else as it came.
+std::string redactForm(const std::string& text);
+// An Authorization header's value with its bearer token replaced by "<redacted>".
+std::string redactAuthorization(const std::string& value);
+
 class RequestLog {
   public:
     bool open(const std::string& path);

@@ -46,7 +46,7 @@ std::string contentTypeOf(const std::string& path) {
 }
 
 Answer notFound(const std::string& path) {
-    return {404, "text/plain; charset=utf-8", "no such page: " + path + "\n"};
+    return {404, "text/plain; charset=utf-8", "no such page: " + path + "\n", ""};
 }
 
 }  // namespace

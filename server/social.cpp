@@ -39,6 +39,33 @@ bool checkRequest(const json& entry, std::string& error) {
     return true;
 }
 
+// The player: "id" of digits and "name", the other profile fields texts when present.
+bool takeMe(const json& file, json& out, std::string& error) {
+    if (!file.contains("me")) return true;
+    const json& me = file["me"];
+    if (!me.is_object() || !isText(me, "id") || !isText(me, "name")) {
+        error = "\"me\" needs \"id\" and \"name\" texts";
+        return false;
+    }
+    const std::string id = me["id"];
+    if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos) {
+        error = "the \"id\" of \"me\" must be decimal digits";
+        return false;
+    }
+    for (const auto& [key, value] : me.items()) {
+        if (!value.is_string()) {
+            error = "\"" + key + "\" of \"me\" must be text";
+            return false;
+        }
+    }
+    out = me;
+    return true;
+}
+
+bool isDeleted(const json& request, const std::set<std::string>& deleted) {
+    return request.contains("id") && deleted.count(request["id"].get<std::string>()) > 0;
+}
+
 bool takeList(const json& file, const char* key, bool (*check)(const json&, std::string&),
               json& out, std::string& error) {
     if (!file.contains(key)) return true;
@@ -82,7 +109,8 @@ bool Social::load(const std::string& path, std::string& error) {
     JsonFile file;
     if (!loadJsonObject(path, file, error)) return false;
     std::string why;
-    if (!takeList(file.value, "friends", checkFriend, friends_, why) ||
+    if (!takeMe(file.value, me_, why) ||
+        !takeList(file.value, "friends", checkFriend, friends_, why) ||
         !takeList(file.value, "invitable_friends", checkFriend, invitable_, why) ||
         !takeList(file.value, "apprequests", checkRequest, requests_, why)) {
         error = path + ": " + why;
@@ -97,9 +125,32 @@ int Social::friendsWithApp() const {
     return count;
 }
 
-json Social::appRequests(bool includeFakes, const std::string& pictureUrl) const {
+bool Social::isFriend(const std::string& id) const {
+    for (const json* list : {&friends_, &invitable_}) {
+        for (const json& f : *list) {
+            if (f["id"] == id) return true;
+        }
+    }
+    return false;
+}
+
+json Social::graphRequests(const std::set<std::string>& deleted) const {
+    json out = json::array();
+    for (const json& request : requests_) {
+        if (!request.contains("id") || isDeleted(request, deleted)) continue;
+        out.push_back({{"id", request["id"]},
+                       {"from", {{"id", request["from"]["id"]}, {"name", request["from"]["name"]}}},
+                       {"to", {{"id", me_["id"]}, {"name", me_["name"]}}},
+                       {"data", request["data"]}});
+    }
+    return out;
+}
+
+json Social::appRequests(bool includeFakes, const std::string& pictureUrl,
+                         const std::set<std::string>& deleted) const {
     json out = json::array();
     for (json request : requests_) {
+        if (isDeleted(request, deleted)) continue;
         request["from"] = withPicture(request["from"], pictureUrl);
         out.push_back(std::move(request));
     }
