@@ -10,9 +10,9 @@
 
 #include "app.hpp"
 #include "engine/fake_http.hpp"
-#include "services/appsflyer_utils.hpp"
-#include "services/gamethrive_utils.hpp"
-#include "services/kiip_utils.hpp"
+#include "rewards/appsflyer_utils.hpp"
+#include "rewards/gamethrive_utils.hpp"
+#include "rewards/kiip_utils.hpp"
 #include "state/bsi.hpp"
 #include "state/language.hpp"
 #include "state/ltv.hpp"

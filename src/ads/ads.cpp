@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "ads/advertising_id.hpp"
-#include "ads/offers.hpp"
 #include "engine/console.hpp"
+#include "rewards/offers.hpp"
 #include "state/bsi.hpp"
 #include "state/ltv.hpp"
 #include "state/settings.hpp"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ads/ads.hpp"
-#include "ads/offers.hpp"
+#include "rewards/offers.hpp"
 #include "state/ltv.hpp"
 #include "state/settings.hpp"
 #include "support/headless_app.hpp"

@@ -262,7 +262,8 @@ TEST_F(SocialE2E, LogInFromTheFreeCoinsPopupAskFriendsAndSolveWithTheTokenKeptSa
     ASSERT_EQ(g->state()["inPlay"], true);
     typeAnswer(*g, g->state()["thing"]);
     ASSERT_TRUE(runUntil(*g, [&] { return serverState()["scores"].size() == 1; }))
-        << g->state().dump() << "\n" << testing::PrintToString(loggedCommands());
+        << g->state().dump() << "\n"
+        << testing::PrintToString(loggedCommands());
     EXPECT_EQ(g->state()["solved"], true);
     EXPECT_EQ(g->quit(), 0);
 

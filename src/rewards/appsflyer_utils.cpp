@@ -1,4 +1,4 @@
-#include "services/appsflyer_utils.hpp"
+#include "rewards/appsflyer_utils.hpp"
 
 #include "startup/config.hpp"
 #include "state/settings.hpp"

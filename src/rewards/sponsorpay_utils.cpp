@@ -1,4 +1,4 @@
-#include "ads/sponsorpay_utils.hpp"
+#include "rewards/sponsorpay_utils.hpp"
 
 #include "engine/console.hpp"
 #include "state/settings.hpp"

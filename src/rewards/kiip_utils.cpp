@@ -1,4 +1,4 @@
-#include "services/kiip_utils.hpp"
+#include "rewards/kiip_utils.hpp"
 
 #include "engine/console.hpp"
 #include "startup/config.hpp"

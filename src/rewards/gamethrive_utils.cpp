@@ -1,4 +1,4 @@
-#include "services/gamethrive_utils.hpp"
+#include "rewards/gamethrive_utils.hpp"
 
 #include "engine/alert.hpp"
 #include "startup/globals.hpp"

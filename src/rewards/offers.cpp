@@ -1,4 +1,4 @@
-#include "ads/offers.hpp"
+#include "rewards/offers.hpp"
 
 #include <algorithm>
 #include <cctype>

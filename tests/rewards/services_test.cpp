@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/recording_services.hpp"
-#include "services/appsflyer_utils.hpp"
-#include "services/gamethrive_utils.hpp"
-#include "services/kiip_utils.hpp"
+#include "rewards/appsflyer_utils.hpp"
+#include "rewards/gamethrive_utils.hpp"
+#include "rewards/kiip_utils.hpp"
 #include "startup/config.hpp"
 #include "state/bsi.hpp"
 #include "state/ltv.hpp"
