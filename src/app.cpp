@@ -23,6 +23,7 @@
 #include "rewards/sponsorpay_utils.hpp"
 #include "social/fb_addresses.hpp"
 #include "social/fb_utils.hpp"
+#include "social/gamenetwork_utils.hpp"
 #include "startup/android_back_button.hpp"
 #include "startup/globals.hpp"
 #include "state/bsi.hpp"
@@ -142,6 +143,7 @@ void App::loadModules() {
     loadServices();
     loadAds();
     android_back_button = std::make_unique<AndroidBackButton>(*engine_, *alert_, *popups, *ads);
+    loadGameNetwork();
     scoreReport = std::make_unique<ScoreReport>(*server, *settings, *toast, *popups);
     progress = std::make_unique<Progress>(*saver, e.clock(), *GAMEDATA, *ltv, *scoreReport, random_,
                                           stateReport_, coinNotices());
@@ -209,6 +211,15 @@ void App::loadServices() {
     appsflyer_utils = std::make_unique<AppsflyerUtils>(
         *settings, config.platform, *log, engine.attribution(),
         AttributionKeys{build_keys::APPSFLYER_DEV_KEY, APPLE_APP_ID});
+}
+
+void App::loadGameNetwork() {
+    GameNetworkPlatform platform = config.platform.android ? GameNetworkPlatform::Android
+                                   : config.platform.ios   ? GameNetworkPlatform::Ios
+                                                           : GameNetworkPlatform::None;
+    gamenetworkUtils = std::make_unique<GamenetworkUtils>(
+        *engine_, *saver, engine_->gameNetwork(), platform, DONT_LOGIN_TO_GPGS_ON_FIRST_RUN);
+    addStateProvider([this](eng::Json& state) { state["gn"] = gamenetworkUtils->stateJson(); });
 }
 
 void App::watchSaves() {
@@ -306,9 +317,10 @@ void App::main() {
     registerScenes();
     sponsorpay_utils->start();
     settings->callServer([this] { onSettingsDone(); });
-    if (config.platform.android || config.platform.ios) callHook(hooks.initGC);
+    // Without a game network on the platform these do nothing.
+    gamenetworkUtils->initGC();
     engine_->addAppListener([this](eng::AppEvent event) {
-        if (event == eng::AppEvent::Start) callHook(hooks.initGC);
+        if (event == eng::AppEvent::Start) gamenetworkUtils->initGC();
     });
 }
 

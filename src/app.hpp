@@ -40,6 +40,7 @@ class FacebookSession;
 class FbUtils;
 class Fonts;
 class FrameRate;
+class GamenetworkUtils;
 class HintsPopup;
 class Language;
 class Log;
@@ -141,6 +142,7 @@ class App {
     std::unique_ptr<KiipUtils> kiip_utils;
     std::unique_ptr<AppsflyerUtils> appsflyer_utils;
     std::unique_ptr<AndroidBackButton> android_back_button;
+    std::unique_ptr<GamenetworkUtils> gamenetworkUtils;
     // The game's own modules.
     std::unique_ptr<ScoreReport> scoreReport;
     std::unique_ptr<Progress> progress;
@@ -187,6 +189,7 @@ class App {
     void configure();
     // The social session, with what it calls in the modules around it.
     void makeFbUtils();
+    void loadGameNetwork();
     void registerScenes();
     // After a solve, and each time the title has appeared: at most one of an advert and the
     // rating question.

@@ -100,6 +100,8 @@ bool Engine::build(const EngineOptions& options, std::string* error) {
                     ? options.facebookConnector(*http_, *services_, clock_)
                     : std::make_unique<WebFacebook>(options.facebook, *http_, *services_, clock_);
     credentials_ = createFileCredentials(*storage_);
+    gameNetwork_ = options.gameNetwork ? options.gameNetwork(*timers_) : nullptr;
+    if (!gameNetwork_) gameNetwork_ = std::make_unique<SandboxGameNetwork>(*timers_);
     return true;
 }
 

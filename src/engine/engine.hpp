@@ -21,6 +21,7 @@
 #include "engine/device.hpp"
 #include "engine/facebook.hpp"
 #include "engine/frame_record.hpp"
+#include "engine/game_network.hpp"
 #include "engine/http.hpp"
 #include "engine/input.hpp"
 #include "engine/listeners.hpp"
@@ -59,6 +60,8 @@ struct EngineOptions {
     // The social service: where it lives, and a double for tests (empty: the web connector).
     FacebookAddresses facebook;
     std::function<std::unique_ptr<Facebook>(Http&, Services&, const Clock&)> facebookConnector;
+    // A game network double for tests; empty takes the sandbox.
+    std::function<std::unique_ptr<GameNetwork>(Timers&)> gameNetwork;
     // Where the window opens, read from the documents once storage is up; empty or absent: a
     // centred window that fits.
     std::function<std::optional<WindowPlace>(Storage&)> windowPlace;
@@ -113,6 +116,7 @@ class Engine {
     DesktopPushService& pushSandbox() { return *push_; }
     Facebook& facebook() { return *facebook_; }
     Credentials& credentials() { return *credentials_; }
+    GameNetwork& gameNetwork() { return *gameNetwork_; }
     const DeviceProfile& device() const { return device_; }
     bool headless() const { return headless_; }
 
@@ -171,6 +175,7 @@ class Engine {
     std::unique_ptr<Services> services_;
     std::unique_ptr<Facebook> facebook_;
     std::unique_ptr<Credentials> credentials_;
+    std::unique_ptr<GameNetwork> gameNetwork_;
 
     ListenerList<void(const FrameEvent&)> frameListeners_;
     ListenerList<bool(const KeyEvent&)> keyListeners_;

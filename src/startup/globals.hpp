@@ -15,6 +15,8 @@ inline const std::string APP_NAME = "Glimmerlo";
 inline const std::string APP_ID = "vek";
 inline const std::string PACKAGE_NAME = "com.glimmerlo.game";
 inline const std::string SUPPORT_EMAIL = "support@glimmerlo.example";
+// Whether an Android player's first run goes without the game network's sign-in question.
+constexpr bool DONT_LOGIN_TO_GPGS_ON_FIRST_RUN = false;
 
 // The outside services' identities, build settings (a publisher's keys file, or sandbox values).
 inline const std::string FB_API_KEY = build_keys::FACEBOOK_APP_ID;

@@ -1,5 +1,5 @@
 // The points where the online modules call services that other modules provide: the friends'
-// requests and the game network. An empty hook does nothing, so the callers stay the same
+// requests. An empty hook does nothing, so the callers stay the same
 // whether or not the provider exists.
 #pragma once
 
@@ -22,8 +22,6 @@ struct Hooks {
     // Whether the friends' requests popup is showing; fetching and showing the pending requests.
     std::function<bool()> appRequestsPopupOpen;
     std::function<void(const AppRequestsOptions&)> getAppRequests;
-    // Sign-in to the phone's game network: at start and again on the application-start event.
-    std::function<void()> initGC;
 };
 
 // Calls a hook when it is set.
