@@ -22,6 +22,9 @@
 #include "rewards/rating.hpp"
 #include "rewards/sponsorpay_utils.hpp"
 #include "social/fb_addresses.hpp"
+#include "social/fb_apprequests_popup.hpp"
+#include "social/fb_friends.hpp"
+#include "social/fb_session.hpp"
 #include "social/fb_utils.hpp"
 #include "social/gamenetwork_utils.hpp"
 #include "startup/android_back_button.hpp"
@@ -137,6 +140,7 @@ void App::loadModules() {
     addStateProvider([this](eng::Json& state) { state["rating"] = rating->record().toJson(); });
     addStateProvider(
         [this](eng::Json& state) { describeNotifications(engine_->services(), state); });
+    loadFriends();
     makeFbUtils();
     ltv = std::make_unique<Ltv>(*saver, e.timers(), e.analytics(), *server, *settings, *fbUtils,
                                 ltvListeners());
@@ -213,6 +217,23 @@ void App::loadServices() {
         AttributionKeys{build_keys::APPSFLYER_DEV_KEY, APPLE_APP_ID});
 }
 
+void App::loadFriends() {
+    signedOut_ = std::make_unique<SignedOutFbSession>();
+    FbSession& session = options_.fbSession ? *options_.fbSession : *signedOut_;
+    GameServerCommands server{
+        [this](const std::string& body, std::function<void(const eng::HttpResponse&)> onAnswer) {
+            postCommand(*this, body, std::move(onAnswer));
+        },
+        [this] { return getParametersForServer(*this); }};
+    fbFriends = std::make_unique<FbFriends>(*saver, engine_->clock(), server,
+                                            [&session] { return session.generateFbParams(); });
+    fbApprequestsPopup = std::make_unique<FbApprequestsPopup>(
+        FbApprequestsPopup::Parts{*engine_, *popups, *buttons, *toast, *utils, skin, screen},
+        session, server);
+    addStateProvider(
+        [this](eng::Json& state) { state["appRequests"] = fbApprequestsPopup->stateJson(); });
+}
+
 void App::loadGameNetwork() {
     GameNetworkPlatform platform = config.platform.android ? GameNetworkPlatform::Android
                                    : config.platform.ios   ? GameNetworkPlatform::Ios
@@ -279,8 +300,8 @@ void App::registerScenes() {
     scenes.registerScene("scene_title", [this] {
         return std::make_unique<SceneTitle>(
             TitleModules{*engine_, screen, config, skin, current, *GAMEDATA, titleState, *progress,
-                         *settings, *sounds, *utils, *buttons, *popups, facebookSession(), hooks,
-                         [this] { advertOrRatingTurn(); },
+                         *settings, *sounds, *utils, *buttons, *popups, facebookSession(),
+                         *fbApprequestsPopup, [this] { advertOrRatingTurn(); },
                          [this] {
                              return server->siteURL(APP_ID + "_more_apps.jsp") + "?" +
                                     server->getParametersForServer();

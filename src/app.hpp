@@ -18,7 +18,6 @@
 #include "menus/scene_title.hpp"
 #include "startup/command_line.hpp"
 #include "startup/config.hpp"
-#include "startup/hooks.hpp"
 #include "startup/screen.hpp"
 #include "startup/skin.hpp"
 #include "state/server_requests.hpp"
@@ -41,6 +40,9 @@ class FbUtils;
 class Fonts;
 class FrameRate;
 class GamenetworkUtils;
+class FbApprequestsPopup;
+class FbFriends;
+class FbSession;
 class HintsPopup;
 class Language;
 class Log;
@@ -76,6 +78,8 @@ struct AppOptions {
     // The ad networks' clients, for tests; empty: the sandbox clients on a phone, none on a
     // desktop.
     std::function<std::unique_ptr<eng::AdNetworks>(eng::Engine&)> adNetworks;
+    // A Facebook session double for tests: what the friends list and the request popup use.
+    FbSession* fbSession = nullptr;
 };
 
 class App {
@@ -109,7 +113,6 @@ class App {
     CurrentPuzzle current;
     TitleState titleState;
     ServerHosts hosts;                           // where requests go; fixed for the run
-    Hooks hooks;                                 // services that modules of later stages provide
     std::optional<AdvertisingId> advertisingId;  // _Ad_Id and _Ad_Tracking_Enabled, from the ads
 
     // The shared modules, in load order.
@@ -134,6 +137,8 @@ class App {
     std::unique_ptr<Settings> settings;
     std::unique_ptr<Rating> rating;
     std::unique_ptr<FbUtils> fbUtils;
+    std::unique_ptr<FbFriends> fbFriends;
+    std::unique_ptr<FbApprequestsPopup> fbApprequestsPopup;
     std::unique_ptr<Ltv> ltv;
     std::unique_ptr<Offers> offers;
     std::unique_ptr<Ads> ads;
@@ -173,6 +178,7 @@ class App {
     explicit App(AppOptions options);
 
     StateReport stateReport_;
+    std::unique_ptr<FbSession> signedOut_;  // the session while no connector is wired
     bool toldUnreadable_ = false;
 
     bool startEngine(std::string* error);
@@ -190,6 +196,7 @@ class App {
     // The social session, with what it calls in the modules around it.
     void makeFbUtils();
     void loadGameNetwork();
+    void loadFriends();
     void registerScenes();
     // After a solve, and each time the title has appeared: at most one of an advert and the
     // rating question.

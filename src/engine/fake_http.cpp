@@ -15,7 +15,7 @@ void FakeHttp::answer(const std::string& urlPart, Answer answer) {
         if (pending.answered) continue;
         auto sent = std::find_if(sent_.begin(), sent_.end(),
                                  [&](const Sent& s) { return s.id.id == pending.id; });
-        if (sent != sent_.end()) match(pending, sent->request.url);
+        if (sent != sent_.end()) match(pending, sent->request);
     }
 }
 
@@ -44,15 +44,16 @@ HttpId FakeHttp::start(const HttpRequest& request, std::optional<DownloadTarget>
         pending.dueMs = clock_.nowMs();
         pending.answer.refused = true;
     } else {
-        match(pending, request.url);
+        match(pending, request);
     }
     pending_.push_back(std::move(pending));
     return id;
 }
 
-void FakeHttp::match(Pending& pending, const std::string& url) {
+void FakeHttp::match(Pending& pending, const HttpRequest& request) {
     auto it = std::find_if(queued_.begin(), queued_.end(), [&](const Queued& q) {
-        return url.find(q.urlPart) != std::string::npos;
+        return request.url.find(q.urlPart) != std::string::npos ||
+               request.body.find(q.urlPart) != std::string::npos;
     });
     if (it == queued_.end()) return;
     pending.answered = true;

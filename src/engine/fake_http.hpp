@@ -33,8 +33,8 @@ class FakeHttp : public Http {
 
     explicit FakeHttp(const Clock& clock);
 
-    // The next request whose URL contains urlPart gets this answer (answers for one part are used
-    // in the order queued; the first matching part queued wins).
+    // The next request whose URL (or, for a form command, body) contains urlPart gets this answer
+    // (answers for one part are used in the order queued; the first matching part queued wins).
     void answer(const std::string& urlPart, Answer answer);
     // No network at all: every request from now on fails at once, whatever is queued.
     void setOffline(bool offline) { offline_ = offline; }
@@ -73,7 +73,7 @@ class FakeHttp : public Http {
     uint64_t nextId_ = 1;
 
     HttpId start(const HttpRequest& request, std::optional<DownloadTarget> target, Callback done);
-    void match(Pending& pending, const std::string& url);
+    void match(Pending& pending, const HttpRequest& request);
     static HttpResponse respond(const Pending& pending);
 };
 

@@ -7,9 +7,9 @@
 #include "content/gamedata.hpp"
 #include "engine/engine.hpp"
 #include "gameplay/current_puzzle.hpp"
+#include "social/fb_apprequests_popup.hpp"
 #include "startup/config.hpp"
 #include "startup/globals.hpp"
-#include "startup/hooks.hpp"
 #include "startup/screen.hpp"
 #include "startup/skin.hpp"
 #include "state/facebook_session.hpp"
@@ -216,21 +216,21 @@ void SceneTitle::showFriendsRequests() {
     m_.skin.rowColors[2] = colors::gray;
     m_.skin.rowColors[3] = colors::lightgray;
     const FacebookIdentity who = m_.progress.facebookIdentity();
-    if (!who.loggedIn || who.userId.empty() || !m_.hooks.getAppRequests) return;
-    if (m_.hooks.appRequestsPopupOpen && m_.hooks.appRequestsPopupOpen()) return;
+    if (!who.loggedIn || who.userId.empty() || m_.friendRequests.isOpen()) return;
     AppRequestsOptions o;
-    o.sendButtonImage = "images/mirel_button_send_311x140.png";
-    o.sendButtonWidth = 77.75f;
-    o.sendButtonHeight = 35;
-    o.acceptButtonImage = "images/mirel_button_accept_350x140.png";
-    o.acceptButtonWidth = 87.5f;
-    o.acceptButtonHeight = 35;
+    o.buttonGraphicFileSend = "images/mirel_button_send_311x140.png";
+    o.buttonOptionsSend.fixedWidth = 77.75f;
+    o.buttonOptionsSend.fixedHeight = 35;
+    o.buttonGraphicFileAccept = "images/mirel_button_accept_350x140.png";
+    o.buttonOptionsAccept.fixedWidth = 87.5f;
+    o.buttonOptionsAccept.fixedHeight = 35;
     Progress& progress = m_.progress;
     Settings& settings = m_.settings;
-    o.acceptCoins = [&progress, &settings] {
+    o.acceptCoinsFn = [&progress, &settings] {
         progress.creditCoins(settings.getInt("coins_from_friends", 50), true);
     };
-    m_.hooks.getAppRequests(o);
+    // No parent: an answer that comes after the title has gone opens over the screen showing.
+    m_.friendRequests.getAppRequests(nullptr, o);
 }
 
 void SceneTitle::hide(eng::Phase phase) {

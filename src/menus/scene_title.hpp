@@ -23,10 +23,10 @@ class Settings;
 class Sounds;
 class Utils;
 class FacebookSession;
+class FbApprequestsPopup;
 struct Config;
 struct CurrentPuzzle;
 struct Gamedata;
-struct Hooks;
 struct ScreenMetrics;
 struct Skin;
 
@@ -52,8 +52,8 @@ struct TitleModules {
     Popups& popups;
     // The log-in for the connect offer's coins.
     FacebookSession& facebook;
-    // The friends' requests.
-    const Hooks& hooks;
+    // The friends' requests, fetched and shown each time the title appears.
+    FbApprequestsPopup& friendRequests;
     // Each time the title has appeared: an advert, or the rating question, may take its turn.
     std::function<void()> afterShow;
     // The address of the maker's other games.

@@ -15,6 +15,7 @@
 #include "engine/http.hpp"
 #include "engine/json.hpp"
 #include "engine/timer.hpp"
+#include "social/fb_session.hpp"
 #include "state/facebook_session.hpp"
 
 namespace eng {
@@ -69,7 +70,7 @@ struct FbOptions {
     std::string siteUrl;                // "http://host[:port]" of the maker's web site
 };
 
-class FbUtils : public FacebookSession {
+class FbUtils : public FacebookSession, public FbSession {
   public:
     static constexpr const char* kDocument = "fb.txt";
     static constexpr const char* kTokenKey = "fb_access_token";

@@ -1,4 +1,4 @@
-// App constants and the app's hooks into the shared modules.
+// App constants shared by the modules.
 #pragma once
 
 #include <string>

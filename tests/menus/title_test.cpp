@@ -9,6 +9,7 @@
 #include "state/progress.hpp"
 #include "state/settings.hpp"
 #include "support/menu_fixture.hpp"
+#include "support/social_doubles.hpp"
 #include "support/temp_dir.hpp"
 #include "toolkit/colors.hpp"
 
@@ -16,7 +17,12 @@ namespace {
 
 class TitleTest : public MenuFixture {
   protected:
-    void SetUp() override { start(); }
+    testing_support::RecordingSession session;
+
+    void SetUp() override {
+        fbSession = &session;
+        start();
+    }
     game::SceneTitle* title() {
         return dynamic_cast<game::SceneTitle*>(engine().scenes().find("scene_title"));
     }
@@ -32,6 +38,24 @@ class TitleTest : public MenuFixture {
         advance(50);
         facebook->queueRequest(false, R"({"id":"4242","first_name":"Ann"})");
         advance(50);
+    }
+    void logIn() {
+        app->progress->facebookIdentity = [] { return game::FacebookIdentity{true, "app", "42"}; };
+    }
+    size_t requestFetches() {
+        size_t n = 0;
+        for (const auto& sent : http->sentTo("/es/s/CP"))
+            n += sent.request.body.find("Command=Games_GetAppRequests") != std::string::npos;
+        return n;
+    }
+    // Back on the title with a friend's gift of coins waiting; the popup shows it.
+    void giftWaiting() {
+        http->setOffline(false);
+        http->answer("Command=Games_GetAppRequests",
+                     {0, 200,
+                      R"({"status":0,"apprequests":[{"id":"r1","data":"send.coins",)"
+                      R"("from":{"id":"7","name":"Mara"}}]})"});
+        backToTitle();
     }
 };
 
@@ -163,25 +187,23 @@ TEST_F(TitleTest, RefusingTheConnectOfferIsLogged) {
 }
 
 TEST_F(TitleTest, FriendsRequestsAreFetchedOnlyForALoggedInPlayer) {
-    int fetched = 0;
-    game::AppRequestsOptions seen;
-    app->hooks.getAppRequests = [&](const game::AppRequestsOptions& o) {
-        ++fetched;
-        seen = o;
-    };
     backToTitle();
-    EXPECT_EQ(fetched, 0);
-    app->progress->facebookIdentity = [] { return game::FacebookIdentity{true, "app", "42"}; };
-    backToTitle();
-    ASSERT_EQ(fetched, 1);
-    EXPECT_EQ(seen.acceptButtonImage, "images/mirel_button_accept_350x140.png");
-    EXPECT_FLOAT_EQ(seen.sendButtonWidth, 77.75f);
+    EXPECT_EQ(requestFetches(), 0u);
+    logIn();
+    giftWaiting();
+    ASSERT_EQ(requestFetches(), 1u);
+    ASSERT_TRUE(find("apprequests popup"));
+    auto accept = find("accept button 1");
+    ASSERT_TRUE(accept);
+    EXPECT_FLOAT_EQ(accept->width, 87.5f);
+    EXPECT_FLOAT_EQ(accept->height, 35);
     const int64_t coins = app->progress->getCoins();
-    seen.acceptCoins();
+    ASSERT_TRUE(tap("accept button 1"));
     EXPECT_EQ(app->progress->getCoins(), coins + 50);
-    app->hooks.appRequestsPopupOpen = [] { return true; };
+    EXPECT_EQ(session.deleted, std::vector<std::string>{"r1"});
+    advance(61000);
     backToTitle();
-    EXPECT_EQ(fetched, 1) << "not while the popup is open";
+    EXPECT_EQ(requestFetches(), 1u) << "not while the popup is open";
 }
 
 TEST_F(TitleTest, AnAdvertShownTakesTheRatingQuestionsTurn) {
@@ -224,12 +246,9 @@ TEST_P(TitleBadRewardTest, FriendsAndLogInPayTheTableDefaults) {
     answerFirstLogIn();
     EXPECT_EQ(app->progress->getCoins(), coins + 150);
 
-    game::AppRequestsOptions seen;
-    app->hooks.getAppRequests = [&](const game::AppRequestsOptions& o) { seen = o; };
-    app->progress->facebookIdentity = [] { return game::FacebookIdentity{true, "app", "42"}; };
-    backToTitle();
-    ASSERT_TRUE(seen.acceptCoins);
-    seen.acceptCoins();
+    logIn();
+    giftWaiting();
+    ASSERT_TRUE(tap("accept button 1"));
     EXPECT_EQ(app->progress->getCoins(), coins + 150 + 50);
 }
 
