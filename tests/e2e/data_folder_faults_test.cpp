@@ -214,6 +214,7 @@ const std::vector<Document>& documents() {
          {{"id", "1a2b3c4d-0000-4000-8000-00000000000a"}},
          {{"id", "1a2b3c4d-0000-4000-8000-00000000000b"}},
          "id"},
+        {"gn.txt", {{"loggedInBefore", false}}, {{"loggedInBefore", true}}, "loggedInBefore"},
         {"scores.txt",
          {{"coins", 1000}, {"timeLastEarnedDailyCoins", 0}},
          {{"coins", 1234}, {"timeLastEarnedDailyCoins", 0}},
