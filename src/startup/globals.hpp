@@ -23,7 +23,6 @@ inline const std::string FB_API_KEY = build_keys::FACEBOOK_APP_ID;
 inline const std::string GAMETHRIVE_APP_KEY = build_keys::GAMETHRIVE_APP_KEY;
 inline const std::string GOOGLE_PROJECT_NUMBER = build_keys::GOOGLE_PROJECT_NUMBER;
 inline const std::string APPLE_APP_ID = build_keys::APPLE_APP_ID;
-constexpr bool DONT_LOGIN_TO_GPGS_ON_FIRST_RUN = false;
 
 // "1.26": the build name that analytics gets.
 std::string appBuildName();

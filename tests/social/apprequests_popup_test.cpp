@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/analytics.hpp"
+#include "engine/analytics_log.hpp"
 #include "engine/scroll_view.hpp"
 #include "support/menu_fixture.hpp"
 #include "support/social_doubles.hpp"
@@ -246,7 +248,7 @@ TEST_F(AppRequestsPopupTest, SendDeletesThenOpensTheDialogASecondLater) {
                                              {"title", "Send a free coins!"},
                                              {"data", "send.coins"},
                                              {"to", "101"}}));
-    const auto& events = engine().services().events();
+    const auto& events = engine().analyticsLog().events(eng::DesktopAnalytics::kEvents);
     EXPECT_NE(std::find(events.begin(), events.end(), "Send coins by Request"), events.end());
     EXPECT_TRUE(popup->isOpen());
 }
@@ -294,7 +296,7 @@ TEST_F(AppRequestsPopupTest, AcceptWithoutAFunctionSaysSoAndStillDeletes) {
         ASSERT_TRUE(fetch(answerWith(1, c.data), o));
         ASSERT_TRUE(tap("accept button 1"));
         EXPECT_EQ(toastText(), c.toast);
-        EXPECT_EQ(engine().services().events().back(), c.event);
+        EXPECT_EQ(engine().analyticsLog().events(eng::DesktopAnalytics::kEvents).back(), c.event);
         EXPECT_EQ(session.deleted, std::vector<std::string>{"req1"}) << c.data;
         ASSERT_TRUE(tap("close button"));
     }
