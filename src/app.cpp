@@ -24,7 +24,6 @@
 #include "social/fb_addresses.hpp"
 #include "social/fb_apprequests_popup.hpp"
 #include "social/fb_friends.hpp"
-#include "social/fb_session.hpp"
 #include "social/fb_utils.hpp"
 #include "social/gamenetwork_utils.hpp"
 #include "startup/android_back_button.hpp"
@@ -140,8 +139,8 @@ void App::loadModules() {
     addStateProvider([this](eng::Json& state) { state["rating"] = rating->record().toJson(); });
     addStateProvider(
         [this](eng::Json& state) { describeNotifications(engine_->services(), state); });
-    loadFriends();
     makeFbUtils();
+    loadFriends();
     ltv = std::make_unique<Ltv>(*saver, e.timers(), e.analytics(), *server, *settings, *fbUtils,
                                 ltvListeners());
     loadServices();
@@ -217,21 +216,23 @@ void App::loadServices() {
         AttributionKeys{build_keys::APPSFLYER_DEV_KEY, APPLE_APP_ID});
 }
 
+// The friends list and the friend request popup, on the social session.
 void App::loadFriends() {
-    signedOut_ = std::make_unique<SignedOutFbSession>();
-    FbSession& session = options_.fbSession ? *options_.fbSession : *signedOut_;
-    GameServerCommands server{
-        [this](const std::string& body, std::function<void(const eng::HttpResponse&)> onAnswer) {
-            postCommand(*this, body, std::move(onAnswer));
-        },
-        [this] { return getParametersForServer(*this); }};
-    fbFriends = std::make_unique<FbFriends>(*saver, engine_->clock(), server,
-                                            [&session] { return session.generateFbParams(); });
+    fbFriends = std::make_unique<FbFriends>(*saver, engine_->clock(), gameServerCommands(),
+                                            [this] { return fbUtils->generateFbParams(); });
     fbApprequestsPopup = std::make_unique<FbApprequestsPopup>(
         FbApprequestsPopup::Parts{*engine_, *popups, *buttons, *toast, *utils, skin, screen},
-        session, server);
+        *fbUtils, gameServerCommands());
     addStateProvider(
         [this](eng::Json& state) { state["appRequests"] = fbApprequestsPopup->stateJson(); });
+}
+
+GameServerCommands App::gameServerCommands() {
+    return {
+        [this](const std::string& body, std::function<void(const eng::HttpResponse&)> onAnswer) {
+            server->postCommand(body, std::move(onAnswer));
+        },
+        [this] { return server->getParametersForServer(); }};
 }
 
 void App::loadGameNetwork() {
@@ -370,19 +371,14 @@ void App::makeFbUtils() {
     FbServices services{e.facebook(), e.credentials(), e.http(),    e.storage(),
                         e.timers(),   e.clock(),       e.services()};
     FbLinks links;
-    links.postCommand = [this](const std::string& body,
-                               std::function<void(const eng::HttpResponse&)> onAnswer) {
-        server->postCommand(body, std::move(onAnswer));
-    };
-    links.commonParameters = [this] { return server->getParametersForServer(); };
+    links.server = gameServerCommands();
     links.tokenMayTravel = [this](std::string* why) {
         std::string host = hosts.gameServer.substr(0, hosts.gameServer.find_first_of(":/"));
         if (settings->getBool("useSSL", false) || eng::isLoopbackHost(host)) return true;
         *why = "the game server " + hosts.gameServer + " is reached over plain http";
         return false;
     };
-    // The friends list plugs in here.
-    links.refreshFriends = [] {};
+    links.refreshFriends = [this] { fbFriends->possiblyFetchAndSaveFriends(); };
     links.userEvent = [this](const eng::Json& fields) {
         engine_->services().logEvent("GameAnalytics user " + eng::dumpJson(fields));
     };

@@ -42,7 +42,7 @@ class FrameRate;
 class GamenetworkUtils;
 class FbApprequestsPopup;
 class FbFriends;
-class FbSession;
+struct GameServerCommands;
 class HintsPopup;
 class Language;
 class Log;
@@ -78,8 +78,6 @@ struct AppOptions {
     // The ad networks' clients, for tests; empty: the sandbox clients on a phone, none on a
     // desktop.
     std::function<std::unique_ptr<eng::AdNetworks>(eng::Engine&)> adNetworks;
-    // A Facebook session double for tests: what the friends list and the request popup use.
-    FbSession* fbSession = nullptr;
 };
 
 class App {
@@ -178,7 +176,6 @@ class App {
     explicit App(AppOptions options);
 
     StateReport stateReport_;
-    std::unique_ptr<FbSession> signedOut_;  // the session while no connector is wired
     bool toldUnreadable_ = false;
 
     bool startEngine(std::string* error);
@@ -197,6 +194,8 @@ class App {
     void makeFbUtils();
     void loadGameNetwork();
     void loadFriends();
+    // The game server's form commands, for the modules that do not see the App.
+    GameServerCommands gameServerCommands();
     void registerScenes();
     // After a solve, and each time the title has appeared: at most one of an advert and the
     // rating question.

@@ -172,7 +172,7 @@ void SceneTitle::offerFacebookConnect() {
     const auto& settings = m_.settings;
     if (!settings.getBool("allow_coin_earning_via_fb", false) ||
         settings.getInt("coins_from_friends", 50) <= 0 || m_.state.fbConnectOfferShown ||
-        m_.progress.facebookIdentity().loggedIn)
+        m_.facebook.IsLoggedIn())
         return;
     m_.state.fbConnectOfferShown = true;
     PopupOptions o;
@@ -215,8 +215,9 @@ void SceneTitle::showFriendsRequests() {
     m_.skin.rowColors[1] = colors::white;
     m_.skin.rowColors[2] = colors::gray;
     m_.skin.rowColors[3] = colors::lightgray;
-    const FacebookIdentity who = m_.progress.facebookIdentity();
-    if (!who.loggedIn || who.userId.empty() || m_.friendRequests.isOpen()) return;
+    if (!m_.facebook.IsLoggedIn() || m_.facebook.GetUserId().value_or("").empty() ||
+        m_.friendRequests.isOpen())
+        return;
     AppRequestsOptions o;
     o.buttonGraphicFileSend = "images/mirel_button_send_311x140.png";
     o.buttonOptionsSend.fixedWidth = 77.75f;

@@ -50,7 +50,7 @@ struct TitleModules {
     Utils& utils;
     Buttons& buttons;
     Popups& popups;
-    // The log-in for the connect offer's coins.
+    // The social session: whether the player is logged in, and the log-in for the offer's coins.
     FacebookSession& facebook;
     // The friends' requests, fetched and shown each time the title appears.
     FbApprequestsPopup& friendRequests;

@@ -96,7 +96,7 @@ void FreeCoinsPopup::build() {
         setUsable(*fan, !progress.alreadyEarned(OneTimeReward::FbLike));
     if (Row* login = findRow("fb login"))
         setUsable(*login, !progress.alreadyEarned(OneTimeReward::FbLogin));
-    if (Row* ask = findRow("ask friends")) setUsable(*ask, progress.facebookIdentity().loggedIn);
+    if (Row* ask = findRow("ask friends")) setUsable(*ask, modules_.facebook.IsLoggedIn());
     if (Row* gift = findRow("daily gift"))
         setUsable(*gift, progress.secondsUntilNextDailyCoins() <= 0);
 }

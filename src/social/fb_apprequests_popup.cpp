@@ -92,7 +92,8 @@ std::string itemIcon(const std::string& item) {
     return "images/mirel_heart_82x69.png";
 }
 
-FbApprequestsPopup::FbApprequestsPopup(Parts parts, FbSession& session, GameServerCommands server)
+FbApprequestsPopup::FbApprequestsPopup(Parts parts, FacebookSession& session,
+                                       GameServerCommands server)
     : parts_(parts), session_(session), server_(std::move(server)), scope_(parts.engine) {}
 
 int64_t FbApprequestsPopup::now() const {

@@ -12,7 +12,8 @@
 
 #include "engine/json.hpp"
 #include "engine/scope.hpp"
-#include "social/fb_session.hpp"
+#include "state/facebook_session.hpp"
+#include "state/game_server_commands.hpp"
 #include "toolkit/buttons.hpp"
 
 namespace eng {
@@ -83,7 +84,7 @@ class FbApprequestsPopup {
         const ScreenMetrics& screen;
     };
 
-    FbApprequestsPopup(Parts parts, FbSession& session, GameServerCommands server);
+    FbApprequestsPopup(Parts parts, FacebookSession& session, GameServerCommands server);
 
     // Fetches the requests and, when there are any, opens the popup (in parent when given, over
     // the screen otherwise). Options, when given, replace those of the last call. True when a
@@ -98,7 +99,7 @@ class FbApprequestsPopup {
 
   private:
     Parts parts_;
-    FbSession& session_;
+    FacebookSession& session_;
     GameServerCommands server_;
     AppRequestsOptions options_;
     std::weak_ptr<eng::Group> parent_;

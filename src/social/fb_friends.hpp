@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/json.hpp"
-#include "social/fb_session.hpp"
+#include "state/game_server_commands.hpp"
 
 namespace eng {
 class Clock;

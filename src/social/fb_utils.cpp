@@ -413,11 +413,11 @@ void FbUtils::onDialogResult(const std::string& result) {
 
 void FbUtils::uploadInfoToServer() {
     std::string body =
-        "Command=Games_NewUser" + generateFbParams() + "&" + links_.commonParameters();
-    links_.postCommand(body, [this](const eng::HttpResponse& r) {
+        "Command=Games_NewUser" + generateFbParams() + "&" + links_.server.commonParameters();
+    links_.server.post(body, [this](const eng::HttpResponse& r) {
         if (r.isError) return;
         std::optional<eng::Json> answer = eng::parseJson(r.body);
-        if (!answer || eng::getInt(*answer, "status", 0, 0) != 0) return;
+        if (!answer || !statusIsZero(*answer)) return;
         data_["fbUploadedToServer"] = true;
         data_["friends_with_app"] =
             eng::getInt(*answer, "friends_with_app", 0, INT32_MAX).value_or(0);

@@ -15,8 +15,8 @@
 #include "engine/http.hpp"
 #include "engine/json.hpp"
 #include "engine/timer.hpp"
-#include "social/fb_session.hpp"
 #include "state/facebook_session.hpp"
+#include "state/game_server_commands.hpp"
 
 namespace eng {
 class Clock;
@@ -47,11 +47,8 @@ struct FbServices {
 
 // What the session calls in modules beside or above it, handed over by the App.
 struct FbLinks {
-    // Posts a form command ("Command=...") to the game server.
-    std::function<void(const std::string& body, std::function<void(const eng::HttpResponse&)>)>
-        postCommand;
-    // The common parameters of every server command ("av=...").
-    std::function<std::string()> commonParameters;
+    // The game server, for the identity report.
+    GameServerCommands server;
     // False when a token would travel in plain text to a host that is not this machine; the text
     // says why.
     std::function<bool(std::string* why)> tokenMayTravel;
@@ -70,7 +67,7 @@ struct FbOptions {
     std::string siteUrl;                // "http://host[:port]" of the maker's web site
 };
 
-class FbUtils : public FacebookSession, public FbSession {
+class FbUtils : public FacebookSession {
   public:
     static constexpr const char* kDocument = "fb.txt";
     static constexpr const char* kTokenKey = "fb_access_token";
@@ -87,7 +84,7 @@ class FbUtils : public FacebookSession, public FbSession {
     FbUtils& operator=(const FbUtils&) = delete;
 
     bool IsLoggedIn() const override;
-    std::optional<std::string> GetUserId() const;
+    std::optional<std::string> GetUserId() const override;
     const std::string& GetAppId() const;
     // "&faid=...&fid=...&fn=...&fun=...&floc=...&fgen=...&ftok=...", each piece when present.
     std::string generateFbParams() override;
@@ -98,13 +95,13 @@ class FbUtils : public FacebookSession, public FbSession {
     // params: message, title, data, to, frictionless (texts); the callback gets the recipients.
     void RequestsDialog(eng::Json params = eng::Json::object(),
                         std::function<void(int recipients)> callback = {}) override;
-    void Delete(const std::string& requestId);
+    void Delete(const std::string& requestId) override;
 
-    void storePicURL(const std::string& userId, const std::string& url);
+    void storePicURL(const std::string& userId, const std::string& url) override;
     std::string getPicURL(const std::string& userId, float width, float height) const;
-    std::shared_ptr<eng::Group> getFacebookPicAsDisplayObject(
-        const std::string& userOrUrl, std::optional<eng::Color> frame = std::nullopt,
-        float width = 50, float height = 50);
+    std::shared_ptr<eng::Group> getFacebookPicAsDisplayObject(const std::string& userOrUrl,
+                                                              std::optional<eng::Color> frame,
+                                                              float width, float height) override;
 
     // The maker's fan page: site + "/" + app code + "_fb_fan_page.jsp".
     const std::string& fanPageUrl() const override { return fanPageUrl_; }

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <functional>
 #include <tuple>
+#include <vector>
 
 #include "content/gamedata.hpp"
 #include "menus/scene_title.hpp"
+#include "state/facebook_session.hpp"
 #include "state/progress.hpp"
 #include "state/settings.hpp"
 #include "support/menu_fixture.hpp"
-#include "support/social_doubles.hpp"
 #include "support/temp_dir.hpp"
 #include "toolkit/colors.hpp"
 
@@ -17,12 +18,7 @@ namespace {
 
 class TitleTest : public MenuFixture {
   protected:
-    testing_support::RecordingSession session;
-
-    void SetUp() override {
-        fbSession = &session;
-        start();
-    }
+    void SetUp() override { start(); }
     game::SceneTitle* title() {
         return dynamic_cast<game::SceneTitle*>(engine().scenes().find("scene_title"));
     }
@@ -40,23 +36,37 @@ class TitleTest : public MenuFixture {
         advance(50);
     }
     void logIn() {
-        app->progress->facebookIdentity = [] { return game::FacebookIdentity{true, "app", "42"}; };
+        app->facebookSession().LoginThenRunFunction([] {});
+        answerFirstLogIn();
     }
-    size_t requestFetches() {
-        size_t n = 0;
+    // The requests the session deleted on the service; each delete logs in again first.
+    std::vector<std::string> deletedRequests() {
+        facebook->queueLogin("token-1");
+        advance(50);
+        std::vector<std::string> ids;
+        for (const auto& call : facebook->callsOf("request"))
+            if (call.method == "DELETE") ids.push_back(call.name);
+        return ids;
+    }
+    // The bodies of the form commands sent to the game server with that command.
+    std::vector<std::string> commandsSent(const std::string& command) {
+        std::vector<std::string> bodies;
         for (const auto& sent : http->sentTo("/es/s/CP"))
-            n += sent.request.body.find("Command=Games_GetAppRequests") != std::string::npos;
-        return n;
+            if (sent.request.body.find("Command=" + command) != std::string::npos)
+                bodies.push_back(sent.request.body);
+        return bodies;
     }
-    // Back on the title with a friend's gift of coins waiting; the popup shows it.
-    void giftWaiting() {
+    size_t requestFetches() { return commandsSent("Games_GetAppRequests").size(); }
+    // Back on the title with one request from a friend waiting; the popup shows it.
+    void requestWaiting(const std::string& data) {
         http->setOffline(false);
         http->answer("Command=Games_GetAppRequests",
                      {0, 200,
-                      R"({"status":0,"apprequests":[{"id":"r1","data":"send.coins",)"
-                      R"("from":{"id":"7","name":"Mara"}}]})"});
+                      R"({"status":0,"apprequests":[{"id":"r1","data":")" + data +
+                          R"(","from":{"id":"7","name":"Mara"}}]})"});
         backToTitle();
     }
+    void giftWaiting() { requestWaiting("send.coins"); }
 };
 
 TEST_F(TitleTest, StartUpEndsOnTheTitleWithItsButtonsAndLabels) {
@@ -200,10 +210,40 @@ TEST_F(TitleTest, FriendsRequestsAreFetchedOnlyForALoggedInPlayer) {
     const int64_t coins = app->progress->getCoins();
     ASSERT_TRUE(tap("accept button 1"));
     EXPECT_EQ(app->progress->getCoins(), coins + 50);
-    EXPECT_EQ(session.deleted, std::vector<std::string>{"r1"});
+    EXPECT_EQ(deletedRequests(), std::vector<std::string>{"r1"});
     advance(61000);
     backToTitle();
     EXPECT_EQ(requestFetches(), 1u) << "not while the popup is open";
+}
+
+TEST_F(TitleTest, SendingWhatAFriendAskedForCountsTheRecipients) {
+    logIn();
+    requestWaiting("request.coins");
+    ASSERT_TRUE(tap("send button 1"));
+    EXPECT_EQ(deletedRequests(), std::vector<std::string>{"r1"});
+    advance(1000);  // the dialog follows the delete
+    facebook->queueLogin("token-1");
+    advance(50);
+    ASSERT_EQ(facebook->callsOf("dialog").size(), 1u);
+    const auto& params = facebook->callsOf("dialog")[0].params;
+    EXPECT_NE(
+        std::find(params.begin(), params.end(), std::pair<std::string, std::string>("to", "7")),
+        params.end());
+    facebook->queueDialog("request=55&to[0]=7");
+    advance(50);
+    EXPECT_EQ(app->state()["fb"]["numRequestsSent"], 1);
+    EXPECT_EQ(app->state()["fb"]["pendingCommand"], 0);
+}
+
+TEST_F(TitleTest, AReturningPlayersLogInRefreshesTheFriendsList) {
+    logIn();
+    EXPECT_TRUE(commandsSent("Games_GetFriends").empty()) << "not in the run of the first log-in";
+    start();  // the next run logs in silently with the kept token
+    facebook->queueLogin("token-1");
+    advance(50);
+    const auto refreshes = commandsSent("Games_GetFriends");
+    ASSERT_EQ(refreshes.size(), 1u);
+    EXPECT_NE(refreshes[0].find("&fid=4242"), std::string::npos) << refreshes[0];
 }
 
 TEST_F(TitleTest, AnAdvertShownTakesTheRatingQuestionsTurn) {
@@ -246,7 +286,6 @@ TEST_P(TitleBadRewardTest, FriendsAndLogInPayTheTableDefaults) {
     answerFirstLogIn();
     EXPECT_EQ(app->progress->getCoins(), coins + 150);
 
-    logIn();
     giftWaiting();
     ASSERT_TRUE(tap("accept button 1"));
     EXPECT_EQ(app->progress->getCoins(), coins + 150 + 50);

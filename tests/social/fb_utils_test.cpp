@@ -67,11 +67,11 @@ class FbUtilsTest : public ::testing::Test, public testing_support::HeadlessApp 
     void load() {
         fb.reset();  // one session on the connector at a time, as in a run
         game::FbLinks links;
-        links.postCommand = [this](const std::string& body, auto onAnswer) {
+        links.server.post = [this](const std::string& body, auto onAnswer) {
             posted.push_back(body);
             answers.push_back(std::move(onAnswer));
         };
-        links.commonParameters = [] { return std::string("av=126"); };
+        links.server.commonParameters = [] { return std::string("av=126"); };
         links.tokenMayTravel = [this](std::string* why) {
             *why = "plain http";
             return tokenMayTravel;
@@ -295,8 +295,8 @@ TEST_F(FbUtilsTest, PictureAddressesAskForOneAndAHalfTimesTheSize) {
 TEST_F(FbUtilsTest, TwoRequestsForOnePictureLeaveTheFirstWithItsPlaceholder) {
     load();
     const std::string url = "https://pics.example/42.png";
-    auto first = fb->getFacebookPicAsDisplayObject(url);
-    auto second = fb->getFacebookPicAsDisplayObject(url);
+    auto first = fb->getFacebookPicAsDisplayObject(url, std::nullopt, 50, 50);
+    auto second = fb->getFacebookPicAsDisplayObject(url, std::nullopt, 50, 50);
     ASSERT_EQ(http->sentTo(url).size(), 1u);
     std::string png =
         *engine().storage().read(eng::Area::Resources, "images/back_button_198x157.png");
@@ -304,7 +304,7 @@ TEST_F(FbUtilsTest, TwoRequestsForOnePictureLeaveTheFirstWithItsPlaceholder) {
     advance(20);
     EXPECT_EQ(first->child(0)->type(), eng::Kind::Rect) << "the grey placeholder stays";
     EXPECT_EQ(second->child(0)->type(), eng::Kind::Image);
-    auto third = fb->getFacebookPicAsDisplayObject(url);
+    auto third = fb->getFacebookPicAsDisplayObject(url, std::nullopt, 50, 50);
     EXPECT_EQ(third->child(0)->type(), eng::Kind::Image) << "from the file cache";
     EXPECT_EQ(http->sentTo(url).size(), 1u);
 }

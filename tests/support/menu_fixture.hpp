@@ -20,15 +20,12 @@ class MenuFixture : public ::testing::Test, public testing_support::HeadlessApp 
     std::optional<std::string> settingsAnswer;
     // Start the browser for real, as on a desktop with a window.
     bool launchApps = false;
-    // The Facebook session the social modules of the next start use, when a test gives one.
-    game::FbSession* fbSession = nullptr;
 
     // A new App on the same documents folder, run up to the title screen.
     void start(std::vector<std::string> args = {}) {
         game::AppOptions o = options();
         o.launch = game::parseCommandLine(args).options;
         if (launchApps) o.engine.launchApps = true;
-        o.fbSession = fbSession;
         create(std::move(o));
         if (!app) return;
         if (settingsAnswer)

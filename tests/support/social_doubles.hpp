@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "engine/http.hpp"
-#include "social/fb_session.hpp"
+#include "state/facebook_session.hpp"
+#include "state/game_server_commands.hpp"
 
 namespace testing_support {
 
-class RecordingSession : public game::FbSession {
+class RecordingSession : public game::FacebookSession {
   public:
     bool loggedIn = true;
     std::optional<std::string> userId = std::string("100009871234567");
@@ -23,10 +24,15 @@ class RecordingSession : public game::FbSession {
     std::vector<eng::Json> dialogs;
     std::vector<std::pair<std::string, std::string>> pictureUrls;
     std::vector<std::string> picturesAskedFor;
+    std::string fanPage = "http://www.glimmerlo.example/vek_fb_fan_page.jsp";
 
     bool IsLoggedIn() const override { return loggedIn; }
     std::optional<std::string> GetUserId() const override { return userId; }
     std::string generateFbParams() override { return params; }
+    // Already logged in, so the function runs at once; otherwise the log-in never answers.
+    void LoginThenRunFunction(std::function<void()> fn) override {
+        if (loggedIn) fn();
+    }
     void RequestsDialog(eng::Json p, std::function<void(int)>) override {
         dialogs.push_back(std::move(p));
     }
@@ -42,6 +48,7 @@ class RecordingSession : public game::FbSession {
         group->insert(std::make_shared<eng::Rect>(w, h));
         return group;
     }
+    const std::string& fanPageUrl() const override { return fanPage; }
 };
 
 class RecordingServer {

@@ -1,4 +1,4 @@
-#include "social/fb_session.hpp"
+#include "state/game_server_commands.hpp"
 
 namespace game {
 
