@@ -29,7 +29,7 @@ set(_keys
   APPLE_APP_ID "^[1-9][0-9][0-9][0-9][0-9][0-9][0-9]?[0-9]?[0-9]?[0-9]?[0-9]?[0-9]?$"
     "6 to 12 decimal digits, not starting with 0" "1000000001"
   APPSFLYER_DEV_KEY "^${_a22}$" "22 letters and digits" "SandboxDevKey000000000"
-  FACEBOOK_APP_ID "^${_d15}$" "15 decimal digits" "100000000000001"
+  FACEBOOK_APP_ID "^${_d15}$" "15 decimal digits" "100000000000777"
   APPLOVIN_SDK_KEY "^${_a86}$" "86 letters and digits" "Sandbox0${_zeros78}"
   SPONSORPAY_APP_ID_ANDROID "^${_d5}$" "5 decimal digits" "10001"
   SPONSORPAY_APP_ID_IOS "^${_d5}$" "5 decimal digits" "10002"

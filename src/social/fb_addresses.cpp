@@ -1,9 +1,10 @@
 #include "social/fb_addresses.hpp"
 
+#include "build_keys.hpp"
 #include "startup/command_line.hpp"
 
-// GLIMMERLO_FACEBOOK_APP_ID, GLIMMERLO_FACEBOOK_DIALOG and GLIMMERLO_FACEBOOK_GRAPH are build
-// settings (CMakeLists.txt).
+// The application id comes from the keys file (cmake/build_keys.cmake); GLIMMERLO_FACEBOOK_DIALOG
+// and GLIMMERLO_FACEBOOK_GRAPH are build settings (CMakeLists.txt).
 
 namespace game {
 
@@ -19,7 +20,7 @@ std::string chosen(const std::string& given, const std::string& built, const std
 eng::FacebookAddresses facebookAddresses(const LaunchOptions& launch, const std::string& siteHost) {
     const std::string sandbox = "http://" + siteHost + "/fb";
     eng::FacebookAddresses a;
-    a.appId = chosen(launch.facebookAppId, GLIMMERLO_FACEBOOK_APP_ID, "");
+    a.appId = chosen(launch.facebookAppId, build_keys::FACEBOOK_APP_ID, "");
     a.dialogUrl = chosen(launch.facebookDialog, GLIMMERLO_FACEBOOK_DIALOG, sandbox);
     a.graphUrl = chosen(launch.facebookGraph, GLIMMERLO_FACEBOOK_GRAPH, sandbox);
     return a;

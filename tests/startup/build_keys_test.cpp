@@ -57,7 +57,7 @@ class BuildKeys : public ::testing::Test {
 TEST_F(BuildKeys, WithoutAFileEveryServiceGetsASandboxKey) {
     Configured run = configure("");
     ASSERT_EQ(run.status, 0) << run.said;
-    EXPECT_NE(run.header.find(constant("FACEBOOK_APP_ID", "100000000000001")), std::string::npos);
+    EXPECT_NE(run.header.find(constant("FACEBOOK_APP_ID", "100000000000777")), std::string::npos);
     EXPECT_NE(run.header.find(constant("GOOGLE_PROJECT_NUMBER", "100000000001")),
               std::string::npos);
     for (const char* name :
