@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/console.hpp"
+#include "engine/keyring_credentials.hpp"
 #include "engine/recording_audio.hpp"
 #include "engine/sdl/audio_sdl.hpp"
 #include "engine/web_facebook.hpp"
@@ -99,7 +100,11 @@ bool Engine::build(const EngineOptions& options, std::string* error) {
     facebook_ = options.facebookConnector
                     ? options.facebookConnector(*http_, *services_, clock_)
                     : std::make_unique<WebFacebook>(options.facebook, *http_, *services_, clock_);
-    credentials_ = createFileCredentials(*storage_);
+    // A run in a window keeps secrets in the desktop keyring when one answers; headless runs
+    // (tests, automation) and desktops without one use the file store.
+    if (!options.headless)
+        credentials_ = createKeyringCredentials(createFileCredentials(*storage_));
+    if (!credentials_) credentials_ = createFileCredentials(*storage_);
     gameNetwork_ = options.gameNetwork ? options.gameNetwork(*timers_) : nullptr;
     if (!gameNetwork_) gameNetwork_ = std::make_unique<SandboxGameNetwork>(*timers_);
     return true;

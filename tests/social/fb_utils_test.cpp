@@ -16,6 +16,7 @@
 #include "engine/recording_facebook.hpp"
 #include "state/saver.hpp"
 #include "support/headless_app.hpp"
+#include "support/memory_credentials.hpp"
 #include "toolkit/toast.hpp"
 #include "toolkit/utils.hpp"
 
@@ -23,21 +24,7 @@ namespace {
 
 constexpr double kWall = 1700000000;
 
-class MemoryCredentials : public eng::Credentials {
-  public:
-    std::map<std::string, std::string> kept;
-    std::optional<std::string> read(const std::string& key) override {
-        auto it = kept.find(key);
-        if (it == kept.end()) return std::nullopt;
-        return it->second;
-    }
-    bool write(const std::string& key, const std::string& secret) override {
-        kept[key] = secret;
-        return true;
-    }
-    bool remove(const std::string& key) override { return kept.erase(key) > 0; }
-    std::string where() const override { return "memory"; }
-};
+using testing_support::MemoryCredentials;
 
 class FbUtilsTest : public ::testing::Test, public testing_support::HeadlessApp {
   protected:
