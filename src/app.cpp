@@ -46,9 +46,11 @@
 #include "toolkit/particles.hpp"
 #include "toolkit/pex.hpp"
 #include "toolkit/popups.hpp"
+#include "toolkit/pulses.hpp"
 #include "toolkit/scroller.hpp"
 #include "toolkit/showcase.hpp"
 #include "toolkit/sounds.hpp"
+#include "toolkit/text_effects.hpp"
 #include "toolkit/toast.hpp"
 #include "toolkit/utils.hpp"
 #include "toolkit/utils_random.hpp"
@@ -115,7 +117,9 @@ void App::loadModules() {
     toast = std::make_unique<Toast>(stateReport_, e.video(), e.stage(), e.timers(), e.transitions(),
                                     *fonts, *sounds, skin, config, screen);
     sayBrowserFailures();
-    utils = std::make_unique<Utils>(e, random_, *fonts, *sounds, screen);
+    utils = std::make_unique<Utils>(e, random_, screen);
+    pulses = std::make_unique<Pulses>(e.transitions());
+    textEffects = std::make_unique<TextEffects>(e.video(), e.timers(), *fonts, *sounds);
     buttons = std::make_unique<Buttons>(e.video(), e.stage(), e.timers(), e.clock(), *fonts,
                                         *sounds, skin, screen);
     widgets = std::make_unique<Widgets>(*engine_, *sounds, *fonts);
@@ -301,7 +305,7 @@ void App::registerScenes() {
     scenes.registerScene("scene_title", [this] {
         return std::make_unique<SceneTitle>(
             TitleModules{*engine_, screen, config, skin, current, *GAMEDATA, titleState, *progress,
-                         *settings, *sounds, *utils, *buttons, *popups, facebookSession(),
+                         *settings, *sounds, *utils, *pulses, *buttons, *popups, facebookSession(),
                          *fbApprequestsPopup, [this] { advertOrRatingTurn(); },
                          [this] {
                              return server->siteURL(APP_ID + "_more_apps.jsp") + "?" +
@@ -322,14 +326,15 @@ void App::registerScenes() {
         rewards.openCoinShop = [this](eng::Group* parent, std::function<void()> onClose) {
             return std::shared_ptr<GrowingPopup>(coinsPopup->show(parent, std::move(onClose)));
         };
-        return std::make_unique<SceneQuestion>(QuestionModules{
-            *engine_, screen, current, *progress, *settings, *sounds, *toast, *utils, *utils_random,
-            *popups, *buttons, *widgets, *log, *hintsPopup, *successOverlay, std::move(rewards)});
+        return std::make_unique<SceneQuestion>(
+            QuestionModules{*engine_, screen, current, *progress, *settings, *sounds, *toast,
+                            *pulses, *utils_random, *popups, *buttons, *widgets, *log, *hintsPopup,
+                            *successOverlay, std::move(rewards)});
     });
     addStateProvider([this](eng::Json& state) {
         SceneQuestion::describeState(engine_->scenes(), current, state);
     });
-    registerShowcase(scenes, {*buttons, *log, *particles, *popups, *toast, *utils, screen});
+    registerShowcase(scenes, {*buttons, *log, *particles, *popups, *toast, *textEffects, screen});
 }
 
 void App::main() {

@@ -68,6 +68,8 @@ class Sounds;
 class SponsorpayUtils;
 class SuccessOverlay;
 class Toast;
+class Pulses;
+class TextEffects;
 class Utils;
 class UtilsRandom;
 class Widgets;
@@ -121,6 +123,8 @@ class App {
     std::unique_ptr<Sounds> sounds;
     std::unique_ptr<Toast> toast;
     std::unique_ptr<Utils> utils;
+    std::unique_ptr<Pulses> pulses;
+    std::unique_ptr<TextEffects> textEffects;
     std::unique_ptr<Buttons> buttons;
     std::unique_ptr<Widgets> widgets;
     std::unique_ptr<FrameRate> frame_rate;

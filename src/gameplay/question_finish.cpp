@@ -9,16 +9,16 @@
 #include "toolkit/buttons.hpp"
 #include "toolkit/coin_stack_icon.hpp"
 #include "toolkit/colors.hpp"
-#include "toolkit/utils.hpp"
+#include "toolkit/pulses.hpp"
 #include "toolkit/widgets.hpp"
 
 namespace game {
 
-FinishSequence::FinishSequence(eng::Engine& engine, SuccessOverlay& overlays, Utils& utils,
+FinishSequence::FinishSequence(eng::Engine& engine, SuccessOverlay& overlays, Pulses& pulses,
                                Widgets& widgets, const ScreenMetrics& screen, eng::Scope& scope)
     : engine_(engine),
       overlays_(overlays),
-      utils_(utils),
+      pulses_(pulses),
       widgets_(widgets),
       screen_(screen),
       scope_(scope) {}
@@ -96,10 +96,10 @@ void FinishSequence::showContinue() {
     fade.onComplete = [this, weak] {
         auto b = weak.lock();
         if (!b) return;
-        PulseFields& pulse = utils_.pulseFields(b);
+        PulseFields& pulse = pulses_.pulseFields(b);
         pulse.scaleBigger = 1;
         pulse.scaleSmaller = 0.9f;
-        utils_.pulseToBigger(b);
+        pulses_.pulseToBigger(b);
     };
     scope_.replace("question continue fade",
                    engine_.transitions().to(button, eng::TweenProps().setAlpha(1), fade));

@@ -21,7 +21,7 @@ class Button;
 class CoinStackIcon;
 class SuccessOverlay;
 class SuccessOverlayGroup;
-class Utils;
+class Pulses;
 class Widgets;
 struct ScreenMetrics;
 
@@ -44,7 +44,7 @@ class FinishSequence {
     static constexpr double kOverlayFadeMs = 500, kSlideMs = 500, kContinueFadeMs = 300;
 
     // Its work runs in the screen's scope.
-    FinishSequence(eng::Engine& engine, SuccessOverlay& overlays, Utils& utils, Widgets& widgets,
+    FinishSequence(eng::Engine& engine, SuccessOverlay& overlays, Pulses& pulses, Widgets& widgets,
                    const ScreenMetrics& screen, eng::Scope& scope);
 
     // `shown` runs when the raked coins have reached the icon.
@@ -55,7 +55,7 @@ class FinishSequence {
   private:
     eng::Engine& engine_;
     SuccessOverlay& overlays_;
-    Utils& utils_;
+    Pulses& pulses_;
     Widgets& widgets_;
     const ScreenMetrics& screen_;
     eng::Scope& scope_;

@@ -18,9 +18,9 @@
 #include "toolkit/coin_stack_icon.hpp"
 #include "toolkit/colors.hpp"
 #include "toolkit/growing_popup.hpp"
+#include "toolkit/pulses.hpp"
 #include "toolkit/sounds.hpp"
 #include "toolkit/toast.hpp"
-#include "toolkit/utils.hpp"
 #include "toolkit/widgets.hpp"
 
 namespace game {
@@ -57,7 +57,7 @@ SceneQuestion::SceneQuestion(QuestionModules modules)
     : m_(std::move(modules)),
       scope_(m_.engine),
       board_(m_.widgets, m_.random),
-      finishSequence_(m_.engine, m_.successOverlay, m_.utils, m_.widgets, m_.screen, scope_),
+      finishSequence_(m_.engine, m_.successOverlay, m_.pulses, m_.widgets, m_.screen, scope_),
       tips_(m_.popups),
       hints_(m_.engine.services(), m_.settings, m_.progress, m_.sounds, m_.toast, hintsScreen()) {}
 
@@ -300,7 +300,7 @@ void SceneQuestion::makeBoard(const std::optional<QuestionInPlay>& saved) {
     board.initialize(
         thing_->name, std::move(wells), [this] { finish(); },
         [this] {
-            m_.utils.shakeGroup(wells_);
+            m_.pulses.shakeGroup(wells_);
             m_.sounds.play("wrong");
         });
     rack_ = std::make_shared<eng::Group>();

@@ -46,7 +46,7 @@ class Settings;
 class Sounds;
 class SuccessOverlay;
 class Toast;
-class Utils;
+class Pulses;
 class UtilsRandom;
 class Widgets;
 struct CurrentPuzzle;
@@ -76,7 +76,7 @@ struct QuestionModules {
     Settings& settings;
     Sounds& sounds;
     Toast& toast;
-    Utils& utils;
+    Pulses& pulses;
     UtilsRandom& random;
     Popups& popups;
     Buttons& buttons;

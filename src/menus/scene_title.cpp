@@ -19,6 +19,7 @@
 #include "toolkit/colors.hpp"
 #include "toolkit/fonts.hpp"
 #include "toolkit/popups.hpp"
+#include "toolkit/pulses.hpp"
 #include "toolkit/sounds.hpp"
 #include "toolkit/utils.hpp"
 
@@ -80,7 +81,7 @@ void SceneTitle::addLogo(eng::Group& view) {
 }
 
 void SceneTitle::animate() {
-    m_.utils.pulseToSmaller(emblem_);
+    m_.pulses.pulseToSmaller(emblem_);
     if (!logo_) return;
     auto& transitions = m_.engine.transitions();
     scope_.stash("title logo grow",

@@ -21,6 +21,7 @@ class Popups;
 class Progress;
 class Settings;
 class Sounds;
+class Pulses;
 class Utils;
 class FacebookSession;
 class FbApprequestsPopup;
@@ -48,6 +49,7 @@ struct TitleModules {
     Settings& settings;
     Sounds& sounds;
     Utils& utils;
+    Pulses& pulses;
     Buttons& buttons;
     Popups& popups;
     // The social session: whether the player is logged in, and the log-in for the offer's coins.

@@ -5,8 +5,8 @@
 #include "toolkit/log.hpp"
 #include "toolkit/particles.hpp"
 #include "toolkit/popups.hpp"
+#include "toolkit/text_effects.hpp"
 #include "toolkit/toast.hpp"
-#include "toolkit/utils.hpp"
 
 namespace game {
 
@@ -26,7 +26,7 @@ void Showcase::create(eng::Group& view) {
     bg->name = "background";
     view.insert(bg);
 
-    auto wrapped = m_.utils.newTextWithWrap(
+    auto wrapped = m_.textEffects.newTextWithWrap(
         &view, "A word-wrapped text: each line takes as many words as fit its width.", 170, 9, 14,
         18, colors::lightyellow, true);
     wrapped->name = "wrapped text";

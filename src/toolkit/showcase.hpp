@@ -16,7 +16,7 @@ class Particles;
 class Popup;
 class Popups;
 class Toast;
-class Utils;
+class TextEffects;
 
 // The modules whose samples the screen shows.
 struct ShowcaseModules {
@@ -25,7 +25,7 @@ struct ShowcaseModules {
     Particles& particles;
     Popups& popups;
     Toast& toast;
-    Utils& utils;
+    TextEffects& textEffects;
     const ScreenMetrics& screen;
 };
 

@@ -2,6 +2,7 @@
 // recording audio sink.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/engine.hpp"
@@ -14,6 +15,9 @@ namespace testing_support {
 
 class EngineDoubles {
   public:
+    // Every random source of the tests draws from this seed, so a failure replays.
+    static constexpr uint64_t kSeed = 20240601;
+
     TempDir dir;
     // The doubles of the engine made last.
     eng::FakeHttp* http = nullptr;

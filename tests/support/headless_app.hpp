@@ -20,9 +20,6 @@ class HeadlessApp : public EngineDoubles {
   public:
     std::unique_ptr<game::App> app;
 
-    // Every App of the tests draws from this seed, so a failure replays.
-    static constexpr uint64_t kSeed = 20240601;
-
     // The ad networks' clients as recording doubles, as on a phone, when a test sets this; the
     // doubles of the App made last.
     bool recordingAdNetworks = false;

@@ -13,7 +13,7 @@ class ShowcaseTest : public AppFixture {
         AppFixture::SetUp();
         game::registerShowcase(engine().scenes(),
                                {*app->buttons, *app->log, *app->particles, *app->popups,
-                                *app->toast, *app->utils, app->screen});
+                                *app->toast, *app->textEffects, app->screen});
         ASSERT_TRUE(engine().scenes().gotoScene(game::Showcase::kName));
         advance(1000);
     }
