@@ -103,7 +103,7 @@ void App::configure() {
 
 void App::loadModules() {
     eng::Engine& e = *engine_;
-    GAMEDATA = std::make_unique<Gamedata>();
+    gamedata = std::make_unique<Gamedata>();
     fonts = std::make_unique<Fonts>(config.platform.name);
     log = std::make_unique<Log>(e.video(), e.stage(), e.transitions(), *fonts, config, screen);
     eng::ScreenMetrics m = e.video().metrics();
@@ -152,7 +152,7 @@ void App::loadModules() {
     android_back_button = std::make_unique<AndroidBackButton>(*engine_, *alert_, *popups, *ads);
     loadGameNetwork();
     scoreReport = std::make_unique<ScoreReport>(*server, *settings, *toast, *popups);
-    progress = std::make_unique<Progress>(*saver, e.clock(), *GAMEDATA, *ltv, *scoreReport, random_,
+    progress = std::make_unique<Progress>(*saver, e.clock(), *gamedata, *ltv, *scoreReport, random_,
                                           stateReport_, coinNotices());
     progress->facebookIdentity = [this] {
         return FacebookIdentity{fbUtils->IsLoggedIn(), fbUtils->GetAppId(),
@@ -304,7 +304,7 @@ void App::registerScenes() {
     auto& scenes = engine_->scenes();
     scenes.registerScene("scene_title", [this] {
         return std::make_unique<SceneTitle>(
-            TitleModules{*engine_, screen, config, skin, current, *GAMEDATA, titleState, *progress,
+            TitleModules{*engine_, screen, config, skin, current, *gamedata, titleState, *progress,
                          *settings, *sounds, *utils, *pulses, *buttons, *popups, facebookSession(),
                          *fbApprequestsPopup, [this] { advertOrRatingTurn(); },
                          [this] {
@@ -314,7 +314,7 @@ void App::registerScenes() {
     });
     scenes.registerScene("scene_choose_level", [this] {
         return std::make_unique<SceneChooseLevel>(
-            ChooserModules{*engine_, screen, current, *GAMEDATA, *progress, *settings, *sounds,
+            ChooserModules{*engine_, screen, current, *gamedata, *progress, *settings, *sounds,
                            *toast, *utils, *widgets, *coinsPopup, *notificationUtils, *rating});
     });
     scenes.registerScene(SceneQuestion::kName, [this] {
@@ -357,13 +357,13 @@ void App::onSettingsDone() {
 }
 
 bool App::openPack(int number) {
-    if (number < 1 || size_t(number) > GAMEDATA->levels.size()) {
+    if (number < 1 || size_t(number) > gamedata->levels.size()) {
         eng::consoleLine("glimmerlo: there is no pack " + std::to_string(number) +
-                         " (the packs are 1 to " + std::to_string(GAMEDATA->levels.size()) +
+                         " (the packs are 1 to " + std::to_string(gamedata->levels.size()) +
                          "); the title screen opens");
         return false;
     }
-    current.pack = GAMEDATA->levels[size_t(number) - 1];
+    current.pack = gamedata->levels[size_t(number) - 1];
     return engine_->scenes().gotoScene(SceneQuestion::kName);
 }
 

@@ -109,7 +109,7 @@ class App {
     Config config;
     ScreenMetrics screen;
     Skin skin;
-    std::unique_ptr<Gamedata> GAMEDATA;
+    std::unique_ptr<Gamedata> gamedata;
     CurrentPuzzle current;
     TitleState titleState;
     ServerHosts hosts;                           // where requests go; fixed for the run

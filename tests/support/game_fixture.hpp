@@ -40,7 +40,7 @@ class GameFixture : public HeadlessApp {
     game::App& game() { return *app; }
 
     std::shared_ptr<game::Level> pack(int index) {
-        return app->GAMEDATA->levels.at(size_t(index - 1));
+        return app->gamedata->levels.at(size_t(index - 1));
     }
 
     // Files played since the call with that mark, relative to the resources ("sounds/...").
