@@ -1,9 +1,15 @@
-#include "app_fixture.hpp"
+#include "toolkit/particles.hpp"
+#include "support/module_fixture.hpp"
+#include "toolkit/colors.hpp"
+#include "toolkit/pex.hpp"
 
 using game::EmitterOptions;
 
-class ParticlesTest : public AppFixture {
+class ParticlesTest : public testing_support::ModuleFixture {
   protected:
+    game::Pex pex{engine().storage()};
+    game::Particles particles{engine(), pex, random};
+
     static EmitterOptions sparkle(const std::string& name = "sparkle") {
         EmitterOptions o;
         o.name = name;
@@ -13,7 +19,6 @@ class ParticlesTest : public AppFixture {
 };
 
 TEST_F(ParticlesTest, NamesWithoutAFormLoadTheJsonForm) {
-    auto& particles = *app->particles;
     auto json = particles.readDescription(sparkle());
     ASSERT_TRUE(json);
     EXPECT_EQ((*json)["textureFileName"], "particles/particle-soft-32.png");
@@ -35,7 +40,7 @@ TEST_F(ParticlesTest, OverridesColoursAndSizeScale) {
                    {"custom", "passes"}};
     o.startColor = game::colors::red;
     o.particleSizeScale = 2;
-    auto emitter = app->particles->newEmitter(&engine().stage().scenes(), o);
+    auto emitter = particles.newEmitter(&engine().stage().scenes(), o);
     ASSERT_TRUE(emitter);
     EXPECT_DOUBLE_EQ(emitter->duration, 0.5);
     EXPECT_DOUBLE_EQ(emitter->particleLifespan, 1.2);
@@ -54,12 +59,12 @@ TEST_F(ParticlesTest, OverridesColoursAndSizeScale) {
 }
 
 TEST_F(ParticlesTest, RunsEveryFrameAndStopsAfterItsDuration) {
-    auto forever = app->particles->newEmitter(&engine().stage().scenes(), sparkle());
+    auto forever = particles.newEmitter(&engine().stage().scenes(), sparkle());
     ASSERT_TRUE(forever);
     EXPECT_FALSE(forever->cleanupDelay);
     EmitterOptions burst = sparkle();
     burst.overrides = {{"duration", 0.2}};
-    auto once = app->particles->newEmitter(nullptr, burst);
+    auto once = particles.newEmitter(nullptr, burst);
     advance(1000);
     EXPECT_GT(forever->system().particles().size(), 30u);
     EXPECT_TRUE(forever->system().emitting());
@@ -70,8 +75,8 @@ TEST_F(ParticlesTest, RunsEveryFrameAndStopsAfterItsDuration) {
 
 TEST_F(ParticlesTest, UnreadableDescriptionsGiveNothing) {
     testing::internal::CaptureStderr();
-    EXPECT_EQ(app->particles->newEmitter(nullptr, sparkle("nothing_here")), nullptr);
-    EXPECT_EQ(app->particles->newEmitter(nullptr, sparkle("nothing.pex")), nullptr);
+    EXPECT_EQ(particles.newEmitter(nullptr, sparkle("nothing_here")), nullptr);
+    EXPECT_EQ(particles.newEmitter(nullptr, sparkle("nothing.pex")), nullptr);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("particles.newEmitter() - cannot read particles/nothing_here.json"),
               std::string::npos);
