@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "startup/globals.hpp"
+#include "setup/globals.hpp"
 #include "state/saver.hpp"
 
 namespace fs = std::filesystem;

@@ -16,12 +16,12 @@
 #include "engine/json.hpp"
 #include "gameplay/current_puzzle.hpp"
 #include "menus/scene_title.hpp"
+#include "setup/config.hpp"
+#include "setup/screen.hpp"
 #include "startup/command_line.hpp"
-#include "startup/config.hpp"
-#include "startup/screen.hpp"
-#include "startup/skin.hpp"
 #include "state/server_requests.hpp"
 #include "toolkit/random_source.hpp"
+#include "toolkit/skin.hpp"
 #include "toolkit/state_report.hpp"
 
 namespace game {

@@ -10,8 +10,8 @@
 #include "engine/data_folder.hpp"
 #include "engine/file_lock.hpp"
 #include "engine/message_box.hpp"
+#include "setup/globals.hpp"
 #include "startup/automation.hpp"
-#include "startup/globals.hpp"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "engine/engine.hpp"
 #include "engine/json.hpp"
 #include "engine/scope.hpp"
-#include "startup/config.hpp"
+#include "setup/config.hpp"
 #include "state/adverts.hpp"
 #include "state/server_requests.hpp"
 #include "toolkit/random_source.hpp"

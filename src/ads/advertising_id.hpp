@@ -3,7 +3,7 @@
 // is off unless the device says otherwise (--device overrides ifa= and ifate=true).
 #pragma once
 
-#include "startup/config.hpp"
+#include "setup/config.hpp"
 #include "state/server_requests.hpp"
 
 namespace game {

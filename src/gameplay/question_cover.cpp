@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "gameplay/scratch_meter.hpp"
-#include "startup/screen.hpp"
+#include "setup/screen.hpp"
 #include "state/progress.hpp"
 #include "toolkit/sounds.hpp"
 #include "toolkit/utils_random.hpp"

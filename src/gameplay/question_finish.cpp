@@ -5,7 +5,7 @@
 #include "engine/engine.hpp"
 #include "gameplay/question_pieces.hpp"
 #include "gameplay/success_overlay.hpp"
-#include "startup/screen.hpp"
+#include "setup/screen.hpp"
 #include "toolkit/buttons.hpp"
 #include "toolkit/coin_stack_icon.hpp"
 #include "toolkit/colors.hpp"

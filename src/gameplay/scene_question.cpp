@@ -12,7 +12,7 @@
 #include "gameplay/current_puzzle.hpp"
 #include "gameplay/hints_popup.hpp"
 #include "gameplay/scratch_meter.hpp"
-#include "startup/screen.hpp"
+#include "setup/screen.hpp"
 #include "state/progress.hpp"
 #include "toolkit/buttons.hpp"
 #include "toolkit/coin_stack_icon.hpp"

@@ -11,7 +11,7 @@
 #include "rewards/coins_popup.hpp"
 #include "rewards/notification_utils.hpp"
 #include "rewards/rating.hpp"
-#include "startup/screen.hpp"
+#include "setup/screen.hpp"
 #include "state/progress.hpp"
 #include "state/settings.hpp"
 #include "toolkit/coin_stack_icon.hpp"

@@ -1,6 +1,6 @@
 #include "rewards/appsflyer_utils.hpp"
 
-#include "startup/config.hpp"
+#include "setup/config.hpp"
 #include "state/settings.hpp"
 #include "toolkit/log.hpp"
 

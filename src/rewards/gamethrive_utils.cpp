@@ -1,7 +1,7 @@
 #include "rewards/gamethrive_utils.hpp"
 
 #include "engine/alert.hpp"
-#include "startup/globals.hpp"
+#include "setup/globals.hpp"
 #include "state/bsi.hpp"
 #include "state/ltv.hpp"
 #include "toolkit/log.hpp"

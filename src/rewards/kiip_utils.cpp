@@ -1,7 +1,7 @@
 #include "rewards/kiip_utils.hpp"
 
 #include "engine/console.hpp"
-#include "startup/config.hpp"
+#include "setup/config.hpp"
 #include "state/settings.hpp"
 
 namespace game {

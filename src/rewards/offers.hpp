@@ -13,7 +13,7 @@
 #include "engine/engine.hpp"
 #include "engine/json.hpp"
 #include "engine/scope.hpp"
-#include "startup/screen.hpp"
+#include "setup/screen.hpp"
 #include "toolkit/random_source.hpp"
 
 namespace game {

@@ -6,7 +6,7 @@
 
 #include "engine/alert.hpp"
 #include "engine/engine.hpp"
-#include "startup/globals.hpp"
+#include "setup/globals.hpp"
 #include "state/saver.hpp"
 #include "state/settings.hpp"
 

@@ -6,11 +6,11 @@
 #include "engine/engine.hpp"
 #include "engine/http.hpp"
 #include "engine/scroll_view.hpp"
-#include "startup/screen.hpp"
-#include "startup/skin.hpp"
+#include "setup/screen.hpp"
 #include "toolkit/colors.hpp"
 #include "toolkit/fonts.hpp"
 #include "toolkit/popups.hpp"
+#include "toolkit/skin.hpp"
 #include "toolkit/toast.hpp"
 #include "toolkit/utils.hpp"
 

@@ -5,7 +5,7 @@
 
 #include "engine/clock.hpp"
 #include "engine/http.hpp"
-#include "startup/globals.hpp"
+#include "setup/globals.hpp"
 #include "state/saver.hpp"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include "engine/alert.hpp"
 #include "engine/engine.hpp"
-#include "startup/globals.hpp"
+#include "setup/globals.hpp"
 #include "state/adverts.hpp"
 #include "toolkit/popups.hpp"
 

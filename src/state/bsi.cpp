@@ -1,7 +1,7 @@
 #include "state/bsi.hpp"
 
 #include "engine/json.hpp"
-#include "startup/globals.hpp"
+#include "setup/globals.hpp"
 #include "state/saver.hpp"
 
 namespace game {

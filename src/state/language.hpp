@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "startup/config.hpp"
+#include "setup/config.hpp"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/console.hpp"
 #include "engine/json.hpp"
-#include "startup/globals.hpp"
+#include "setup/globals.hpp"
 #include "state/facebook_session.hpp"
 #include "state/saver.hpp"
 #include "state/server_requests.hpp"

@@ -1,6 +1,6 @@
 #include "state/server_requests.hpp"
 
-#include "startup/globals.hpp"
+#include "setup/globals.hpp"
 #include "state/bsi.hpp"
 #include "toolkit/log.hpp"
 #include "toolkit/string_extensions.hpp"

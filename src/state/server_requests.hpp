@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/http.hpp"
-#include "startup/config.hpp"
+#include "setup/config.hpp"
 
 namespace game {
 

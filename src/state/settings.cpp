@@ -11,7 +11,7 @@
 #include "engine/console.hpp"
 #include "engine/engine.hpp"
 #include "engine/json.hpp"
-#include "startup/globals.hpp"
+#include "setup/globals.hpp"
 #include "state/saver.hpp"
 #include "state/server_requests.hpp"
 #include "toolkit/log.hpp"

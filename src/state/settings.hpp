@@ -13,7 +13,7 @@
 
 #include "engine/http.hpp"
 #include "engine/timer.hpp"
-#include "startup/config.hpp"
+#include "setup/config.hpp"
 #include "state/adverts.hpp"
 #include "state/server_requests.hpp"
 #include "toolkit/toast.hpp"

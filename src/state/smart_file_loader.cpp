@@ -2,7 +2,7 @@
 
 #include "engine/engine.hpp"
 #include "engine/storage.hpp"
-#include "startup/globals.hpp"
+#include "setup/globals.hpp"
 #include "state/server_requests.hpp"
 #include "toolkit/colors.hpp"
 #include "toolkit/toast.hpp"

@@ -14,7 +14,7 @@
 #include "engine/json.hpp"
 #include "engine/listeners.hpp"
 #include "engine/timer.hpp"
-#include "startup/screen.hpp"
+#include "setup/screen.hpp"
 
 namespace eng {
 class Engine;

@@ -5,10 +5,10 @@
 #include "engine/engine.hpp"
 #include "engine/graphics.hpp"
 #include "engine/stage.hpp"
-#include "startup/screen.hpp"
-#include "startup/skin.hpp"
+#include "setup/screen.hpp"
 #include "toolkit/colors.hpp"
 #include "toolkit/fonts.hpp"
+#include "toolkit/skin.hpp"
 #include "toolkit/sounds.hpp"
 #include "toolkit/widgets.hpp"
 

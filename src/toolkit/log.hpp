@@ -8,8 +8,8 @@
 #include "engine/stage.hpp"
 #include "engine/transition.hpp"
 #include "engine/video.hpp"
-#include "startup/config.hpp"
-#include "startup/screen.hpp"
+#include "setup/config.hpp"
+#include "setup/screen.hpp"
 
 namespace game {
 

@@ -12,8 +12,8 @@
 #include "engine/stage.hpp"
 #include "engine/storage.hpp"
 #include "engine/video.hpp"
-#include "startup/screen.hpp"
-#include "startup/skin.hpp"
+#include "setup/screen.hpp"
+#include "toolkit/skin.hpp"
 
 namespace game {
 

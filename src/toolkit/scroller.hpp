@@ -10,7 +10,7 @@
 #include "engine/display.hpp"
 #include "engine/easing.hpp"
 #include "engine/transition.hpp"
-#include "startup/screen.hpp"
+#include "setup/screen.hpp"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/scene.hpp"
-#include "startup/screen.hpp"
+#include "setup/screen.hpp"
 
 namespace game {
 

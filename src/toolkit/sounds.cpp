@@ -1,7 +1,7 @@
 #include "toolkit/sounds.hpp"
 
 #include "engine/console.hpp"
-#include "startup/globals.hpp"
+#include "setup/globals.hpp"
 #include "toolkit/documents.hpp"
 #include "toolkit/random_source.hpp"
 

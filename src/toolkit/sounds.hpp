@@ -14,7 +14,7 @@
 #include "engine/services.hpp"
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
-#include "startup/config.hpp"
+#include "setup/config.hpp"
 
 namespace game {
 

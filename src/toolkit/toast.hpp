@@ -10,9 +10,9 @@
 #include "engine/timer.hpp"
 #include "engine/transition.hpp"
 #include "engine/video.hpp"
-#include "startup/config.hpp"
-#include "startup/screen.hpp"
-#include "startup/skin.hpp"
+#include "setup/config.hpp"
+#include "setup/screen.hpp"
+#include "toolkit/skin.hpp"
 
 namespace game {
 

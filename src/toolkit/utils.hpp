@@ -12,7 +12,7 @@
 #include "engine/display.hpp"
 #include "engine/listeners.hpp"
 #include "engine/scroll_view.hpp"
-#include "startup/screen.hpp"
+#include "setup/screen.hpp"
 #include "toolkit/random_source.hpp"
 
 namespace eng {

@@ -11,7 +11,7 @@
 #include "rewards/appsflyer_utils.hpp"
 #include "rewards/gamethrive_utils.hpp"
 #include "rewards/kiip_utils.hpp"
-#include "startup/config.hpp"
+#include "setup/config.hpp"
 #include "state/bsi.hpp"
 #include "state/ltv.hpp"
 #include "state/settings.hpp"

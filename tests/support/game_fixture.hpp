@@ -10,8 +10,8 @@
 #include "content/gamedata.hpp"
 #include "content/level.hpp"
 #include "content/thing.hpp"
-#include "startup/skin.hpp"
 #include "support/headless_app.hpp"
+#include "toolkit/skin.hpp"
 
 namespace testing_support {
 

@@ -12,8 +12,8 @@
 #include "engine/display.hpp"
 #include "engine/engine.hpp"
 #include "engine/scope.hpp"
-#include "startup/config.hpp"
-#include "startup/screen.hpp"
+#include "setup/config.hpp"
+#include "setup/screen.hpp"
 #include "support/engine_doubles.hpp"
 #include "toolkit/random_source.hpp"
 

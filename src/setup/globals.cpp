@@ -1,4 +1,4 @@
-#include "startup/globals.hpp"
+#include "setup/globals.hpp"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "startup/config.hpp"
+#include "setup/config.hpp"
 
 #include <algorithm>
 #include <cctype>

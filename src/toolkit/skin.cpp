@@ -1,4 +1,4 @@
-#include "startup/skin.hpp"
+#include "toolkit/skin.hpp"
 
 #include "toolkit/colors.hpp"
 

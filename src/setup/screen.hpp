@@ -1,7 +1,7 @@
 // Screen metrics in content units, computed once from the platform's content and origin values.
 #pragma once
 
-#include "startup/config.hpp"
+#include "setup/config.hpp"
 
 namespace game {
 

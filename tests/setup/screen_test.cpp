@@ -1,4 +1,4 @@
-#include "startup/screen.hpp"
+#include "setup/screen.hpp"
 
 #include <gtest/gtest.h>
 
