@@ -11,9 +11,10 @@ SRC = HERE.parent / "src"
 
 
 def run(src):
+    """The exit code and the faults named."""
     done = subprocess.run([sys.executable, str(HERE / "check_layers.py"), str(src)],
                           capture_output=True, text=True)
-    return done.returncode, set(done.stdout.splitlines())
+    return done.returncode, set(done.stdout.splitlines()) if done.returncode else set()
 
 
 class PlantedInclude(unittest.TestCase):

@@ -84,7 +84,9 @@ bool App::startEngine(std::string* error) {
         };
     }
     if (options_.engine.facebook.appId.empty())
-        options_.engine.facebook = facebookAddresses(launchArgs, hosts.site);
+        options_.engine.facebook = facebookAddresses(
+            {launchArgs.facebookAppId, launchArgs.facebookDialog, launchArgs.facebookGraph},
+            hosts.site);
     engine_ = eng::Engine::create(options_.engine, error);
     if (!engine_) return false;
     SceneTitle::decodeAhead(engine_->video());

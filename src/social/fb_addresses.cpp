@@ -1,7 +1,6 @@
 #include "social/fb_addresses.hpp"
 
 #include "build_keys.hpp"
-#include "startup/command_line.hpp"
 
 // The application id comes from the keys file (cmake/build_keys.cmake); GLIMMERLO_FACEBOOK_DIALOG
 // and GLIMMERLO_FACEBOOK_GRAPH are build settings (CMakeLists.txt).
@@ -17,12 +16,13 @@ std::string chosen(const std::string& given, const std::string& built, const std
 
 }  // namespace
 
-eng::FacebookAddresses facebookAddresses(const LaunchOptions& launch, const std::string& siteHost) {
+eng::FacebookAddresses facebookAddresses(const eng::FacebookAddresses& given,
+                                         const std::string& siteHost) {
     const std::string sandbox = "http://" + siteHost + "/fb";
     eng::FacebookAddresses a;
-    a.appId = chosen(launch.facebookAppId, build_keys::FACEBOOK_APP_ID, "");
-    a.dialogUrl = chosen(launch.facebookDialog, GLIMMERLO_FACEBOOK_DIALOG, sandbox);
-    a.graphUrl = chosen(launch.facebookGraph, GLIMMERLO_FACEBOOK_GRAPH, sandbox);
+    a.appId = chosen(given.appId, build_keys::FACEBOOK_APP_ID, "");
+    a.dialogUrl = chosen(given.dialogUrl, GLIMMERLO_FACEBOOK_DIALOG, sandbox);
+    a.graphUrl = chosen(given.graphUrl, GLIMMERLO_FACEBOOK_GRAPH, sandbox);
     return a;
 }
 

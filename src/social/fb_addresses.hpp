@@ -7,9 +7,9 @@
 
 namespace game {
 
-struct LaunchOptions;
-
-// The sandbox under the site ("http://site/fb") where the build names no address of its own.
-eng::FacebookAddresses facebookAddresses(const LaunchOptions& launch, const std::string& siteHost);
+// Each field the command line gave (non-empty) wins over the build's; the sandbox under the site
+// ("http://site/fb") stands in where neither names an address.
+eng::FacebookAddresses facebookAddresses(const eng::FacebookAddresses& given,
+                                         const std::string& siteHost);
 
 }  // namespace game

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "build_keys.hpp"
-#include "startup/command_line.hpp"
 
 namespace {
 
@@ -25,11 +24,8 @@ TEST(FacebookAddresses, TheCommandLineOverridesEachBuildSetting) {
          "https://graph.test"},
     };
     for (const Case& c : cases) {
-        game::LaunchOptions launch;
-        launch.facebookAppId = c.appId;
-        launch.facebookDialog = c.dialog;
-        launch.facebookGraph = c.graph;
-        const eng::FacebookAddresses a = game::facebookAddresses(launch, "site.test:8080");
+        const eng::FacebookAddresses a =
+            game::facebookAddresses({c.appId, c.dialog, c.graph}, "site.test:8080");
         EXPECT_EQ(a.appId, c.wantAppId) << c.appId;
         EXPECT_EQ(a.dialogUrl, c.wantDialog) << c.dialog;
         EXPECT_EQ(a.graphUrl, c.wantGraph) << c.graph;
