@@ -16,7 +16,7 @@ LAYERS = [
     ["setup"],
     ["toolkit"],
     ["state"],
-    ["gameplay", "rewards", "social", "ads", "services"],
+    ["gameplay", "rewards", "social", "ads"],
     ["menus", "startup"],
     ["."],  # the composition root and main
 ]

@@ -184,8 +184,10 @@ void App::advertOrRatingTurn() {
 // and the back key (made after it) reach the rotation through its interface.
 void App::loadAds() {
     offers = std::make_unique<Offers>(*engine_, *alert_, *settings, *ltv, *popups, random_, screen);
-    ads = std::make_unique<Ads>(*engine_, random_, launchArgs.seed, *saver, config, *settings, *bsi,
-                                *ltv, *offers, *adNetworks_);
+    Offers& house = *offers;
+    ads = std::make_unique<Ads>(
+        *engine_, random_, launchArgs.seed, *saver, config, *settings, *bsi, *ltv,
+        HouseOffers{[&house] { house.init(); }, [&house] { return house.showAd(); }}, *adNetworks_);
     advertisingId = ads->advertisingId();
     settings->setAdverts(*ads);
     sponsorpay_utils = std::make_unique<SponsorpayUtils>(*settings);

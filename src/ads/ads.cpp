@@ -2,10 +2,10 @@
 
 #include <cctype>
 #include <string_view>
+#include <utility>
 
 #include "ads/advertising_id.hpp"
 #include "engine/console.hpp"
-#include "rewards/offers.hpp"
 #include "state/bsi.hpp"
 #include "state/ltv.hpp"
 #include "state/settings.hpp"
@@ -168,7 +168,7 @@ std::vector<int> buildDrawList(const Settings& settings, AdOccasion occasion) {
 }
 
 Ads::Ads(eng::Engine& engine, RandomSource& random, std::optional<uint64_t> seed, Saver& saver,
-         const Config& config, Settings& settings, Bsi& bsi, Ltv& ltv, Offers& offers,
+         const Config& config, Settings& settings, Bsi& bsi, Ltv& ltv, HouseOffers offers,
          eng::AdNetworks& networks)
     : engine_(engine),
       random_(random),
@@ -176,7 +176,7 @@ Ads::Ads(eng::Engine& engine, RandomSource& random, std::optional<uint64_t> seed
       settings_(settings),
       bsi_(bsi),
       ltv_(ltv),
-      offers_(offers),
+      offers_(std::move(offers)),
       networks_(networks),
       scope_(engine) {
     random_.reseed(seed.value_or(uint64_t(engine.clock().wallSeconds())));
@@ -235,7 +235,7 @@ eng::AdNetwork::Listener Ads::listener(AdProvider provider) {
 
 void Ads::startClient(AdProvider provider) {
     if (provider == AdProvider::Offers) {
-        offers_.init();
+        offers_.load();
         return;
     }
     eng::AdNetwork* network = client(provider);
@@ -329,7 +329,7 @@ bool Ads::showByProvider(AdProvider provider) {
             network->show({});
             return true;
         case AdProvider::Offers:
-            if (!offers_.showAd()) return false;
+            if (!offers_.show()) return false;
             ltv_.recordAdView();
             lastAdTime_ = now();
             return true;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,9 +24,14 @@ namespace game {
 
 class Bsi;
 class Ltv;
-class Offers;
 class Saver;
 class Settings;
+
+// The house offers as one source of the rotation; the App hands over the offers module's calls.
+struct HouseOffers {
+    std::function<void()> load;  // reads the setting and fetches the missing pictures
+    std::function<bool()> show;  // true when an offer will be shown
+};
 
 // In this fixed order, with their codes.
 enum class AdProvider { AppLovin = 1, Vungle, PlayHaven, AdBuddiz, Offers, Chartboost, Appnext };
@@ -73,7 +79,7 @@ class Ads : public Adverts {
     // Seeds the game's random source (from seed, or the current time) and reads the advertising
     // identifier.
     Ads(eng::Engine& engine, RandomSource& random, std::optional<uint64_t> seed, Saver& saver,
-        const Config& config, Settings& settings, Bsi& bsi, Ltv& ltv, Offers& offers,
+        const Config& config, Settings& settings, Bsi& bsi, Ltv& ltv, HouseOffers offers,
         eng::AdNetworks& networks);
 
     // _Ad_Id and _Ad_Tracking_Enabled.
@@ -103,7 +109,7 @@ class Ads : public Adverts {
     Settings& settings_;
     Bsi& bsi_;
     Ltv& ltv_;
-    Offers& offers_;
+    HouseOffers offers_;
     eng::AdNetworks& networks_;
     eng::Scope scope_;
     AdvertisingId adId_;
