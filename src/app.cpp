@@ -190,7 +190,12 @@ void App::loadAds() {
         HouseOffers{[&house] { house.init(); }, [&house] { return house.showAd(); }}, *adNetworks_);
     advertisingId = ads->advertisingId();
     settings->setAdverts(*ads);
-    sponsorpay_utils = std::make_unique<SponsorpayUtils>(*settings);
+    sponsorpay_utils = std::make_unique<SponsorpayUtils>(
+        *settings, config.platform, engine_->offerWall(),
+        SponsorpayKeys{
+            {build_keys::SPONSORPAY_APP_ID_ANDROID, build_keys::SPONSORPAY_SECURITY_TOKEN_ANDROID},
+            {build_keys::SPONSORPAY_APP_ID_IOS, build_keys::SPONSORPAY_SECURITY_TOKEN_IOS}},
+        OfferWallPlayer{config.device.UUID, advertisingId ? advertisingId->id : ""});
     addStateProvider([this](eng::Json& state) { state["ads"] = ads->describe(); });
 }
 

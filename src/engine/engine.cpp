@@ -95,6 +95,7 @@ bool Engine::build(const EngineOptions& options, std::string* error) {
     reward_ = std::make_unique<DesktopRewardService>(*analyticsLog_);
     push_ = std::make_unique<DesktopPushService>(*analyticsLog_);
     attribution_ = std::make_unique<DesktopAttributionService>(*analyticsLog_);
+    offerWall_ = std::make_unique<DesktopOfferWallService>(*analyticsLog_);
     services_ = std::make_unique<Services>(*storage_, clock_, *analytics_,
                                            options.launchApps.value_or(!options.headless));
     facebook_ = options.facebookConnector

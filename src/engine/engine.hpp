@@ -25,6 +25,7 @@
 #include "engine/http.hpp"
 #include "engine/input.hpp"
 #include "engine/listeners.hpp"
+#include "engine/offer_wall_service.hpp"
 #include "engine/push_service.hpp"
 #include "engine/reward_service.hpp"
 #include "engine/scene.hpp"
@@ -111,6 +112,7 @@ class Engine {
     RewardService& rewardService() { return *reward_; }
     PushService& pushService() { return *push_; }
     AttributionService& attribution() { return *attribution_; }
+    OfferWallService& offerWall() { return *offerWall_; }
     AnalyticsLog& analyticsLog() { return *analyticsLog_; }
     // Pushes handed to the game as the push service would deliver them.
     DesktopPushService& pushSandbox() { return *push_; }
@@ -172,6 +174,7 @@ class Engine {
     std::unique_ptr<DesktopRewardService> reward_;
     std::unique_ptr<DesktopPushService> push_;
     std::unique_ptr<DesktopAttributionService> attribution_;
+    std::unique_ptr<DesktopOfferWallService> offerWall_;
     std::unique_ptr<Services> services_;
     std::unique_ptr<Facebook> facebook_;
     std::unique_ptr<Credentials> credentials_;

@@ -8,6 +8,7 @@
 
 #include "engine/analytics.hpp"
 #include "engine/attribution_service.hpp"
+#include "engine/offer_wall_service.hpp"
 #include "engine/push_service.hpp"
 #include "engine/reward_service.hpp"
 
@@ -75,6 +76,13 @@ class RecordingAttributionService : public AttributionService {
     void trackEvent(const std::string& name, const std::string& value) override {
         events.push_back({name, value, !starts.empty()});
     }
+};
+
+class RecordingOfferWallService : public OfferWallService {
+  public:
+    std::vector<OfferWallStart> starts;
+
+    void start(const OfferWallStart& s) override { starts.push_back(s); }
 };
 
 }  // namespace eng

@@ -1,21 +1,46 @@
-// The switch for the SponsorPay offer wall, consulted once during start-up, before the game's own
-// settings defaults exist.
+// The SponsorPay offer wall, started once during start-up when the settings switch it on. Start-up
+// calls it before the game's own settings defaults exist, so it normally finds the switch absent
+// and starts nothing.
 #pragma once
+
+#include <string>
+
+#include "engine/offer_wall_service.hpp"
 
 namespace game {
 
 class Settings;
+struct Platform;
+
+// One platform's application id and security token, from the build keys.
+struct OfferWallKeys {
+    std::string appId, securityToken;
+};
+
+struct SponsorpayKeys {
+    OfferWallKeys android, ios;
+};
+
+// Who the player is to the service: the device identifier on Android, the advertising identifier
+// elsewhere.
+struct OfferWallPlayer {
+    std::string deviceId, advertisingId;
+};
 
 class SponsorpayUtils {
   public:
-    explicit SponsorpayUtils(const Settings& settings) : settings_(settings) {}
+    SponsorpayUtils(const Settings& settings, const Platform& platform,
+                    eng::OfferWallService& offerWall, SponsorpayKeys keys, OfferWallPlayer player);
 
-    // True when the setting asks for the offer wall. This build has no client of it, so that is
-    // said on the console and nothing starts.
+    // True when the switch was on and the service was started.
     bool start();
 
   private:
     const Settings& settings_;
+    const Platform& platform_;
+    eng::OfferWallService& offerWall_;
+    SponsorpayKeys keys_;
+    OfferWallPlayer player_;
 };
 
 }  // namespace game

@@ -11,7 +11,9 @@
 #include "rewards/appsflyer_utils.hpp"
 #include "rewards/gamethrive_utils.hpp"
 #include "rewards/kiip_utils.hpp"
+#include "rewards/sponsorpay_utils.hpp"
 #include "setup/config.hpp"
+#include "setup/globals.hpp"
 #include "state/bsi.hpp"
 #include "state/ltv.hpp"
 #include "state/settings.hpp"
@@ -244,6 +246,79 @@ TEST_F(ServiceModules, AppsFlyerSaysWhatItLacks) {
     ASSERT_EQ(appsFlyer.events.size(), 1u);
     EXPECT_FALSE(appsFlyer.events[0].afterStart);
     EXPECT_EQ(appsFlyer.events[0].value, "") << "no value is the empty text";
+}
+
+TEST_F(ServiceModules, TheOfferWallStartsOnlyWhenSwitchedOnWithThePlatformsKeysAndPlayer) {
+    game::Settings& settings = *app->settings;
+    const game::SponsorpayKeys keys{{"10001", "android-token"}, {"10002", "ios-token"}};
+    const game::OfferWallPlayer player{"device-id", "advertising-id"};
+    struct Case {
+        Json on;  // the switch; null: absent
+        bool android;
+        const char* appId;  // null: not started
+        const char *userId, *token;
+    } cases[] = {
+        {nullptr, true, nullptr, nullptr, nullptr},
+        {false, false, nullptr, nullptr, nullptr},
+        {"yes", true, nullptr, nullptr, nullptr},  // not a switch: counts as absent
+        {true, true, "10001", "device-id", "android-token"},
+        {true, false, "10002", "advertising-id", "ios-token"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.on.dump() + (c.android ? " android" : " ios"));
+        if (c.on.is_null())
+            settings.t.erase("enable_sponsorpay");
+        else
+            settings.t["enable_sponsorpay"] = c.on;
+        game::Platform platform;
+        platform.android = c.android;
+        platform.ios = !c.android;
+        eng::RecordingOfferWallService offerWall;
+        EXPECT_EQ(game::SponsorpayUtils(settings, platform, offerWall, keys, player).start(),
+                  c.appId != nullptr);
+        ASSERT_EQ(offerWall.starts.size(), c.appId ? 1u : 0u);
+        if (!c.appId) continue;
+        EXPECT_EQ(offerWall.starts[0].appId, c.appId);
+        EXPECT_EQ(offerWall.starts[0].userId, c.userId);
+        EXPECT_EQ(offerWall.starts[0].securityToken, c.token);
+    }
+}
+
+// The game as built: the build's keys, the device's identifiers, the desktop sandbox's log.
+TEST_F(ServicesTest, TheOfferWallStartsNothingAtStartUpAndNeverLogsItsToken) {
+    struct Case {
+        const char* device;
+        bool android;
+    } cases[] = {{"android", true}, {"ios", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        device = c.device;
+        settingsAnswer = R"({"enable_sponsorpay":true})";
+        start();
+        ASSERT_TRUE(app);
+        EXPECT_EQ(told({"sponsorpay"}), std::vector<std::string>{})
+            << "start-up asks before the game's defaults exist";
+        settingsAnswer.reset();  // offline: the switch of the next run is the one kept
+        start();
+        EXPECT_EQ(told({"sponsorpay"}), std::vector<std::string>{});
+        ASSERT_TRUE(app->settings->getBool("enable_sponsorpay", false));
+
+        EXPECT_TRUE(app->sponsorpay_utils->start());
+        ASSERT_EQ(told({"sponsorpay"}), std::vector<std::string>{"sponsorpay start"});
+        const Json& fields = engine().analyticsLog().entries().back().fields;
+        using namespace game::build_keys;
+        EXPECT_EQ(fields["appId"], c.android ? SPONSORPAY_APP_ID_ANDROID : SPONSORPAY_APP_ID_IOS);
+        ASSERT_TRUE(app->advertisingId);
+        EXPECT_EQ(fields["userId"], c.android ? app->config.device.UUID : app->advertisingId->id);
+        EXPECT_FALSE(fields["userId"].get<std::string>().empty());
+        EXPECT_EQ(fields["securityToken"], "<32 characters>");
+        const std::string token =
+            c.android ? SPONSORPAY_SECURITY_TOKEN_ANDROID : SPONSORPAY_SECURITY_TOKEN_IOS;
+        std::ifstream in(dir.sub("documents") + "/" + eng::AnalyticsLog::kFile);
+        const std::string file((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(file.find("\"sponsorpay\""), std::string::npos);
+        EXPECT_EQ(file.find(token), std::string::npos) << "the security token stays out of the log";
+    }
 }
 
 }  // namespace

@@ -20,12 +20,15 @@ class MenuFixture : public ::testing::Test, public testing_support::HeadlessApp 
     std::optional<std::string> settingsAnswer;
     // Start the browser for real, as on a desktop with a window.
     bool launchApps = false;
+    // The device preset of the next start ("android", "ios"); empty: this desktop.
+    std::string device;
 
     // A new App on the same documents folder, run up to the title screen.
     void start(std::vector<std::string> args = {}) {
         game::AppOptions o = options();
         o.launch = game::parseCommandLine(args).options;
         if (launchApps) o.engine.launchApps = true;
+        if (!device.empty()) o.engine.device = device;
         create(std::move(o));
         if (!app) return;
         if (settingsAnswer)
