@@ -140,6 +140,20 @@ class SocialE2E : public ::testing::Test {
         return res->get_header_value("Location");
     }
 
+    // The requests dialog's page at an address the game opened; empty unless it answers 200.
+    std::string pickerPage(const std::string& url) {
+        auto page = site->Get(split(url).target);
+        return page && page->status == 200 ? page->body : "";
+    }
+
+    // Friends picked on the dialog's page and sent: the redirect back to the game.
+    std::string sendTo(const std::string& page, const std::vector<std::string>& friends) {
+        std::string target = "/fb/dialog/apprequests/send?dialog=" +
+                             attributeAfter(page, "name=\"dialog\"", "value");
+        for (const std::string& id : friends) target += "&to=" + id;
+        return redirectOf(target);
+    }
+
     // Requests the loopback address from a thread of its own while the game runs near real time,
     // a frame's worth of waiting for each step of its clock. The game's answer page.
     static std::string deliver(Session& g, const std::string& location) {
@@ -179,7 +193,7 @@ void typeAnswer(Session& g, const std::string& answer) {
     }
 }
 
-TEST_F(SocialE2E, LogInFromTheFreeCoinsPopupAskFriendsAndSolveWithTheTokenKeptSafe) {
+TEST_F(SocialE2E, LogInAskFriendsSolveAndAcceptAFriendsGiftWithTheTokenKeptSafe) {
     auto g = game();
     ASSERT_TRUE(g->running());
     ASSERT_TRUE(runUntil(*g, [&] { return g->state()["scene"] == "scene_title"; }));
@@ -240,13 +254,10 @@ TEST_F(SocialE2E, LogInFromTheFreeCoinsPopupAskFriendsAndSolveWithTheTokenKeptSa
     std::string requests;
     ASSERT_TRUE(runUntil(*g, [&] { return !(requests = newlyOpened(*g, 1)).empty(); }));
     ASSERT_EQ(requests.rfind(address + "/fb/dialog/apprequests?", 0), 0u) << requests;
-    auto picker = site->Get(split(requests).target);
-    ASSERT_TRUE(picker);
-    ASSERT_EQ(picker->status, 200) << picker->body;
-    EXPECT_NE(picker->body.find("Can you please send me 50 free coins?"), std::string::npos);
-    const std::string dialogId = attributeAfter(picker->body, "name=\"dialog\"", "value");
-    const std::string sent = redirectOf("/fb/dialog/apprequests/send?dialog=" + dialogId +
-                                        "&to=100004217735521&to=100003385120947");
+    const std::string picker = pickerPage(requests);
+    ASSERT_FALSE(picker.empty()) << requests;
+    EXPECT_NE(picker.find("Can you please send me 50 free coins?"), std::string::npos);
+    const std::string sent = sendTo(picker, {"100004217735521", "100003385120947"});
     ASSERT_NE(sent.find("&request="), std::string::npos) << sent;
     EXPECT_NE(deliver(*g, sent), "");
     ASSERT_TRUE(runUntil(*g, [&] { return g->state()["fb"]["numRequestsSent"] == 2; }))
@@ -265,6 +276,55 @@ TEST_F(SocialE2E, LogInFromTheFreeCoinsPopupAskFriendsAndSolveWithTheTokenKeptSa
         << g->state().dump() << "\n"
         << testing::PrintToString(loggedCommands());
     EXPECT_EQ(g->state()["solved"], true);
+
+    // Back on the title, the friends' requests are fetched and shown; the gift is accepted.
+    for (const char* screen : {"scene_choose_level", "scene_title"}) {
+        g->advance(1500);
+        ASSERT_TRUE(g->tap("back button")) << screen;
+        ASSERT_TRUE(runUntil(
+            *g, [&] { return g->state()["scene"] == screen; }, 3000))
+            << screen;
+    }
+    ASSERT_TRUE(runUntil(*g, [&] { return g->find("apprequests popup").has_value(); }))
+        << g->state().dump();
+    const Json rows = g->state()["appRequests"];
+    // The row of a request the friend really sent (not one made up), from 1; "0" when none.
+    auto rowOf = [&](const char* kind, const char* from) {
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i]["kind"] == kind && rows[i]["from"] == from && rows[i]["madeUp"] == false)
+                return std::to_string(i + 1);
+        return std::string("0");
+    };
+    auto deletedOnServer = [&](const std::string& id) {
+        return runUntil(*g, [&] {
+            const Json deleted = serverState()["deletedRequests"];
+            return std::find(deleted.begin(), deleted.end(), id) != deleted.end();
+        });
+    };
+    const std::string gift = rowOf("gift", "Tomasz Wrobel"), ask = rowOf("ask", "Mara Lindqvist");
+    ASSERT_NE(gift, "0") << rows.dump();
+    ASSERT_NE(ask, "0") << rows.dump();
+    EXPECT_EQ(rows[std::stoi(gift) - 1]["lines"], Json::array({"just sent you", "free coins!"}));
+    const int64_t coinsBeforeGift = g->state()["coins"];
+    g->advance(600);  // the popup settles
+    ASSERT_TRUE(g->tap("accept button " + gift));
+    EXPECT_EQ(g->state()["coins"], coinsBeforeGift + 50) << "coins_from_friends of the settings";
+    const std::string giftId = "418835921047286_100009871234567";
+    ASSERT_TRUE(deletedOnServer(giftId)) << serverState().dump();
+
+    // The friend's ask is answered through the requests dialog, addressed to that friend.
+    ASSERT_TRUE(g->tap("send button " + ask));
+    const std::string askId = "418835921047285_100009871234567";
+    ASSERT_TRUE(deletedOnServer(askId)) << serverState().dump();
+    std::string giftDialog;
+    ASSERT_TRUE(runUntil(*g, [&] { return !(giftDialog = newlyOpened(*g, 2)).empty(); }));
+    EXPECT_NE(giftDialog.find("data=send.coins"), std::string::npos) << giftDialog;
+    const std::string giftPicker = pickerPage(giftDialog);
+    ASSERT_FALSE(giftPicker.empty()) << giftDialog;
+    EXPECT_NE(deliver(*g, sendTo(giftPicker, {"100004217735521"})), "");
+    ASSERT_TRUE(runUntil(*g, [&] { return g->state()["fb"]["numRequestsSent"] == 3; }))
+        << g->state().dump();
+    EXPECT_EQ(g->state()["coins"], coinsBeforeGift + 50) << "sending costs nothing";
     EXPECT_EQ(g->quit(), 0);
 
     // What the server accepted.
@@ -279,11 +339,17 @@ TEST_F(SocialE2E, LogInFromTheFreeCoinsPopupAskFriendsAndSolveWithTheTokenKeptSa
     EXPECT_EQ(state["scores"][0]["faid"], "100000000000777");
     ASSERT_GE(state["ltv"].size(), 1u);
     for (const Json& report : state["ltv"]) EXPECT_EQ(report["faid"], "100000000000777");
-    ASSERT_EQ(state["sentRequests"].size(), 1u);
+    ASSERT_EQ(state["sentRequests"].size(), 2u);
     EXPECT_EQ(state["sentRequests"][0]["to"], Json::array({"100004217735521", "100003385120947"}));
+    EXPECT_EQ(state["sentRequests"][1]["to"], Json::array({"100004217735521"}));
     const std::vector<std::string> commands = loggedCommands();
-    EXPECT_NE(std::find(commands.begin(), commands.end(), "Games_NewUser"), commands.end())
-        << testing::PrintToString(commands);
+    for (const std::string& command :
+         {std::string("Games_NewUser"), std::string("Games_GetAppRequests"), "DELETE /fb/" + giftId,
+          "DELETE /fb/" + askId})
+        EXPECT_NE(std::find(commands.begin(), commands.end(), command), commands.end())
+            << command << " in " << testing::PrintToString(commands);
+    EXPECT_EQ(state["deletedRequests"], Json::array({askId, giftId}))
+        << "the two handled requests are gone, the made-up asks were never there";
 
     // The token is in protected storage, and nowhere else: not in the data folder, the server's
     // log, either console or the automation output.
