@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "startup/config.hpp"
+#include "setup/config.hpp"
 #include "state/settings.hpp"
 
 namespace game {
