@@ -36,6 +36,23 @@ bool isFormBody(const httplib::Request& req) {
     return req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0;
 }
 
+// A game page served from another origin may call the game server: the browser lets it read an
+// answer that names its origin, and asks first (OPTIONS) before a request with headers of its own.
+void allowOtherOrigins(const httplib::Request& req, httplib::Response& res) {
+    const std::string origin = req.get_header_value("Origin");
+    if (origin.empty()) return;
+    res.set_header("Access-Control-Allow-Origin", origin);
+    res.set_header("Vary", "Origin");
+}
+
+void answerPreflight(const httplib::Request& req, httplib::Response& res) {
+    res.status = 204;
+    res.set_header("Access-Control-Allow-Methods", "GET, POST");
+    const std::string headers = req.get_header_value("Access-Control-Request-Headers");
+    if (!headers.empty()) res.set_header("Access-Control-Allow-Headers", headers);
+    res.set_header("Access-Control-Max-Age", "600");
+}
+
 }  // namespace
 
 GameServer::GameServer(Options options, Social social)
@@ -129,7 +146,14 @@ void GameServer::route() {
     http_.Put(".*", logged(nothingHere));
     http_.Patch(".*", logged(nothingHere));
     http_.Delete(".*", logged(nothingHere));
-    http_.Options(".*", logged(nothingHere));
+    http_.Options(
+        ".*", logged([nothingHere](const auto& req, auto& res) {
+            if (req.has_header("Origin") && req.has_header("Access-Control-Request-Method"))
+                answerPreflight(req, res);
+            else
+                nothingHere(req, res);
+        }));
+    http_.set_post_routing_handler(allowOtherOrigins);
 }
 
 void GameServer::logRequest(const httplib::Request& req) {

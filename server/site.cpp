@@ -42,6 +42,9 @@ std::string contentTypeOf(const std::string& path) {
     }
     if (endsWith(path, ".jsp") || endsWith(path, ".html")) return "text/html; charset=utf-8";
     if (endsWith(path, ".json")) return "application/json; charset=utf-8";
+    // The game's own page, when it is served from here.
+    if (endsWith(path, ".js")) return "text/javascript; charset=utf-8";
+    if (endsWith(path, ".wasm")) return "application/wasm";
     return "application/octet-stream";
 }
 

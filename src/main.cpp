@@ -13,6 +13,10 @@
 #include "setup/globals.hpp"
 #include "startup/automation.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -72,7 +76,28 @@ int screenshotAndExit(game::App& app, const game::LaunchOptions& launch) {
     return 0;
 }
 
+#ifdef __EMSCRIPTEN__
+// The page's view of the running game, read-only: what a browser test checks.
+game::App* pageApp = nullptr;
+std::string pageAnswer;
+#endif
+
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+extern "C" EMSCRIPTEN_KEEPALIVE const char* glimmerlo_state() {
+    pageAnswer = pageApp ? eng::dumpJson(pageApp->state()) : "null";
+    return pageAnswer.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* glimmerlo_tree() {
+    if (!pageApp) return "null";
+    game::App& game = *pageApp;
+    pageAnswer = eng::dumpJson(
+        game::treeAnswer({game.engine(), game.alert(), [&game] { return game.state(); }}));
+    return pageAnswer.c_str();
+}
+#endif
 
 int main(int argc, char** argv) {
     game::ParseResult parsed =
@@ -133,5 +158,8 @@ int main(int argc, char** argv) {
                                    std::cin, std::cout);
     }
     if (!launch.screenshot.empty()) return screenshotAndExit(*app, launch);
+#ifdef __EMSCRIPTEN__
+    pageApp = app.get();
+#endif
     return app->engine().run();
 }

@@ -2,7 +2,9 @@
 
 #include <sys/utsname.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <sstream>
@@ -138,6 +140,69 @@ DeviceProfile desktopProfile(const std::string& deviceId) {
     }
     p.uuid = deviceId;
     return p;
+}
+
+namespace {
+
+// A value safe inside a description: no separators, and within sane length.
+std::string descriptionValue(std::string text) {
+    std::string out;
+    for (char c : text) {
+        if (c == ',' || c == '=' || static_cast<unsigned char>(c) < 0x20) continue;
+        out += c;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    while (!out.empty() && out.front() == ' ') out.erase(out.begin());
+    return out.substr(0, 40);
+}
+
+// The text after marker up to the first of the stops, or "".
+std::string after(const std::string& text, const std::string& marker, const char* stops) {
+    const size_t at = text.find(marker);
+    if (at == std::string::npos) return "";
+    const size_t from = at + marker.size();
+    return text.substr(from, text.find_first_of(stops, from) - from);
+}
+
+std::string inches(int cssPixels, double perInch) {
+    if (cssPixels <= 0) return "";
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", cssPixels / perInch);
+    return text;
+}
+
+}  // namespace
+
+std::string browserDevice(const BrowserFacts& facts) {
+    const std::string& ua = facts.userAgent;
+    std::string description;
+    // A phone's browser counts about 160 CSS pixels an inch, a desktop's 96.
+    double perInch = 160;
+    if (ua.find("Android") != std::string::npos) {
+        description = "android";
+        const std::string version = descriptionValue(after(ua, "Android ", ";)"));
+        if (!version.empty()) description += ",version=" + version;
+        // "Android 13; Pixel 7 Build/..." or "Android 13; Pixel 7)"
+        std::string model = descriptionValue(after(ua, "Android " + version + "; ", ";)"));
+        model = model.substr(0, model.find(" Build"));
+        if (!model.empty()) description += ",model=" + model;
+    } else if (ua.find("iPhone") != std::string::npos || ua.find("iPad") != std::string::npos ||
+               ua.find("iPod") != std::string::npos) {
+        description = "ios";
+        std::string version = descriptionValue(after(ua, " OS ", " ;)"));
+        std::replace(version.begin(), version.end(), '_', '.');
+        if (!version.empty()) description += ",version=" + version;
+        description += ua.find("iPad") != std::string::npos ? ",model=iPad" : ",model=iPhone";
+    } else {
+        description = "desktop";
+        perInch = 96;
+    }
+    const std::string language = descriptionValue(facts.language);
+    if (!language.empty()) description += ",locale=" + language;
+    const std::string width = inches(facts.screenWidth, perInch);
+    const std::string height = inches(facts.screenHeight, perInch);
+    if (!width.empty() && !height.empty()) description += ",width=" + width + ",height=" + height;
+    return description;
 }
 
 std::optional<DeviceProfile> presetProfile(const std::string& description,

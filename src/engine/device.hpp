@@ -40,4 +40,20 @@ DeviceProfile desktopProfile(const std::string& deviceId);
 std::optional<DeviceProfile> presetProfile(const std::string& description,
                                            const std::string& deviceId, std::string* error);
 
+// What a browser tells of itself, in its own terms: CSS pixels for the screen.
+struct BrowserFacts {
+    std::string userAgent;
+    std::string language;  // "en-US"
+    int screenWidth = 0, screenHeight = 0;
+};
+
+// The device a browser stands for, as a description for presetProfile: "android" or "ios" when
+// its user agent says so (with the system's version and model where it tells them), else
+// "desktop"; the language as the locale and the screen's size in inches.
+std::string browserDevice(const BrowserFacts& facts);
+
+// The platform's own word on the device, as a description for presetProfile: empty on the
+// desktop, where the machine's facts are read; the browser's, on the web.
+std::string hostDevice();
+
 }  // namespace eng

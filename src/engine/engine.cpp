@@ -1,7 +1,5 @@
 #include "engine/engine.hpp"
 
-#include <chrono>
-
 #include "engine/console.hpp"
 #include "engine/keyring_credentials.hpp"
 #include "engine/recording_audio.hpp"
@@ -48,10 +46,11 @@ bool Engine::build(const EngineOptions& options, std::string* error) {
                                         options.temporaryDir);
     if (options.profile) {
         device_ = *options.profile;
-    } else if (options.device.empty()) {
+    } else if (const std::string device = options.device.empty() ? hostDevice() : options.device;
+               device.empty()) {
         device_ = desktopProfile(deviceId());
     } else {
-        auto preset = presetProfile(options.device, deviceId(), error);
+        auto preset = presetProfile(device, deviceId(), error);
         if (!preset) return false;
         device_ = *preset;
     }
@@ -88,7 +87,7 @@ bool Engine::build(const EngineOptions& options, std::string* error) {
     }
     audio_ = std::make_unique<Audio>(std::move(sink), options.resourceDir);
     http_ = options.http ? options.http(clock_) : nullptr;
-    if (!http_) http_ = createCurlHttp();
+    if (!http_) http_ = createHttp();
     analyticsLog_ = std::make_unique<AnalyticsLog>(*storage_, clock_, *http_);
     analyticsLog_->setUploadAddress(options.analyticsAddress);
     analytics_ = std::make_unique<DesktopAnalytics>(*analyticsLog_);
@@ -222,34 +221,6 @@ void Engine::draw() {
 void Engine::advance(double ms) {
     const double end = clock_.nowMs() + ms;
     while (clock_.nowMs() + 1e-6 < end && !quitting_) step();
-}
-
-int Engine::run() {
-    using namespace std::chrono;
-    const auto frame =
-        duration_cast<steady_clock::duration>(duration<double, std::milli>(kFrameMs));
-    auto next = steady_clock::now();
-    while (!quitting_) {
-        step();
-        if (quitting_) break;
-        if (video_->hidden()) {
-            // Nothing is drawn; a frame now and then keeps the network and a quit answered, and
-            // the clock counts the gap as one frame.
-            video_->waitForInput(kHiddenWaitMs);
-            next = steady_clock::now();
-            continue;
-        }
-        next += frame;
-        auto now = steady_clock::now();
-        if (next < now) next = now;  // a late frame is not made up for with a burst
-        // Input that comes meanwhile is taken in, and handled by the next frame, on time.
-        for (; now < next; now = steady_clock::now())
-            video_->waitForInput(duration<double, std::milli>(next - now).count());
-    }
-    sendExit();
-    // The player said to leave: the window goes now, whatever the teardown still has to do.
-    video_->hideWindow();
-    return 0;
 }
 
 void Engine::quit() {

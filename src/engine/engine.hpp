@@ -44,7 +44,8 @@ struct EngineOptions {
     int headlessWidth = 0, headlessHeight = 0;
     std::string title = "Glimmerlo";
     std::string resourceDir, documentsDir, temporaryDir;
-    // "" for this desktop, or a preset such as "android,model=SM-G900F" (see presetProfile).
+    // "" for the platform's own facts (this desktop, or the browser the game runs in), or a preset
+    // such as "android,model=SM-G900F" (see presetProfile).
     std::string device;
     std::optional<DeviceProfile> profile;  // a whole profile, for tests; wins over `device`
     // Start the browser and mail program for real; by default only with a window.

@@ -75,7 +75,7 @@ void FrameRecord::group(const Group& group, float alpha) {
 }
 
 void FrameRecord::image(const Image& image) {
-    put(reinterpret_cast<uintptr_t>(image.texture().get()));
+    put(uint64_t{reinterpret_cast<uintptr_t>(image.texture().get())});
     if (image.texture()) nextHeld_.push_back(image.texture());
     put(image.width());
     put(image.height());

@@ -1,226 +1,8 @@
 #include "engine/http.hpp"
 
-#include <curl/curl.h>
-
-#include <chrono>
-#include <map>
-#include <optional>
-
 #include "engine/console.hpp"
 
 namespace eng {
-
-namespace {
-
-struct Transfer {
-    uint64_t id = 0;
-    CURL* easy = nullptr;
-    curl_slist* headers = nullptr;
-    std::string postBody;  // must outlive the transfer: curl does not copy it
-    std::string body;
-    std::optional<DownloadTarget> target;
-    size_t received = 0;
-    size_t cap = 0;
-    bool tooLarge = false;
-    char errorText[CURL_ERROR_SIZE] = {0};
-    Http::Callback done;
-
-    ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
-        curl_slist_free_all(headers);
-    }
-};
-
-size_t onData(char* data, size_t size, size_t count, void* user) {
-    auto* t = static_cast<Transfer*>(user);
-    size_t n = size * count;
-    // curl's own size limit only trusts a declared length; a chunked answer is stopped here.
-    if (t->received + n > t->cap) {
-        t->tooLarge = true;
-        return 0;
-    }
-    t->received += n;
-    t->body.append(data, n);
-    return n;
-}
-
-class CurlHttp : public Http {
-  public:
-    explicit CurlHttp(const HttpLimits& limits) : limits_(limits) {
-        static bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-        if (initialised) multi_ = curl_multi_init();
-    }
-
-    ~CurlHttp() override {
-        for (auto& [id, t] : running_) curl_multi_remove_handle(multi_, t->easy);
-        running_.clear();
-        if (multi_) curl_multi_cleanup(multi_);
-    }
-
-    HttpId request(const HttpRequest& request, Callback done) override {
-        return start(request, std::nullopt, std::move(done));
-    }
-
-    HttpId download(const HttpRequest& request, DownloadTarget target, Callback done) override {
-        return start(request, std::move(target), std::move(done));
-    }
-
-    bool cancel(HttpId id) override {
-        auto it = running_.find(id.id);
-        if (it != running_.end()) {
-            curl_multi_remove_handle(multi_, it->second->easy);
-            running_.erase(it);
-            return true;
-        }
-        for (auto f = failed_.begin(); f != failed_.end(); ++f) {
-            if (f->first == id.id) {
-                failed_.erase(f);
-                return true;
-            }
-        }
-        return false;
-    }
-
-    size_t inFlight() const override { return running_.size() + failed_.size(); }
-
-    void poll() override {
-        std::vector<std::pair<Callback, HttpResponse>> ready;
-        for (auto& [id, f] : failed_) ready.emplace_back(std::move(f.done), std::move(f.response));
-        failed_.clear();
-        if (multi_ && !running_.empty()) {
-            int still = 0;
-            curl_multi_perform(multi_, &still);
-            int left = 0;
-            while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
-                if (msg->msg != CURLMSG_DONE) continue;
-                uint64_t* id = nullptr;
-                curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &id);
-                auto it = running_.find(*id);
-                if (it == running_.end()) continue;
-                std::unique_ptr<Transfer> t = std::move(it->second);
-                running_.erase(it);
-                curl_multi_remove_handle(multi_, t->easy);
-                HttpResponse response = finish(*t, msg->data.result);
-                ready.emplace_back(std::move(t->done), std::move(response));
-            }
-        }
-        // Callbacks run last, so they may start or cancel requests freely.
-        for (auto& [done, response] : ready) done(response);
-    }
-
-    void waitForAnswer(double maxMs) override {
-        using namespace std::chrono;
-        if (!failed_.empty() || !multi_ || running_.empty()) return;
-        const auto end = steady_clock::now() + duration<double, std::milli>(maxMs);
-        for (;;) {
-            int still = 0;
-            curl_multi_perform(multi_, &still);
-            // Fewer running than started: one has finished, and poll() will hand it over.
-            if (static_cast<size_t>(still) < running_.size()) return;
-            const auto left = duration_cast<milliseconds>(end - steady_clock::now()).count();
-            if (left <= 0) return;
-            curl_multi_poll(multi_, nullptr, 0, static_cast<int>(left), nullptr);
-        }
-    }
-
-  private:
-    struct Failed {
-        Callback done;
-        HttpResponse response;
-    };
-
-    HttpLimits limits_;
-    CURLM* multi_ = nullptr;
-    std::map<uint64_t, std::unique_ptr<Transfer>> running_;
-    std::vector<std::pair<uint64_t, Failed>> failed_;  // answered at the next poll
-    uint64_t nextId_ = 1;
-
-    HttpId fail(uint64_t id, Callback done, const std::string& why) {
-        HttpResponse response;
-        response.isError = true;
-        response.error = why;
-        failed_.emplace_back(id, Failed{std::move(done), std::move(response)});
-        return HttpId{id};
-    }
-
-    HttpId start(const HttpRequest& request, std::optional<DownloadTarget> target, Callback done) {
-        uint64_t id = nextId_++;
-        if (!done) done = [](const HttpResponse&) {};
-        if (request.method != "GET" && request.method != "POST")
-            return fail(id, std::move(done), "unsupported method " + request.method);
-        if (!multi_) return fail(id, std::move(done), "network unavailable");
-
-        auto t = std::make_unique<Transfer>();
-        t->id = id;
-        t->done = std::move(done);
-        t->cap = limits_.maxBodyBytes;
-        t->easy = curl_easy_init();
-        if (!t->easy) return fail(id, std::move(t->done), "network unavailable");
-        t->target = std::move(target);
-        configure(*t, request);
-        curl_multi_add_handle(multi_, t->easy);
-        running_.emplace(id, std::move(t));
-        return HttpId{id};
-    }
-
-    void configure(Transfer& t, const HttpRequest& request) {
-        CURL* e = t.easy;
-        curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
-        curl_easy_setopt(e, CURLOPT_PRIVATE, &t.id);
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        // A name still resolving when the request is cancelled or the game ends is left to its
-        // resolver thread, not waited for (that wait held the exit for seconds).
-        curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, limits_.maxRedirects);
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs);
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, limits_.lowSpeedBytesPerSecond);
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, limits_.lowSpeedSeconds);
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.cap));
-        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onData);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-        for (const auto& [name, value] : request.headers)
-            t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
-        if (t.headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
-        if (request.method == "POST") {
-            t.postBody = request.body;
-            curl_easy_setopt(e, CURLOPT_POST, 1L);
-            curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.postBody.c_str());
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
-                             static_cast<curl_off_t>(t.postBody.size()));
-        }
-    }
-
-    HttpResponse finish(Transfer& t, CURLcode result) {
-        HttpResponse response;
-        if (t.target) response.path = t.target->name;
-        if (result != CURLE_OK) {
-            response.isError = true;
-            if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
-                response.error = "answer larger than " + std::to_string(t.cap) + " bytes";
-            else
-                response.error = t.errorText[0] ? t.errorText : curl_easy_strerror(result);
-            return response;
-        }
-        long status = 0;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
-        response.status = static_cast<int>(status);
-        if (!t.target) {
-            response.body = std::move(t.body);
-        } else if (status >= 200 && status < 300 &&
-                   !saveDownload(*t.target, t.body, &response.error)) {
-            response.isError = true;
-        }
-        return response;
-    }
-};
-
-}  // namespace
 
 namespace {
 
@@ -235,6 +17,42 @@ void moveAsidePlanted(Storage& storage, Area area, const std::string& name) {
 
 }  // namespace
 
+HttpResponse completeAnswer(int status, std::string body, const DownloadTarget* target) {
+    HttpResponse response;
+    response.status = status;
+    if (!target) {
+        response.body = std::move(body);
+        return response;
+    }
+    response.path = target->name;
+    if (status >= 200 && status < 300 && !saveDownload(*target, body, &response.error))
+        response.isError = true;
+    return response;
+}
+
+HttpId EarlyFailures::add(uint64_t id, Http::Callback done, const std::string& why) {
+    HttpResponse response;
+    response.isError = true;
+    response.error = why;
+    waiting_.push_back({id, {std::move(done), std::move(response)}});
+    return HttpId{id};
+}
+
+bool EarlyFailures::cancel(HttpId id) {
+    for (auto f = waiting_.begin(); f != waiting_.end(); ++f) {
+        if (f->first == id.id) {
+            waiting_.erase(f);
+            return true;
+        }
+    }
+    return false;
+}
+
+void EarlyFailures::takeInto(Ready& ready) {
+    for (auto& [id, answer] : waiting_) ready.push_back(std::move(answer));
+    waiting_.clear();
+}
+
 bool saveDownload(const DownloadTarget& target, const std::string& body, std::string* error) {
     Storage& storage = *target.storage;
     const std::string part = target.name + ".download";
@@ -246,10 +64,6 @@ bool saveDownload(const DownloadTarget& target, const std::string& body, std::st
     *error = "cannot write " + target.name + ": " + storage.lastError();
     storage.remove(target.area, part);
     return false;
-}
-
-std::unique_ptr<Http> createCurlHttp(const HttpLimits& limits) {
-    return std::make_unique<CurlHttp>(limits);
 }
 
 std::string percentEncode(const std::string& text) {

@@ -42,6 +42,10 @@ struct DownloadTarget {
 // over it). False with the reason.
 bool saveDownload(const DownloadTarget& target, const std::string& body, std::string* error);
 
+// A whole answer of that status: the body for a request; for a download (a target) the body
+// saved in place of the file, only when the status is 2xx.
+HttpResponse completeAnswer(int status, std::string body, const DownloadTarget* target);
+
 using HttpId = Handle<struct HttpTag>;
 
 class Http {
@@ -64,6 +68,23 @@ class Http {
     virtual void waitForAnswer(double maxMs) = 0;
 };
 
+// Requests refused before they start (a bad method, no network), answered at the next poll as
+// every answer is: each implementation keeps one.
+class EarlyFailures {
+  public:
+    using Ready = std::vector<std::pair<Http::Callback, HttpResponse>>;
+
+    HttpId add(uint64_t id, Http::Callback done, const std::string& why);
+    // True when it was waiting; its callback will not run.
+    bool cancel(HttpId id);
+    size_t size() const { return waiting_.size(); }
+    // Hands the waiting answers over to the poll's list.
+    void takeInto(Ready& ready);
+
+  private:
+    std::vector<std::pair<uint64_t, std::pair<Http::Callback, HttpResponse>>> waiting_;
+};
+
 // Bounds on every transfer, so that a stalled or hostile server cannot hang or flood the game.
 struct HttpLimits {
     long connectTimeoutMs = 10000;
@@ -74,8 +95,9 @@ struct HttpLimits {
     size_t maxBodyBytes = 4u << 20;  // requests and downloads alike
 };
 
-// The real implementation, on libcurl's multi interface (no threads of its own).
-std::unique_ptr<Http> createCurlHttp(const HttpLimits& limits = {});
+// The real implementation: libcurl's multi interface on the desktop (no threads of its own), the
+// browser's fetch on the web.
+std::unique_ptr<Http> createHttp(const HttpLimits& limits = {});
 
 // Percent-encodes everything but unreserved characters (RFC 3986), for URLs built by the engine.
 std::string percentEncode(const std::string& text);

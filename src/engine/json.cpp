@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace eng {
 
@@ -122,7 +124,18 @@ void appendDouble(std::string& out, double d) {
     }
     if (appendFewDecimals(out, d)) return;
     size_t start = out.size();
+#if defined(__EMSCRIPTEN__)
+    // The browser build's C++ library has no floating-point to_chars: the fewest significant
+    // digits that read back as the same double.
+    char buffer[32];
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, d);
+        if (std::strtod(buffer, nullptr) == d) break;
+    }
+    out += buffer;
+#else
     appendChars(out, d);
+#endif
     if (out.find_first_of(".e", start) == std::string::npos) out += ".0";
 }
 

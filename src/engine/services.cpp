@@ -1,8 +1,5 @@
 #include "engine/services.hpp"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 
 #include "engine/analytics.hpp"
@@ -10,8 +7,6 @@
 #include "engine/console.hpp"
 #include "engine/http.hpp"
 #include "engine/storage.hpp"
-
-extern char** environ;
 
 namespace eng {
 
@@ -29,37 +24,10 @@ bool startsWith(const std::string& text, const std::string& prefix) {
 
 }  // namespace
 
-// Runs xdg-open with the address as its one argument: no shell ever sees it. The opener is not
-// waited for; finished ones are collected on the next launch.
-bool Services::launch(const std::string& url) {
-    reapLaunched();
-    std::string program = "xdg-open";
-    char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-    if (rc != 0) return failed(url, "cannot start xdg-open for " + url);
-    launched_.push_back({pid, url});
-    return true;
-}
-
 bool Services::failed(const std::string& url, const std::string& line) {
     consoleLine("services: " + line);
     if (onOpenFailed_) onOpenFailed_(url);
     return false;
-}
-
-void Services::reapLaunched() {
-    std::vector<std::string> gaveUp;
-    launched_.erase(std::remove_if(launched_.begin(), launched_.end(),
-                                   [&](const Launched& l) {
-                                       int status = 0;
-                                       if (waitpid(l.pid, &status, WNOHANG) == 0) return false;
-                                       if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-                                           gaveUp.push_back(l.url);
-                                       return true;
-                                   }),
-                    launched_.end());
-    for (const std::string& url : gaveUp) failed(url, "no browser opened " + url);
 }
 
 Services::Services(Storage& storage, const Clock& clock, Analytics& analytics, bool launchApps)

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/persist.hpp"
+
 namespace eng {
 
 namespace {
@@ -305,7 +307,7 @@ bool Storage::writeSynced(Area area, std::initializer_list<FileText> files) {
             break;
         }
     }
-#ifdef SYNC_FILE_RANGE_WRITE
+#if defined(SYNC_FILE_RANGE_WRITE) && !defined(__EMSCRIPTEN__)
     // Only a hint that starts the writeback; the sync below checks the outcome.
     for (const auto& file : opened) {
         if (ok) ::sync_file_range(file.first, 0, 0, SYNC_FILE_RANGE_WRITE);
@@ -352,8 +354,14 @@ std::string Storage::moveAside(Area area, const std::string& name, const std::st
     for (int n = 0; n < kMaxAsideCopies; ++n) {
         std::string aside = leaf + suffix + (n == 0 ? "" : "." + std::to_string(n));
         if (!validName(aside)) break;
+#ifdef RENAME_NOREPLACE
         int moved =
             ::renameat2(folder.get(), leaf.c_str(), folder.get(), aside.c_str(), RENAME_NOREPLACE);
+#else
+        // The browser's file system has only the plain rename.
+        int moved = -1;
+        errno = EINVAL;
+#endif
         if (moved != 0 && errno == EINVAL) {
             // A file system that cannot refuse to replace: look first.
             struct stat info {};
@@ -385,6 +393,7 @@ bool Storage::syncDirectoryOf(Area area, const std::string& name) {
     Fd folder(openFolderOf(area, name));
     if (folder.get() < 0) return false;
     if (::fsync(folder.get()) != 0) return fail("fsync directory of", name);
+    persistSoon();
     return true;
 }
 

@@ -19,21 +19,6 @@ eng::Json failure(const std::string& error) {
     return {{"ok", false}, {"error", error}};
 }
 
-eng::Json tree(const AutomationTarget& target) {
-    eng::Json objects = eng::Json::array();
-    for (const eng::ObjectInfo& o : target.engine.stage().describeVisible()) {
-        objects.push_back({{"kind", o.kind},
-                           {"name", o.name},
-                           {"text", o.text},
-                           {"x", o.x},
-                           {"y", o.y},
-                           {"width", o.width},
-                           {"height", o.height},
-                           {"alpha", o.alpha}});
-    }
-    return {{"ok", true}, {"objects", objects}};
-}
-
 eng::Json alert(const AutomationTarget& target, const std::string& press) {
     if (!press.empty()) {
         if (!target.alert.press(press))
@@ -77,7 +62,7 @@ eng::Json execute(const AutomationTarget& target, const AutomationCommand& c) {
             event.wheel = c.wheel;
             return input(target, event);
         case Kind::Tree:
-            return tree(target);
+            return treeAnswer(target);
         case Kind::State: {
             eng::Json answer = target.state();
             answer["ok"] = true;
@@ -128,6 +113,21 @@ ParsedCommand parseLine(Line kind, const std::string& text) {
 }
 
 }  // namespace
+
+eng::Json treeAnswer(const AutomationTarget& target) {
+    eng::Json objects = eng::Json::array();
+    for (const eng::ObjectInfo& o : target.engine.stage().describeVisible()) {
+        objects.push_back({{"kind", o.kind},
+                           {"name", o.name},
+                           {"text", o.text},
+                           {"x", o.x},
+                           {"y", o.y},
+                           {"width", o.width},
+                           {"height", o.height},
+                           {"alpha", o.alpha}});
+    }
+    return {{"ok", true}, {"objects", objects}};
+}
 
 int runAutomation(const AutomationTarget& target, std::istream& in, std::ostream& out) {
     std::string line;

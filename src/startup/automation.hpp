@@ -20,6 +20,9 @@ struct AutomationTarget {
     std::function<eng::Json()> state;
 };
 
+// The answer to "tree": every visible display object, as a script sees the screen.
+eng::Json treeAnswer(const AutomationTarget& target);
+
 // Runs until "quit" or the end of the input; returns the exit status.
 int runAutomation(const AutomationTarget& target, std::istream& in, std::ostream& out);
 

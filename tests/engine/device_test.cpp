@@ -87,3 +87,44 @@ TEST(Device, PresetsWithOverrides) {
 }
 
 }  // namespace
+
+// A browser's user agent picks the preset; its language and screen follow, and the description
+// is one that presetProfile takes.
+TEST(Device, BrowserFactsBecomeAPreset) {
+    struct Case {
+        const char* userAgent;
+        const char* language;
+        int width, height;
+        const char* description;
+        const char* platformName;
+    };
+    const Case cases[] = {
+        {"Mozilla/5.0 (Linux; Android 13; Pixel 7) AppleWebKit/537.36 Chrome/116 Mobile "
+         "Safari/537.36",
+         "de-DE", 412, 915, "android,version=13,model=Pixel 7,locale=de-DE,width=2.6,height=5.7",
+         "Android"},
+        {"Mozilla/5.0 (Linux; Android 4.4.2; SM-G900F Build/KOT49H) AppleWebKit/537.36", "en-US",
+         360, 640, "android,version=4.4.2,model=SM-G900F,locale=en-US,width=2.2,height=4.0",
+         "Android"},
+        {"Mozilla/5.0 (iPhone; CPU iPhone OS 16_6 like Mac OS X) AppleWebKit/605.1.15", "fr", 390,
+         844, "ios,version=16.6,model=iPhone,locale=fr,width=2.4,height=5.3", "iPhone OS"},
+        {"Mozilla/5.0 (iPad; CPU OS 15_0 like Mac OS X)", "", 0, 0, "ios,version=15.0,model=iPad",
+         "iPhone OS"},
+        {"Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 Chrome/116 Safari/537.36", "en-GB",
+         1920, 1080, "desktop,locale=en-GB,width=20.0,height=11.2", nullptr},
+        // Separators in what the browser says cannot break the description apart.
+        {"Mozilla/5.0 (Linux; Android 12; Ph,one=X) Mobile", "e,n=x", 360, 640,
+         "android,version=12,model=PhoneX,locale=enx,width=2.2,height=4.0", "Android"},
+    };
+    for (const Case& c : cases) {
+        const std::string description =
+            eng::browserDevice({c.userAgent, c.language, c.width, c.height});
+        EXPECT_EQ(description, c.description) << c.userAgent;
+        std::string error;
+        auto profile = eng::presetProfile(description, eng::newDeviceId(), &error);
+        ASSERT_TRUE(profile) << description << ": " << error;
+        if (c.platformName) {
+            EXPECT_EQ(profile->platformName, c.platformName) << description;
+        }
+    }
+}

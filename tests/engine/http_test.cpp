@@ -128,7 +128,7 @@ eng::HttpResponse fetchFile(eng::Http& http, const std::string& from, eng::Stora
 }
 
 TEST_F(LoopbackServer, WaitingForAnAnswerLeavesItReadyForTheNextPoll) {
-    auto http = eng::createCurlHttp();
+    auto http = eng::createHttp();
     http->waitForAnswer(20000);  // nothing in flight: returns at once
     std::optional<eng::HttpResponse> out;
     http->request({"GET", url("/echo?Command=wait"), {}, ""},
@@ -143,7 +143,7 @@ TEST_F(LoopbackServer, WaitingForAnAnswerLeavesItReadyForTheNextPoll) {
 }
 
 TEST_F(LoopbackServer, GetSendsHeadersAndPostSendsTheFormBody) {
-    auto http = eng::createCurlHttp();
+    auto http = eng::createHttp();
     auto got =
         fetch(*http,
               {"GET", url("/echo?Command=Games_GetSettings2"), {{"Accept-Language", "en-US"}}, ""});
@@ -164,7 +164,7 @@ TEST_F(LoopbackServer, GetSendsHeadersAndPostSendsTheFormBody) {
 TEST_F(LoopbackServer, AnswersOverTheSizeCapAreCutOff) {
     eng::HttpLimits limits;
     limits.maxBodyBytes = 64 * 1024;
-    auto http = eng::createCurlHttp(limits);
+    auto http = eng::createHttp(limits);
     struct Case {
         std::string path;
         bool fits;
@@ -193,7 +193,7 @@ TEST_F(LoopbackServer, RefusedAndForbiddenRequestsFailWithoutAnAnswer) {
     int closedPort = ntohs(addr.sin_port);
     ::close(s);
 
-    auto http = eng::createCurlHttp();
+    auto http = eng::createHttp();
     for (const eng::HttpRequest& bad : {
              eng::HttpRequest{
                  "GET", "http://127.0.0.1:" + std::to_string(closedPort) + "/", {}, ""},
@@ -215,7 +215,7 @@ TEST_F(LoopbackServer, RefusedAndForbiddenRequestsFailWithoutAnAnswer) {
 TEST_F(LoopbackServer, DownloadReplacesTheFileOnlyOnASuccessfulAnswer) {
     eng::HttpLimits limits;
     limits.maxBodyBytes = 64 * 1024;
-    auto http = eng::createCurlHttp(limits);
+    auto http = eng::createHttp(limits);
     eng::Storage storage(dir.string(), dir.string(), dir.string());
     fs::path file = dir / "language.jsp";
     std::ofstream(file) << "old copy";
@@ -249,7 +249,7 @@ TEST_F(LoopbackServer, DownloadReplacesTheFileOnlyOnASuccessfulAnswer) {
 }
 
 TEST_F(LoopbackServer, CancelledRequestNeverCallsBack) {
-    auto http = eng::createCurlHttp();
+    auto http = eng::createHttp();
     int calls = 0;
     auto id = http->request({"GET", url("/sized/100"), {}, ""},
                             [&](const eng::HttpResponse&) { ++calls; });
@@ -281,7 +281,7 @@ TEST_F(LoopbackServer, RequestsStillOutAtTheEndAreAbandoned) {
     });
     int calls = 0;
     {
-        auto http = eng::createCurlHttp();
+        auto http = eng::createHttp();
         http->request({"GET", url("/held"), {}, ""}, [&](const eng::HttpResponse&) { ++calls; });
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!*asked && std::chrono::steady_clock::now() < deadline) http->waitForAnswer(5);

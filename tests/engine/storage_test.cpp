@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "engine/md5.hpp"
 #include "support/temp_dir.hpp"
@@ -88,6 +90,28 @@ TEST(Md5, KnownDigests) {
     EXPECT_EQ(eng::md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(eng::md5Hex(std::string("a\0b", 3)), eng::md5Hex(std::string("a\0b", 3)));
     EXPECT_NE(eng::md5Hex(std::string("a\0b", 3)), eng::md5Hex("a"));
+}
+
+// RFC 1321's own cases, and lengths either side of the 56- and 64-byte block edges (digests from
+// md5sum).
+TEST(Md5, StandardCasesAndBlockEdges) {
+    const std::pair<std::string, const char*> cases[] = {
+        {"a", "0cc175b9c0f1b6a831c399e269772661"},
+        {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
+        {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
+         "d174ab98d277d9f5a5611c2c9f419d9f"},
+        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+         "57edf4a22be3c955ac49da2e2107b67a"},
+        {std::string(55, 'x'), "04364420e25c512fd958a70738aa8f72"},
+        {std::string(56, 'x'), "668a72d5ba17f08e62dabcafad6db14b"},
+        {std::string(63, 'x'), "7dc2ca208106a2f703567bdff99d8981"},
+        {std::string(64, 'x'), "c1bb4f81d892b2d57947682aeb252456"},
+        {std::string(65, 'x'), "1bc932052302d074bdec39795fe00cf6"},
+        {std::string(1000, 'x'), "398533d48111e9f664b1f64cb10c4b63"},
+    };
+    for (const auto& [text, digest] : cases)
+        EXPECT_EQ(eng::md5Hex(text), digest) << text.size() << " bytes";
 }
 
 TEST_F(StorageTest, ADirectoryIsNotAFile) {

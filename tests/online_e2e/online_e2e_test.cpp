@@ -112,7 +112,7 @@ class OnlineE2E : public ::testing::Test {
 
     // The server's record of what it accepted.
     Json serverState() {
-        std::unique_ptr<eng::Http> http = eng::createCurlHttp();
+        std::unique_ptr<eng::Http> http = eng::createHttp();
         std::optional<Json> state;
         eng::HttpRequest request;
         request.url = address + "/_state";

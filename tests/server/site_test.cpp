@@ -73,6 +73,33 @@ TEST(Site, AnotherFolderCanStandInForTheSite) {
     EXPECT_EQ(missing->status, 404);
 }
 
+// The game's page on another origin reads the answers; a request from no page gets no such header.
+TEST(Site, AnotherOriginMayCallTheGameServer) {
+    RunningServer server;
+    const httplib::Headers fromPage = {{"Origin", "http://127.0.0.1:9999"}};
+    auto settings = server.client->Get("/es/s/Ctrl?Command=Games_GetSettings2&game=vek", fromPage);
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->get_header_value("Access-Control-Allow-Origin"), "http://127.0.0.1:9999");
+    auto plain = server.client->Get("/es/s/Ctrl?Command=Games_GetSettings2&game=vek");
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->has_header("Access-Control-Allow-Origin"));
+
+    httplib::Headers ask = fromPage;
+    ask.emplace("Access-Control-Request-Method", "POST");
+    ask.emplace("Access-Control-Request-Headers", "x-session");
+    auto preflight = server.client->Options("/es/s/CP", ask);
+    ASSERT_TRUE(preflight);
+    EXPECT_EQ(preflight->status, 204);
+    EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Origin"), "http://127.0.0.1:9999");
+    EXPECT_NE(preflight->get_header_value("Access-Control-Allow-Methods").find("POST"),
+              std::string::npos);
+    EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Headers"), "x-session");
+    // An OPTIONS that is no browser's question is still nothing here.
+    auto bare = server.client->Options("/es/s/CP");
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->status, 404);
+}
+
 TEST(Settings, FileIsReadAgainForEveryRequest) {
     RunningServer server;
     const std::string query = "Command=Games_GetSettings2&game=vek";

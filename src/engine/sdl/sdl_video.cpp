@@ -130,6 +130,11 @@ bool invisibleByDefault() {
 // several times SDL's own software renderer for our frames: measured on the pulsing title, 1.3
 // cores against 0.3.
 bool glOnTheProcessor(SDL_Renderer* renderer) {
+#ifdef __EMSCRIPTEN__
+    // In a browser WebGL is the one renderer that fills a high-density canvas, wherever it draws.
+    (void)renderer;
+    return false;
+#else
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
     if (std::strncmp(info.name, "opengl", 6) != 0) return false;
@@ -141,6 +146,7 @@ bool glOnTheProcessor(SDL_Renderer* renderer) {
     for (const char* soft : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
         if (std::strstr(name, soft)) return true;
     return false;
+#endif
 }
 
 SdlVideo::~SdlVideo() {
