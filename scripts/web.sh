@@ -53,7 +53,7 @@ served=$site-served
 rm -rf "$served"
 cp -r server/site "$served"
 cp -r "$site"/. "$served/"
-echo "web: open http://127.0.0.1:$port/index.html"
+[ "$port" = 0 ] || echo "web: open http://127.0.0.1:$port/index.html"
 exec "${BUILD_DIR:-build}/server/glimmerlo-server" --port "$port" --files "$root/$served" \
     --settings server/settings.sample.json --social server/social.sample.json \
     --log "${TMPDIR:-/tmp}/glimmerlo-web-requests.log"

@@ -118,6 +118,16 @@ async function scratch(page) {
   return frames;
 }
 
+// The title may offer a Facebook connection first (the server's settings allow it): declined.
+async function declineOffer(page) {
+  // The offer comes once the title has come in and the settings have answered.
+  await settled(page, "Play!", (o) => o.name === "Play!");
+  const s = await waitFor(page, "the settings", (s) => s.toast !== "Initializing...");
+  if (!s.popups.includes("fb connect offer")) return;
+  await tapText(page, "I don't want coins.");
+  await waitFor(page, "the offer gone", (s) => !s.popups.includes("fb connect offer"));
+}
+
 async function firstVisit() {
   const {browser, page} = await launch();
   const loaded = Date.now();
@@ -130,6 +140,7 @@ async function firstVisit() {
   check(await find(page, (o) => o.name === "Play!"), "the title shows Play! " + `(${figures.titleMs} ms)`);
   const coinsBefore = title.coins;
 
+  await declineOffer(page);
   await tap(page, "Play!");
   await waitFor(page, "the pack list", (s) => s.scene === "scene_choose_level");
   await tap(page, "pack 1");
@@ -175,6 +186,7 @@ async function secondVisit(coins) {
   await page.goto(url);
   const s = await waitFor(page, "the title again", (s) => s.scene === "scene_title");
   check(s.coins === coins, `the coins are still ${coins} (${s.coins})`);
+  await declineOffer(page);
   await tap(page, "Play!");
   await waitFor(page, "the pack list", (s) => s.scene === "scene_choose_level");
   await settled(page, "a solved count", (o) => /^Solved \d+ of/.test(o.text || ""));

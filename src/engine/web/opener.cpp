@@ -8,6 +8,7 @@ namespace eng {
 namespace {
 
 EM_JS(int, js_open_window, (const char* url), {
+    if (typeof window == "undefined") return 0;
     var opened = window.open(UTF8ToString(url), "_blank");
     if (opened) opened.opener = null;
     return opened ? 1 : 0;
