@@ -3,7 +3,7 @@
 # pictures, sounds and fonts as packages the page fetches). The folder works from any static file
 # server; with no game server behind it the game starts as it does offline.
 #   --serve [PORT]  then serves it on 127.0.0.1:PORT (8080) with the reference server behind the
-#                   same origin, until interrupted.
+#                   same origin, until interrupted (WEB_SETTINGS: its settings file).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -55,5 +55,5 @@ cp -r server/site "$served"
 cp -r "$site"/. "$served/"
 [ "$port" = 0 ] || echo "web: open http://127.0.0.1:$port/index.html"
 exec "${BUILD_DIR:-build}/server/glimmerlo-server" --port "$port" --files "$root/$served" \
-    --settings server/settings.sample.json --social server/social.sample.json \
+    --settings "${WEB_SETTINGS:-server/settings.sample.json}" --social server/social.sample.json \
     --log "${TMPDIR:-/tmp}/glimmerlo-web-requests.log"

@@ -9,11 +9,19 @@ site=${WEB_SITE:-build-web}
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 start=$(date +%s)
 
-# Built, then served on a free port: the server's first line is the port.
+# Built, then served on a free port: the server's first line is the port. The sample settings,
+# without adverts: what the rotation shows over the title is not this test's business.
 out=$(mktemp)
-WEB_TARGETS=engine_node_tests bash scripts/web.sh --serve 0 >"$out" 2>&1 &
+settings=$(mktemp --suffix=.json)
+python3 - server/settings.sample.json "$settings" <<'PY'
+import json, sys
+settings = json.load(open(sys.argv[1]))
+settings.update(ads_startup_chance=0, ads_interstitial_chance=0, ads_exit_chance=0)
+json.dump(settings, open(sys.argv[2], "w"))
+PY
+WEB_SETTINGS=$settings WEB_TARGETS=engine_node_tests bash scripts/web.sh --serve 0 >"$out" 2>&1 &
 served=$!
-trap 'kill $served 2>/dev/null; rm -f "$out"' EXIT
+trap 'kill $served 2>/dev/null; rm -f "$out" "$settings"' EXIT
 port=""
 while [ -z "$port" ]; do
     if ! kill -0 "$served" 2>/dev/null; then

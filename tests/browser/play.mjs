@@ -118,14 +118,22 @@ async function scratch(page) {
   return frames;
 }
 
-// The title may offer a Facebook connection first (the server's settings allow it): declined.
-async function declineOffer(page) {
-  // The offer comes once the title has come in and the settings have answered.
+// The title may open an advert and a Facebook offer over itself first (the server's settings
+// and the advert rotation decide): each is closed or declined as a player would.
+async function clearTitle(page) {
   await settled(page, "Play!", (o) => o.name === "Play!");
-  const s = await waitFor(page, "the settings", (s) => s.toast !== "Initializing...");
-  if (!s.popups.includes("fb connect offer")) return;
-  await tapText(page, "I don't want coins.");
-  await waitFor(page, "the offer gone", (s) => !s.popups.includes("fb connect offer"));
+  await waitFor(page, "the settings", (s) => s.toast !== "Initializing...");
+  const closers = [["ad card", (o) => o.name === "ad close"], ["fb connect offer", (o) => o.text === "I don't want coins."]];
+  for (let round = 0; round < 4; round++) {
+    const all = await objects(page);
+    const s = await state(page);
+    const open = closers.find(([what]) => all.some((o) => o.name === what) || s.popups.includes(what));
+    if (!open) return;
+    const [what, closer] = open;
+    await tapObject(page, await settled(page, "a way to close the " + what, closer));
+    const end = Date.now() + 5000;
+    while ((await objects(page)).some(closer) && Date.now() < end) await new Promise((r) => setTimeout(r, 100));
+  }
 }
 
 async function firstVisit() {
@@ -140,7 +148,7 @@ async function firstVisit() {
   check(await find(page, (o) => o.name === "Play!"), "the title shows Play! " + `(${figures.titleMs} ms)`);
   const coinsBefore = title.coins;
 
-  await declineOffer(page);
+  await clearTitle(page);
   await tap(page, "Play!");
   await waitFor(page, "the pack list", (s) => s.scene === "scene_choose_level");
   await tap(page, "pack 1");
@@ -186,12 +194,20 @@ async function secondVisit(coins) {
   await page.goto(url);
   const s = await waitFor(page, "the title again", (s) => s.scene === "scene_title");
   check(s.coins === coins, `the coins are still ${coins} (${s.coins})`);
-  await declineOffer(page);
+  await clearTitle(page);
   await tap(page, "Play!");
   await waitFor(page, "the pack list", (s) => s.scene === "scene_choose_level");
   await settled(page, "a solved count", (o) => /^Solved \d+ of/.test(o.text || ""));
   const counts = (await objects(page)).map((o) => o.text || "").filter((t) => /^Solved \d+ of/.test(t));
   check(counts.some((t) => /^Solved 1 of/.test(t)), "a pack says Solved 1: " + counts.join(", "));
+  // The browser's back is the back key: on the title it asks whether to leave.
+  await tap(page, "back button");
+  await waitFor(page, "the title", (s) => s.scene === "scene_title");
+  await clearTitle(page);
+  await page.evaluate(() => history.back());
+  const asked = await settled(page, "the leaving question", (o) => o.text === "Are you sure?", 5000)
+      .catch(() => null);
+  check(asked, "the browser's back on the title asks whether to leave");
   await browser.close();
 }
 
