@@ -41,11 +41,11 @@ async function launch() {
   return {browser, page};
 }
 
-// The game's own view of itself, read through the page (read-only).
+// The game's own view of itself, read through the page (read-only) once the game has started.
 const state = (page) => page.evaluate(() =>
-    window.Module && Module._glimmerlo_state ? JSON.parse(UTF8ToString(Module._glimmerlo_state())) : null);
+    window.Module && Module.calledRun ? JSON.parse(UTF8ToString(Module._glimmerlo_state())) : null);
 const objects = (page) => page.evaluate(() =>
-    window.Module && Module._glimmerlo_tree ? JSON.parse(UTF8ToString(Module._glimmerlo_tree())).objects : []);
+    window.Module && Module.calledRun ? JSON.parse(UTF8ToString(Module._glimmerlo_tree())).objects : []);
 
 async function waitFor(page, what, test, ms = 30000) {
   const end = Date.now() + ms;

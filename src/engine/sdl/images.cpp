@@ -58,6 +58,15 @@ std::string ImageStore::variantName(const std::string& path, float suffixScale) 
     return suffixScale == 1 ? path : withSuffix(path, suffixScale == 4 ? "@4x" : "@2x");
 }
 
+namespace {
+// The browser build has no threads: a picture asked for ahead is decoded when it is shown.
+#ifdef __EMSCRIPTEN__
+constexpr std::launch kDecodeAhead = std::launch::deferred;
+#else
+constexpr std::launch kDecodeAhead = std::launch::async;
+#endif
+}  // namespace
+
 void ImageStore::decodeAhead(const std::string& path, Area area, float width, float height) {
     if (area != Area::Resources || !Storage::validName(path)) return;
     for (float scale : {4.0f, 2.0f, 1.0f}) {
@@ -68,7 +77,7 @@ void ImageStore::decodeAhead(const std::string& path, Area area, float width, fl
         const std::string size = sizeAsked(request);
         auto& decoding = ahead_[request.file + '\n' + size];
         if (!decoding.valid())
-            decoding = std::async(std::launch::async, decodeShrunk, request, deviceScale_,
+            decoding = std::async(kDecodeAhead, decodeShrunk, request, deviceScale_,
                                   std::cref(kept_), size);
         return;
     }
