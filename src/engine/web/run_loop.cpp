@@ -1,12 +1,12 @@
 // The browser's frame loop: the page's animation frames run the engine's frames, and the page's
 // own events (hidden, the back gesture) reach the game as soon as they happen, since no frame
 // runs while the tab is hidden.
-#include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include "engine/engine.hpp"
 #include "engine/persist.hpp"
+#include "engine/sdl/back_key.hpp"
 
 namespace eng {
 
@@ -42,12 +42,5 @@ int Engine::run() {
 
 // The page's back gesture (its history's back) is the back key, as a phone's back button is.
 extern "C" EMSCRIPTEN_KEEPALIVE void glimmerlo_back() {
-    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-        SDL_Event event{};
-        event.type = type;
-        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = SDLK_AC_BACK;
-        event.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
-        SDL_PushEvent(&event);
-    }
+    eng::sdl::pushBackKey();
 }
