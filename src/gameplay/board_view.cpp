@@ -53,11 +53,11 @@ std::shared_ptr<Tile> BoardView::makeTile(eng::Scope& scope, eng::Group& group,
     style.font = Fonts::fontFile(5);
     style.size = static_cast<float>(strings::getFontSizeThatFit(
         letter, kLetterSize, size * kLetterRoom, 5, Fonts::textWidth(video)));
-    tile->letter_obj = video.newText(style, letter);
-    tile->letter_obj->color = colors::black;
-    tile->letter_obj->x = 1;
-    tile->letter_obj->y = -2;
-    tile->insert(tile->letter_obj);
+    tile->letterText = video.newText(style, letter);
+    tile->letterText->color = colors::black;
+    tile->letterText->x = 1;
+    tile->letterText->y = -2;
+    tile->insert(tile->letterText);
     tile->x = tile->origX = x;
     tile->y = tile->origY = y;
     group.insert(tile);

@@ -62,7 +62,7 @@ std::shared_ptr<HintsPopupGroup> HintsPopup::show(eng::Scope& scope, eng::Group*
     dim->fill = colors::black;
     dim->alpha = 0.8f;
     dim->onTouch = [](const eng::TouchEvent&) { return true; };
-    popup->disobj_dimming = dim;
+    popup->dimming = dim;
     popup->insert(dim);
 
     auto panel = std::make_shared<eng::Rect>(kPanelWidth, kPanelHeight);
@@ -70,7 +70,7 @@ std::shared_ptr<HintsPopupGroup> HintsPopup::show(eng::Scope& scope, eng::Group*
     panel->cornerRadius = 5;
     panel->strokeColor = colors::lightgray;
     panel->strokeWidth = 3;
-    popup->disobj_panel = panel;
+    popup->panel = panel;
     popup->insert(panel);
 
     addCloseButton(*popup);
@@ -78,10 +78,10 @@ std::shared_ptr<HintsPopupGroup> HintsPopup::show(eng::Scope& scope, eng::Group*
     eng::TextStyle style;
     style.font = Fonts::fontFile(5);
     style.size = 30;
-    popup->disobj_title = engine_.video().newText(style, "Need a Hint?");
-    popup->disobj_title->color = colors::yellow;
-    popup->disobj_title->y = -103;
-    popup->insert(popup->disobj_title);
+    popup->title = engine_.video().newText(style, "Need a Hint?");
+    popup->title->color = colors::yellow;
+    popup->title->y = -103;
+    popup->insert(popup->title);
 
     // One size for the three labels: the largest, up to 22, at which each clears its price.
     float fontSize = kRowFontSize;
@@ -92,20 +92,20 @@ std::shared_ptr<HintsPopupGroup> HintsPopup::show(eng::Scope& scope, eng::Group*
                                                               Fonts::textWidth(engine_.video()))));
     }
     addRow(*popup, "Uncover picture", "cost_for_uncover_picture", 50, -60, fontSize,
-           uncoverAvailable, actions.revealFullPic, popup->disobj_uncoverBtn, popup->uncover_stack);
+           uncoverAvailable, actions.revealFullPic, popup->uncoverBtn, popup->uncoverStack);
     addRow(*popup, "Reveal a Letter", "cost_for_reveal_letter", 50, -10, fontSize, revealAvailable,
-           actions.revealCorrectLetter, popup->disobj_revealLetterBtn, popup->reveal_stack);
+           actions.revealCorrectLetter, popup->revealLetterBtn, popup->revealStack);
     addRow(*popup, "Remove Letters", "cost_for_remove_letters", 75, 40, fontSize, removeAvailable,
-           actions.removeUselessLetters, popup->disobj_removeLettersBtn, popup->remove_stack);
+           actions.removeUselessLetters, popup->removeLettersBtn, popup->removeStack);
 
     ButtonOptions coinsOptions;
     coinsOptions.fontNum = 5;
     coinsOptions.fontSize = 22;
     coinsOptions.scope = &scope;
-    popup->disobj_getCoinsBtn =
+    popup->getCoinsBtn =
         buttons_.newPlainText("Get More Coins", actions.showCoinsPurchasePopup, coinsOptions);
-    popup->disobj_getCoinsBtn->y = 95;
-    popup->insert(popup->disobj_getCoinsBtn);
+    popup->getCoinsBtn->y = 95;
+    popup->insert(popup->getCoinsBtn);
 
     if (group) group->insert(popup);
     popup->xScale = popup->yScale = kSmall;
@@ -184,7 +184,7 @@ void HintsPopup::addCloseButton(HintsPopupGroup& popup) {
         }
         return false;
     };
-    popup.disobj_closeBtn = button;
+    popup.closeBtn = button;
     popup.insert(button);
 }
 

@@ -37,17 +37,17 @@ class HintsPopupGroup : public eng::Group {
     // Its animations run in the scope of the screen that shows it.
     HintsPopupGroup(HintsPopup& module, eng::Scope& scope, std::function<void()> onClose);
 
-    std::shared_ptr<eng::Rect> disobj_dimming;
-    std::shared_ptr<eng::Rect> disobj_panel;
-    std::shared_ptr<eng::DisplayObject> disobj_closeBtn;
-    std::shared_ptr<eng::Text> disobj_title;
-    std::shared_ptr<Button> disobj_uncoverBtn;
-    std::shared_ptr<CoinStackIcon> uncover_stack;
-    std::shared_ptr<Button> disobj_revealLetterBtn;
-    std::shared_ptr<CoinStackIcon> reveal_stack;
-    std::shared_ptr<Button> disobj_removeLettersBtn;
-    std::shared_ptr<CoinStackIcon> remove_stack;
-    std::shared_ptr<Button> disobj_getCoinsBtn;
+    std::shared_ptr<eng::Rect> dimming;
+    std::shared_ptr<eng::Rect> panel;
+    std::shared_ptr<eng::DisplayObject> closeBtn;
+    std::shared_ptr<eng::Text> title;
+    std::shared_ptr<Button> uncoverBtn;
+    std::shared_ptr<CoinStackIcon> uncoverStack;
+    std::shared_ptr<Button> revealLetterBtn;
+    std::shared_ptr<CoinStackIcon> revealStack;
+    std::shared_ptr<Button> removeLettersBtn;
+    std::shared_ptr<CoinStackIcon> removeStack;
+    std::shared_ptr<Button> getCoinsBtn;
 
     // Shrinks away and is destroyed; the on-close function runs at once. Closing twice does
     // nothing more.

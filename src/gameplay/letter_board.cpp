@@ -11,7 +11,7 @@ constexpr const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 }  // namespace
 
-std::string replace_char(const std::string& text, int position, char character) {
+std::string replaceChar(const std::string& text, int position, char character) {
     if (position < 1 || size_t(position) > text.size()) return text;
     std::string out = text;
     out[size_t(position) - 1] = character;
@@ -26,7 +26,7 @@ void LetterBoard::reset(const std::string& answer, Random random) {
     inPlay_ = false;
     placements_ = 0;
     pool_.assign(answer.begin(), answer.end());
-    for (int i = int(answer.size()); i < NUM_TILES; ++i)
+    for (int i = int(answer.size()); i < kNumTiles; ++i)
         pool_.push_back(kAlphabet[random_(26) - 1]);
 }
 
@@ -79,7 +79,7 @@ void LetterBoard::sendToWell(int index, int well, TileState state, bool immediat
     if (!valid(index) || well < 1 || size_t(well) > answer_.size()) return;
     BoardTile& t = at(index);
     t.state = state;
-    spelled_ = replace_char(spelled_, well, t.letter);
+    spelled_ = replaceChar(spelled_, well, t.letter);
     t.whereUsed = well;
     t.inFlight = !immediately;
     if (flight_) flight_(t, immediately);
@@ -89,7 +89,7 @@ void LetterBoard::returnToRack(int index) {
     if (!valid(index)) return;
     BoardTile& t = at(index);
     t.state = TileState::Unused;
-    spelled_ = replace_char(spelled_, t.whereUsed, '_');
+    spelled_ = replaceChar(spelled_, t.whereUsed, '_');
     t.whereUsed = -1;
     t.inFlight = true;
     if (flight_) flight_(t, false);

@@ -20,8 +20,8 @@ enum class TileState {
     TemporaryKeep = 4,  // only inside the remove-letters hint
 };
 
-constexpr int NUM_TILES_PER_ROW = 6;
-constexpr int NUM_TILES = 2 * NUM_TILES_PER_ROW;
+constexpr int kTilesPerRow = 6;
+constexpr int kNumTiles = 2 * kTilesPerRow;
 
 struct BoardTile {
     int index = 0;  // 1-12: 1-6 the upper rack row, 7-12 the lower
@@ -34,7 +34,7 @@ struct BoardTile {
 
 // The text with the character at a 1-based position replaced; a position outside the text
 // changes nothing.
-std::string replace_char(const std::string& text, int position, char character);
+std::string replaceChar(const std::string& text, int position, char character);
 
 class LetterBoard {
   public:

@@ -58,7 +58,7 @@ Bands bandsFor(const ScreenMetrics& s) {
 }
 
 float rackLeft(const ScreenMetrics& s) {
-    return float(s.W2) - (kTileSize * NUM_TILES_PER_ROW + kHintButtonGap + kHintButtonWidth) / 2;
+    return float(s.W2) - (kTileSize * kTilesPerRow + kHintButtonGap + kHintButtonWidth) / 2;
 }
 
 void addBackground(Widgets& widgets, const ScreenMetrics& s, eng::Group& group) {
@@ -142,7 +142,7 @@ std::shared_ptr<eng::Image> addHintButton(Widgets& widgets, const ScreenMetrics&
     auto button =
         widgets.image("images/hint_button_74x154.png", kHintButtonWidth, kHintButtonHeight);
     button->name = "hint button";
-    button->x = rackLeft(s) + kTileSize * NUM_TILES_PER_ROW + kHintButtonGap + kHintButtonWidth / 2;
+    button->x = rackLeft(s) + kTileSize * kTilesPerRow + kHintButtonGap + kHintButtonWidth / 2;
     button->y = bands.rackMiddle + kHintButtonDrop;
     widgets.attachPressHandler(button, button, std::move(enabled), std::move(action));
     group.insert(button);

@@ -307,9 +307,9 @@ void SceneQuestion::makeBoard(const std::optional<QuestionInPlay>& saved) {
     rack_->name = "rack";
     content_->insert(rack_);
     const float rackLeft = question::rackLeft(m_.screen);
-    for (int index = 1; index <= 2 * NUM_TILES_PER_ROW; ++index) {
-        const int column = (index - 1) % NUM_TILES_PER_ROW;
-        const int row = (index - 1) / NUM_TILES_PER_ROW;
+    for (int index = 1; index <= 2 * kTilesPerRow; ++index) {
+        const int column = (index - 1) % kTilesPerRow;
+        const int row = (index - 1) / kTilesPerRow;
         const float x = rackLeft + kTileSize * (float(column) + 0.5f);
         const float y = bands_.rackTop + kTileSize * (float(row) + 0.5f);
         const SavedTile* restored = saved ? &saved->tiles[size_t(index) - 1] : nullptr;

@@ -29,8 +29,8 @@ std::shared_ptr<SuccessOverlayGroup> SuccessOverlay::show(eng::Scope& scope, eng
                                                           int coins) {
     auto overlay = std::make_shared<SuccessOverlayGroup>(*this, scope, coins);
     group.insert(overlay);
-    for (size_t i = 0; i < overlay->disobj_coins.size(); ++i) {
-        overlay->animate("coins appear " + std::to_string(i + 1), overlay->disobj_coins[i],
+    for (size_t i = 0; i < overlay->coinImages.size(); ++i) {
+        overlay->animate("coins appear " + std::to_string(i + 1), overlay->coinImages[i],
                          eng::TweenProps().setAlpha(1),
                          eng::TransitionOptions(kAppearMs, kAppearDelayMs * double(i + 1)));
     }
@@ -42,16 +42,15 @@ SuccessOverlayGroup::SuccessOverlayGroup(SuccessOverlay& module, eng::Scope& sco
     : module_(module), scope_(scope) {
     auto& graphics = module_.engine_.video();
     name = "success overlay";
-    disobj_glassbox =
-        graphics.newImage("images/glass_box_512_153.png", eng::Area::Resources, 293, 87);
-    if (disobj_glassbox) insert(disobj_glassbox);
+    glassbox = graphics.newImage("images/glass_box_512_153.png", eng::Area::Resources, 293, 87);
+    if (glassbox) insert(glassbox);
     eng::TextStyle style;
     style.font = Fonts::fontFile(5);
     style.size = 32;
-    disobj_scoreText = graphics.newText(style, SuccessOverlay::praiseFor(coins));
-    disobj_scoreText->color = colors::yellow;
-    disobj_scoreText->y = 20;
-    insert(disobj_scoreText);
+    scoreText = graphics.newText(style, SuccessOverlay::praiseFor(coins));
+    scoreText->color = colors::yellow;
+    scoreText->y = 20;
+    insert(scoreText);
     const float n = float(coins);
     for (int i = 1; i <= coins; ++i) {
         auto coin = graphics.newImage("images/coin_66x66.png", eng::Area::Resources, 33, 33);
@@ -62,38 +61,38 @@ SuccessOverlayGroup::SuccessOverlayGroup(SuccessOverlay& module, eng::Scope& sco
         coin->y = -18;
         coin->alpha = 0;
         insert(coin);
-        disobj_coins.push_back(coin);
+        coinImages.push_back(coin);
     }
 }
 
 void SuccessOverlayGroup::rakeCoins(float x, float y) {
     const eng::Point target = contentToLocal(x, y);
-    for (size_t i = 0; i < disobj_coins.size(); ++i) {
-        std::weak_ptr<eng::Image> weak = disobj_coins[i];
+    for (size_t i = 0; i < coinImages.size(); ++i) {
+        std::weak_ptr<eng::Image> weak = coinImages[i];
         eng::TransitionOptions options(SuccessOverlay::kRakeMs,
                                        SuccessOverlay::kRakeStaggerMs * double(i));
         options.onComplete = [weak] {
             if (auto coin = weak.lock()) coin->isVisible = false;
         };
-        animate("coin rake " + std::to_string(i + 1), disobj_coins[i],
+        animate("coin rake " + std::to_string(i + 1), coinImages[i],
                 eng::TweenProps().setX(target.x).setY(target.y).setScale(0.5f), options);
     }
 }
 
 void SuccessOverlayGroup::fadeScoreText() {
-    std::weak_ptr<eng::Text> weak = disobj_scoreText;
+    std::weak_ptr<eng::Text> weak = scoreText;
     eng::TransitionOptions options(SuccessOverlay::kFadeMs);
     options.onComplete = [weak] {
         if (auto text = weak.lock()) text->isVisible = false;
     };
-    animate("scoreText fade", disobj_scoreText, eng::TweenProps().setAlpha(0), options);
+    animate("scoreText fade", scoreText, eng::TweenProps().setAlpha(0), options);
 }
 
 void SuccessOverlayGroup::destroy() {
     removeAll();
-    disobj_glassbox.reset();
-    disobj_scoreText.reset();
-    disobj_coins.clear();
+    glassbox.reset();
+    scoreText.reset();
+    coinImages.clear();
     removeSelf();
 }
 

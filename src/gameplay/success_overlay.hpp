@@ -25,9 +25,9 @@ class SuccessOverlayGroup : public eng::Group {
     // Its animations run in the scope of the screen that shows it.
     SuccessOverlayGroup(SuccessOverlay& module, eng::Scope& scope, int coins);
 
-    std::shared_ptr<eng::Image> disobj_glassbox;
-    std::shared_ptr<eng::Text> disobj_scoreText;
-    std::vector<std::shared_ptr<eng::Image>> disobj_coins;
+    std::shared_ptr<eng::Image> glassbox;
+    std::shared_ptr<eng::Text> scoreText;
+    std::vector<std::shared_ptr<eng::Image>> coinImages;
 
     // Sends the coins to a point of the content canvas.
     void rakeCoins(float x, float y);

@@ -103,7 +103,7 @@ void Tile::destroy() {
     onTouch = nullptr;
     removeAll();
     buttonFrame.reset();
-    letter_obj.reset();
+    letterText.reset();
     removeSelf();
 }
 

@@ -27,7 +27,7 @@ class Tile : public eng::Group {
     std::string letter;  // one upper-case letter
     float origX = 0, origY = 0;
     std::shared_ptr<eng::Image> buttonFrame;
-    std::shared_ptr<eng::Text> letter_obj;
+    std::shared_ptr<eng::Text> letterText;
 
     // The tile in the board's rules.
     const BoardTile& model() const;

@@ -41,7 +41,7 @@ void CoinShop::build() {
     addPanel(kShopWidth, kShopHeight);
     float top = -kShopHeight / 2;
     addText("Get More Coins!", 30, colors::yellow, 0, top + 38);
-    const auto& prices = module_.coin_prices;
+    const auto& prices = module_.coinPrices;
     for (size_t i = 0; i < prices.size(); ++i) {
         int64_t coins = prices[i];
         float y = top + 95 + kShopRowSpacing * static_cast<float>(i);
@@ -95,8 +95,8 @@ CoinsPopup::CoinsPopup(ShopModules modules) : modules_(std::move(modules)) {}
 void CoinsPopup::loadPrices() {
     if (pricesLoaded_) return;
     pricesLoaded_ = true;
-    for (size_t i = 0; i < coin_prices.size(); ++i) {
-        coin_prices[i] = modules_.settings.getInt64(
+    for (size_t i = 0; i < coinPrices.size(); ++i) {
+        coinPrices[i] = modules_.settings.getInt64(
             "iap_coin_pack_" + std::to_string(i + 1) + "_coins", kDefaultPacks[i]);
     }
 }

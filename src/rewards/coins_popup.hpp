@@ -68,7 +68,7 @@ class CoinsPopup {
     std::shared_ptr<CoinShop> show(eng::Group* parent, std::function<void()> onClose);
 
     const ShopModules& modules() const { return modules_; }
-    std::array<int64_t, 5> coin_prices{};
+    std::array<int64_t, 5> coinPrices{};
 
   private:
     ShopModules modules_;

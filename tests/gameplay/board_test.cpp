@@ -93,10 +93,10 @@ TEST_F(BoardTest, EveryLetterFitsInsideItsTileAndItsWell) {
         makeBoard("ABCDEFGH", letters);
         for (const auto& t : board().tiles()) {
             SCOPED_TRACE(t->letter);
-            expectInside(t->letter_obj->contentBounds(), t->buttonFrame->contentBounds(), kTileRim,
+            expectInside(t->letterText->contentBounds(), t->buttonFrame->contentBounds(), kTileRim,
                          "in the rack");
             t->sendToWell(1, game::TileState::UsedByPlayer, true);
-            expectInside(t->letter_obj->contentBounds(), board().wells()[0]->contentBounds(),
+            expectInside(t->letterText->contentBounds(), board().wells()[0]->contentBounds(),
                          kWellRim, "in a well");
         }
         board().clear();

@@ -36,7 +36,7 @@ struct LetterBoardTest : ::testing::Test {
             board.stop();
         });
         board.onWrongRow([this] { ++wrongRows; });
-        for (int i = 1; i <= game::NUM_TILES; ++i)
+        for (int i = 1; i <= game::kNumTiles; ++i)
             board.addTile(letters.empty() ? board.drawLetter() : letters[size_t(i - 1)]);
         board.start();
     }
@@ -70,7 +70,7 @@ TEST(ReplaceChar, ReplacesOneBasedPositionsOnly) {
                           {"ABCD", 0, 'X', "ABCD"},  {"ABCD", 5, 'X', "ABCD"},
                           {"ABCD", -1, 'X', "ABCD"}, {"", 1, 'X', ""}};
     for (const Case& c : cases)
-        EXPECT_EQ(game::replace_char(c.text, c.position, c.c), c.expected)
+        EXPECT_EQ(game::replaceChar(c.text, c.position, c.c), c.expected)
             << c.text << " " << c.position;
 }
 

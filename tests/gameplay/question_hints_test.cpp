@@ -88,7 +88,7 @@ TEST_F(QuestionTest, APackBoughtOnTheSolvedScreenIsCreditedOnceBesideTheSolve) {
     tapNamed("coin pack 5");
     g.engine().advance(5000);
     EXPECT_EQ(state()["popup"], nullptr);
-    const int64_t expected = 100 + 5 + app().coinsPopup->coin_prices[4];
+    const int64_t expected = 100 + 5 + app().coinsPopup->coinPrices[4];
     EXPECT_EQ(app().progress->getCoins(), expected);
     EXPECT_EQ(dynamic_cast<game::CoinStackIcon&>(*one("coin icon")).getCoinAmountDisplayed(),
               std::to_string(expected));

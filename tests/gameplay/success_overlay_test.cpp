@@ -32,8 +32,8 @@ TEST_F(SuccessOverlayTest, ThePraiseFollowsTheCoins) {
         {1, "Good!"}, {2, "Great!"}, {3, "Awesome!"}, {4, "Awesome!"}, {5, "Awesome!"}};
     for (auto [coins, word] : cases) {
         auto overlay = show(coins);
-        EXPECT_EQ(overlay->disobj_scoreText->text(), word) << coins;
-        EXPECT_EQ(overlay->disobj_coins.size(), size_t(coins));
+        EXPECT_EQ(overlay->scoreText->text(), word) << coins;
+        EXPECT_EQ(overlay->coinImages.size(), size_t(coins));
         overlay->destroy();
     }
 }
@@ -41,8 +41,8 @@ TEST_F(SuccessOverlayTest, ThePraiseFollowsTheCoins) {
 TEST_F(SuccessOverlayTest, OneCoinSitsInTheMiddleAndAppearsAfter300Ms) {
     const size_t mark = g.soundMark();
     auto overlay = show(1);
-    ASSERT_EQ(overlay->disobj_coins.size(), 1u);
-    auto& coin = *overlay->disobj_coins[0];
+    ASSERT_EQ(overlay->coinImages.size(), 1u);
+    auto& coin = *overlay->coinImages[0];
     EXPECT_EQ(coin.x, 0);
     EXPECT_EQ(coin.y, -18);
     EXPECT_EQ(coin.alpha, 0);
@@ -60,12 +60,11 @@ TEST_F(SuccessOverlayTest, FiveCoinsInARowTheLastAfter1500MsWithACheerAtOnce) {
     const size_t mark = g.soundMark();
     auto overlay = show(5);
     EXPECT_TRUE(cheered(mark));
-    for (int i = 0; i < 5; ++i)
-        EXPECT_FLOAT_EQ(overlay->disobj_coins[size_t(i)]->x, 33.0f * (i - 2));
-    auto& last = *overlay->disobj_coins[4];
+    for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(overlay->coinImages[size_t(i)]->x, 33.0f * (i - 2));
+    auto& last = *overlay->coinImages[4];
     g.engine().advance(1480);
     EXPECT_NEAR(last.alpha, 0, 1e-6);
-    EXPECT_GT(overlay->disobj_coins[3]->alpha, 0);
+    EXPECT_GT(overlay->coinImages[3]->alpha, 0);
     g.engine().advance(100);
     EXPECT_GT(last.alpha, 0);
 }
@@ -79,19 +78,19 @@ TEST_F(SuccessOverlayTest, RakedCoinsLandOnThePointWhereverTheOverlayIs) {
         overlay->fadeScoreText();
         // The first coin leaves at once, the third 200 ms later; each flies for 300 ms.
         g.engine().advance(250);
-        EXPECT_TRUE(overlay->disobj_coins[0]->isVisible);
+        EXPECT_TRUE(overlay->coinImages[0]->isVisible);
         g.engine().advance(100);
-        EXPECT_FALSE(overlay->disobj_coins[0]->isVisible);
-        EXPECT_TRUE(overlay->disobj_coins[2]->isVisible);
+        EXPECT_FALSE(overlay->coinImages[0]->isVisible);
+        EXPECT_TRUE(overlay->coinImages[2]->isVisible);
         g.engine().advance(300);
-        for (const auto& coin : overlay->disobj_coins) {
+        for (const auto& coin : overlay->coinImages) {
             eng::Point at = coin->localToContent(0, 0);
             EXPECT_NEAR(at.x, 280, 0.01);
             EXPECT_NEAR(at.y, 25, 0.01);
             EXPECT_NEAR(coin->xScale, 0.5, 1e-6);
             EXPECT_FALSE(coin->isVisible);
         }
-        EXPECT_FALSE(overlay->disobj_scoreText->isVisible);
+        EXPECT_FALSE(overlay->scoreText->isVisible);
         overlay->destroy();
     }
 }

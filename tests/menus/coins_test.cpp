@@ -282,16 +282,16 @@ TEST_F(CoinsTest, PacksAreReadFromTheSettingsWhenFirstLoaded) {
     // Loaded with the chooser: a later change does not reach the shop.
     app->settings->t["iap_coin_pack_1_coins"] = 999;
     app->coinsPopup->loadPrices();
-    EXPECT_EQ(app->coinsPopup->coin_prices[0], 10000);
+    EXPECT_EQ(app->coinsPopup->coinPrices[0], 10000);
     // A shop module that has not loaded yet reads the settings as they stand.
     auto fresh = [this] { return game::CoinsPopup(app->coinsPopup->modules()); };
     game::CoinsPopup second = fresh();
     second.loadPrices();
-    EXPECT_EQ(second.coin_prices[0], 999);
+    EXPECT_EQ(second.coinPrices[0], 999);
     app->settings->t["iap_coin_pack_2_coins"] = "lots";
     game::CoinsPopup third = fresh();
     third.loadPrices();
-    EXPECT_EQ(third.coin_prices[1], 4500);
+    EXPECT_EQ(third.coinPrices[1], 4500);
 }
 
 // Packs of the wrong type or out of range, from the server or written straight into the table:
@@ -313,7 +313,7 @@ TEST_F(CoinsTest, BadPackAmountsSellTheTableDefaults) {
         advance(1100);
         const std::string console = testing::internal::GetCapturedStderr();
         for (size_t i = 0; i < 5; ++i) {
-            EXPECT_EQ(app->coinsPopup->coin_prices[i], defaults[i]) << packKey(i);
+            EXPECT_EQ(app->coinsPopup->coinPrices[i], defaults[i]) << packKey(i);
             const std::string line = "_settings: ignored " + packKey(i) + ": it takes ";
             size_t at = console.find(line);
             EXPECT_NE(at, std::string::npos) << packKey(i) << " in " << console;
