@@ -157,8 +157,8 @@ void App::loadModules() {
     progress = std::make_unique<Progress>(*saver, e.clock(), *gamedata, *ltv, *scoreReport, random_,
                                           stateReport_, coinNotices());
     progress->facebookIdentity = [this] {
-        return FacebookIdentity{fbUtils->IsLoggedIn(), fbUtils->GetAppId(),
-                                fbUtils->GetUserId().value_or("")};
+        return FacebookIdentity{fbUtils->isLoggedIn(), fbUtils->getAppId(),
+                                fbUtils->getUserId().value_or("")};
     };
     hintsPopup =
         std::make_unique<HintsPopup>(*engine_, screen, skin, *buttons, *settings, *widgets);
@@ -407,8 +407,8 @@ void App::makeFbUtils() {
     fbUtils = std::make_unique<FbUtils>(*saver, *toast, *utils, services, std::move(links), o);
     addStateProvider([this](eng::Json& state) {
         state["fb"] = {
-            {"loggedIn", fbUtils->IsLoggedIn()},
-            {"userId", fbUtils->GetUserId() ? eng::Json(*fbUtils->GetUserId()) : nullptr},
+            {"loggedIn", fbUtils->isLoggedIn()},
+            {"userId", fbUtils->getUserId() ? eng::Json(*fbUtils->getUserId()) : nullptr},
             {"pendingCommand", static_cast<int>(fbUtils->pendingCommand())},
             {"friendsWithApp", fbUtils->friendsWithApp()},
             {"numRequestsSent", fbUtils->numRequestsSent()}};

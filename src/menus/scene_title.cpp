@@ -173,7 +173,7 @@ void SceneTitle::offerFacebookConnect() {
     const auto& settings = m_.settings;
     if (!settings.getBool("allow_coin_earning_via_fb", false) ||
         settings.getInt("coins_from_friends", 50) <= 0 || m_.state.fbConnectOfferShown ||
-        m_.facebook.IsLoggedIn())
+        m_.facebook.isLoggedIn())
         return;
     m_.state.fbConnectOfferShown = true;
     PopupOptions o;
@@ -204,7 +204,7 @@ void SceneTitle::connectForCoins() {
     Progress& progress = m_.progress;
     Settings& settings = m_.settings;
     eng::Engine& engine = m_.engine;
-    m_.facebook.LoginThenRunFunction([&progress, &settings, &engine] {
+    m_.facebook.loginThenRunFunction([&progress, &settings, &engine] {
         if (progress.claimOneTimeReward(OneTimeReward::FbLogin,
                                         settings.getInt64("coins_earned_for_fb_login", 150), true))
             engine.services().logEvent("Earned powerups for FB Login at Startup");
@@ -216,7 +216,7 @@ void SceneTitle::showFriendsRequests() {
     m_.skin.rowColors[1] = colors::white;
     m_.skin.rowColors[2] = colors::gray;
     m_.skin.rowColors[3] = colors::lightgray;
-    if (!m_.facebook.IsLoggedIn() || m_.facebook.GetUserId().value_or("").empty() ||
+    if (!m_.facebook.isLoggedIn() || m_.facebook.getUserId().value_or("").empty() ||
         m_.friendRequests.isOpen())
         return;
     AppRequestsOptions o;

@@ -96,7 +96,7 @@ void FreeCoinsPopup::build() {
         setUsable(*fan, !progress.alreadyEarned(OneTimeReward::FbLike));
     if (Row* login = findRow("fb login"))
         setUsable(*login, !progress.alreadyEarned(OneTimeReward::FbLogin));
-    if (Row* ask = findRow("ask friends")) setUsable(*ask, modules_.facebook.IsLoggedIn());
+    if (Row* ask = findRow("ask friends")) setUsable(*ask, modules_.facebook.isLoggedIn());
     if (Row* gift = findRow("daily gift"))
         setUsable(*gift, progress.secondsUntilNextDailyCoins() <= 0);
 }
@@ -177,7 +177,7 @@ void FreeCoinsPopup::takeFbLogin() {
     // The popup is gone when the log-in answers.
     const ShopModules& m = modules_;
     m.widgets.engine().services().logEvent("Clicked FB Login for Coins");
-    m.facebook.LoginThenRunFunction([&m] {
+    m.facebook.loginThenRunFunction([&m] {
         if (m.progress.claimOneTimeReward(OneTimeReward::FbLogin,
                                           m.settings.getInt64("coins_earned_for_fb_login", 150),
                                           true))
@@ -193,7 +193,7 @@ void FreeCoinsPopup::askFriends() {
                                         " free coins? I'll be sure to return the favor!"},
                         {"title", "Request " + n + " free coins"},
                         {"data", "request.coins." + n}};
-    modules_.facebook.RequestsDialog(std::move(params), {});
+    modules_.facebook.requestsDialog(std::move(params), {});
 }
 
 void FreeCoinsPopup::takeDailyGift() {

@@ -104,7 +104,7 @@ bool FbApprequestsPopup::getAppRequests(std::shared_ptr<eng::Group> parent,
                                         std::optional<AppRequestsOptions> options) {
     if (options) options_ = std::move(*options);
     if ((now() - lastFetchSeconds_ < kFetchSpacingSeconds && !options_.forceCheck) || popupGroup_ ||
-        !session_.IsLoggedIn() || !session_.GetUserId())
+        !session_.isLoggedIn() || !session_.getUserId())
         return false;
     parent_ = parent;
     std::string body = "Command=Games_GetAppRequests&delete=false";
@@ -307,14 +307,14 @@ void FbApprequestsPopup::addButton(eng::Group& row, size_t index, const eng::Jso
 void FbApprequestsPopup::send(const eng::Json& request, const std::string& item) {
     parts_.engine.services().logEvent("Send " + item + " by Request");
     std::optional<std::string> id = eng::getString(request, "id");
-    if (id) session_.Delete(*id);
+    if (id) session_.deleteRequest(*id);
     eng::Json params = {{"message", "Here is a free " + item + "! Enjoy!"},
                         {"title", "Send a free " + item + "!"},
                         {"data", "send." + item},
                         {"to", senderId(request)}};
     // The delete's answer clears the session's one pending action before the dialog takes it.
     scope_.timer(id ? kDialogAfterDeleteMs : 1,
-                 [this, params](int) { session_.RequestsDialog(params, nullptr); });
+                 [this, params](int) { session_.requestsDialog(params, nullptr); });
 }
 
 void FbApprequestsPopup::accept(const eng::Json& request, const std::string& item) {
@@ -334,7 +334,7 @@ void FbApprequestsPopup::accept(const eng::Json& request, const std::string& ite
         a.fn();
     else
         parts_.toast.show(std::string("ERROR: no ") + a.name);
-    if (auto id = eng::getString(request, "id")) session_.Delete(*id);
+    if (auto id = eng::getString(request, "id")) session_.deleteRequest(*id);
 }
 
 eng::Json FbApprequestsPopup::stateJson() const {

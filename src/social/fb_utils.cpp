@@ -100,8 +100,8 @@ FbUtils::FbUtils(Saver& saver, Toast& toast, Utils& utils, FbServices services, 
             pendingCommand() != FbCommand::None)
             clearPending();
     startupTimer_ = sv_.timers.performWithDelay(kStartupLoginDelayMs, [this](int) {
-        PublishInstall();
-        StartupLogin();
+        publishInstall();
+        startupLogin();
     });
 }
 
@@ -161,15 +161,15 @@ std::string FbUtils::text(const char* field) const {
     return eng::getString(data_, field).value_or("");
 }
 
-bool FbUtils::IsLoggedIn() const {
-    return token_ && GetUserId() && eng::getInt(data_, "fbNumLogin", 1, INT64_MAX);
+bool FbUtils::isLoggedIn() const {
+    return token_ && getUserId() && eng::getInt(data_, "fbNumLogin", 1, INT64_MAX);
 }
 
-std::optional<std::string> FbUtils::GetUserId() const {
+std::optional<std::string> FbUtils::getUserId() const {
     return eng::getString(data_, "fb_id");
 }
 
-const std::string& FbUtils::GetAppId() const {
+const std::string& FbUtils::getAppId() const {
     return options_.addresses.appId;
 }
 
@@ -193,8 +193,8 @@ int FbUtils::numRequestsSent() const {
 }
 
 std::string FbUtils::generateFbParams() {
-    std::string params = "&faid=" + GetAppId();
-    if (std::optional<std::string> id = GetUserId()) params += "&fid=" + *id;
+    std::string params = "&faid=" + getAppId();
+    if (std::optional<std::string> id = getUserId()) params += "&fid=" + *id;
     const std::pair<const char*, const char*> encoded[] = {{"&fn=", "fb_name"},
                                                            {"&fun=", "fb_username"},
                                                            {"&floc=", "fb_locale"},
@@ -223,28 +223,28 @@ void FbUtils::clearPending() {
 }
 
 void FbUtils::login(bool withPermissions) {
-    sv_.connector.login(GetAppId(), withPermissions ? kPermissions : std::vector<std::string>{});
+    sv_.connector.login(getAppId(), withPermissions ? kPermissions : std::vector<std::string>{});
 }
 
-void FbUtils::PublishInstall() {
-    sv_.connector.publishInstall(GetAppId());
+void FbUtils::publishInstall() {
+    sv_.connector.publishInstall(getAppId());
 }
 
-void FbUtils::StartupLogin() {
+void FbUtils::startupLogin() {
     if (!token_ || loggedInThisRun_) return;
     sv_.services.logEvent("Called fb_utils.StartupLogin()");
     afterLogin_ = [this] { login(true); };
     login(false);
 }
 
-void FbUtils::LoginThenRunFunction(std::function<void()> fn) {
+void FbUtils::loginThenRunFunction(std::function<void()> fn) {
     sv_.services.logEvent("Called fb_utils.LoginThenRunFunction()");
     clearPending();
     afterLogin_ = std::move(fn);
     login(true);
 }
 
-void FbUtils::RequestsDialog(eng::Json params, std::function<void(int recipients)> callback) {
+void FbUtils::requestsDialog(eng::Json params, std::function<void(int recipients)> callback) {
     sv_.services.logEvent("Called fb_utils.RequestsDialog()");
     toast_.show("Connecting to Facebook...", timed());
     if (!params.is_object()) params = eng::Json::object();
@@ -256,7 +256,7 @@ void FbUtils::RequestsDialog(eng::Json params, std::function<void(int recipients
     login(true);
 }
 
-void FbUtils::Delete(const std::string& requestId) {
+void FbUtils::deleteRequest(const std::string& requestId) {
     sv_.services.logEvent("Called fb_utils.Delete()");
     record(FbCommand::Delete, eng::Json{{"id", requestId}});
     login(true);
@@ -285,7 +285,7 @@ void FbUtils::onLogin(const eng::FacebookEvent& event) {
     if (!loggedInThisRun_) onFirstLoginOfRun();
     if (!event.token.empty()) storeToken(event.token);
     runAfterLogin();
-    if (!GetUserId()) {
+    if (!getUserId()) {
         awaitingProfile_ = true;
         sv_.connector.request("me", "GET",
                               {{"fields", "id,name,first_name,last_name,locale,gender"}});
@@ -307,7 +307,7 @@ void FbUtils::onFirstLoginOfRun() {
             });
     }
     sv_.services.logEvent("FB login successful");
-    eng::Json user = {{"facebook_id", GetUserId().value_or("")},
+    eng::Json user = {{"facebook_id", getUserId().value_or("")},
                       {"friend_count", friendsWithApp()}};
     if (std::string gender = text("fb_gender"); !gender.empty())
         user["gender"] = gender.substr(0, 1);
@@ -315,7 +315,7 @@ void FbUtils::onFirstLoginOfRun() {
     links_.attributionEvent("fblogin");
     data_["fbNumLogin"] = eng::getInt(data_, "fbNumLogin", 0, INT64_MAX).value_or(0) + 1;
     save();
-    if (GetUserId()) links_.refreshFriends();
+    if (getUserId()) links_.refreshFriends();
     loggedInThisRun_ = true;
 }
 
@@ -328,7 +328,7 @@ void FbUtils::storeToken(const std::string& token) {
 }
 
 void FbUtils::runAfterLogin() {
-    if (!GetUserId() || !afterLogin_) return;
+    if (!getUserId() || !afterLogin_) return;
     std::function<void()> fn = std::move(afterLogin_);
     afterLogin_ = nullptr;
     fn();
@@ -426,7 +426,7 @@ void FbUtils::uploadInfoToServer() {
 }
 
 void FbUtils::downloadOwnPicture() {
-    std::optional<std::string> id = GetUserId();
+    std::optional<std::string> id = getUserId();
     if (!id) return;
     eng::HttpRequest request;
     request.url = options_.addresses.graphUrl + "/" + *id + "/picture?width=300&height=300";

@@ -83,19 +83,19 @@ class FbUtils : public FacebookSession {
     FbUtils(const FbUtils&) = delete;
     FbUtils& operator=(const FbUtils&) = delete;
 
-    bool IsLoggedIn() const override;
-    std::optional<std::string> GetUserId() const override;
-    const std::string& GetAppId() const;
+    bool isLoggedIn() const override;
+    std::optional<std::string> getUserId() const override;
+    const std::string& getAppId() const;
     // "&faid=...&fid=...&fn=...&fun=...&floc=...&fgen=...&ftok=...", each piece when present.
     std::string generateFbParams() override;
 
-    void PublishInstall();
-    void StartupLogin();
-    void LoginThenRunFunction(std::function<void()> fn) override;
+    void publishInstall();
+    void startupLogin();
+    void loginThenRunFunction(std::function<void()> fn) override;
     // params: message, title, data, to, frictionless (texts); the callback gets the recipients.
-    void RequestsDialog(eng::Json params = eng::Json::object(),
+    void requestsDialog(eng::Json params = eng::Json::object(),
                         std::function<void(int recipients)> callback = {}) override;
-    void Delete(const std::string& requestId) override;
+    void deleteRequest(const std::string& requestId) override;
 
     void storePicURL(const std::string& userId, const std::string& url) override;
     std::string getPicURL(const std::string& userId, float width, float height) const;

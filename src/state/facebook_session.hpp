@@ -16,17 +16,17 @@ namespace game {
 class FacebookSession {
   public:
     virtual ~FacebookSession() = default;
-    virtual bool IsLoggedIn() const = 0;
-    virtual std::optional<std::string> GetUserId() const = 0;
+    virtual bool isLoggedIn() const = 0;
+    virtual std::optional<std::string> getUserId() const = 0;
     // "&faid=..." and the rest that server commands carry.
     virtual std::string generateFbParams() = 0;
     // Logs in, then runs fn once the user id is known (never after a failed log-in).
-    virtual void LoginThenRunFunction(std::function<void()> fn) = 0;
+    virtual void loginThenRunFunction(std::function<void()> fn) = 0;
     // The requests dialog (message, title, data, to); the callback receives the number of
     // recipients.
-    virtual void RequestsDialog(eng::Json params, std::function<void(int recipients)> callback) = 0;
+    virtual void requestsDialog(eng::Json params, std::function<void(int recipients)> callback) = 0;
     // Logs in and deletes that request on Facebook.
-    virtual void Delete(const std::string& requestId) = 0;
+    virtual void deleteRequest(const std::string& requestId) = 0;
     // A picture address the game server gave for a user, used for the rest of the run.
     virtual void storePicURL(const std::string& userId, const std::string& url) = 0;
     // The user's picture, cached on disk; a grey placeholder until it has come.

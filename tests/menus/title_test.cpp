@@ -36,7 +36,7 @@ class TitleTest : public MenuFixture {
         advance(50);
     }
     void logIn() {
-        app->facebookSession().LoginThenRunFunction([] {});
+        app->facebookSession().loginThenRunFunction([] {});
         answerFirstLogIn();
     }
     // The requests the session deleted on the service; each delete logs in again first.

@@ -103,7 +103,7 @@ TEST_F(FbUtilsTest, FirstLogInRunsTheFunctionAfterTheProfileAndRefreshesNoFriend
     EXPECT_TRUE(connector.callsOf("login").empty()) << "no token: no silent log-in";
     EXPECT_EQ(connector.callsOf("install").size(), 1u);
     int ran = 0;
-    fb->LoginThenRunFunction([&] { ++ran; });
+    fb->loginThenRunFunction([&] { ++ran; });
     ASSERT_EQ(connector.callsOf("login").size(), 1u);
     EXPECT_EQ(connector.callsOf("login")[0].permissions,
               (std::vector<std::string>{"public_profile", "user_friends"}));
@@ -114,8 +114,8 @@ TEST_F(FbUtilsTest, FirstLogInRunsTheFunctionAfterTheProfileAndRefreshesNoFriend
     profile(R"({"id":"4242","name":"Ann Lee","first_name":"Ann","locale":"en_US"})");
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(friendsRefreshes, 0);
-    EXPECT_TRUE(fb->IsLoggedIn());
-    EXPECT_EQ(fb->GetUserId(), "4242");
+    EXPECT_TRUE(fb->isLoggedIn());
+    EXPECT_EQ(fb->getUserId(), "4242");
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0],
               "Command=Games_NewUser&faid=123456789012345&fid=4242&fn=Ann+Lee&floc=en%5FUS"
@@ -146,7 +146,7 @@ TEST_F(FbUtilsTest, ANumericUserIdIsReadAsItsDigits) {
     for (const auto& [stored, read] : cases) {
         saved({{"fb_id", stored}});
         load();
-        EXPECT_EQ(fb->GetUserId(), read) << stored.dump();
+        EXPECT_EQ(fb->getUserId(), read) << stored.dump();
     }
 }
 
@@ -155,7 +155,7 @@ TEST_F(FbUtilsTest, AnOldRecordsTokenMovesToProtectedStorage) {
     load();
     EXPECT_EQ(credentials.kept["fb_access_token"], "old-token");
     EXPECT_EQ(fbText().find("old-token"), std::string::npos);
-    EXPECT_TRUE(fb->IsLoggedIn());
+    EXPECT_TRUE(fb->isLoggedIn());
 }
 
 // A saved token and an invitation recorded some seconds before this start.
@@ -202,7 +202,7 @@ TEST_F(FbUtilsTest, DialogResultsCountTheRecipients) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.result);
         std::optional<int> told;
-        fb->RequestsDialog(eng::Json::object(), [&](int n) { told = n; });
+        fb->requestsDialog(eng::Json::object(), [&](int n) { told = n; });
         logIn();
         ASSERT_EQ(connector.callsOf("dialog").back().name, "apprequests");
         connector.queueDialog(c.result);
@@ -219,7 +219,7 @@ TEST_F(FbUtilsTest, DialogResultsCountTheRecipients) {
 TEST_F(FbUtilsTest, AnInterruptedDialogReopensTwiceThenSaysSo) {
     saved({{"fb_id", "7"}, {"fbNumLogin", 1}}, "token-1");
     load();
-    fb->RequestsDialog();
+    fb->requestsDialog();
     logIn();
     for (size_t opened = 2; opened <= 3; ++opened) {
         connector.queueDialog("NSURLErrorDomain error -999");
@@ -256,13 +256,13 @@ TEST_F(FbUtilsTest, AHostileProfileAnswerKeepsNothing) {
         saved(eng::Json::object());
         load();
         int ran = 0;
-        fb->LoginThenRunFunction([&] { ++ran; });
-        fb->Delete("req-1");
+        fb->loginThenRunFunction([&] { ++ran; });
+        fb->deleteRequest("req-1");
         logIn();
         connector.queueRequest(isError, answer);
         deliver();
-        EXPECT_FALSE(fb->GetUserId());
-        EXPECT_FALSE(fb->IsLoggedIn());
+        EXPECT_FALSE(fb->getUserId());
+        EXPECT_FALSE(fb->isLoggedIn());
         EXPECT_EQ(ran, 0);
         EXPECT_EQ(fb->pendingCommand(), game::FbCommand::None);
         EXPECT_TRUE(logged("FB API call failure. fbCurrentCommand = 5"));

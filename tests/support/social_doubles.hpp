@@ -26,17 +26,17 @@ class RecordingSession : public game::FacebookSession {
     std::vector<std::string> picturesAskedFor;
     std::string fanPage = "http://www.glimmerlo.example/vek_fb_fan_page.jsp";
 
-    bool IsLoggedIn() const override { return loggedIn; }
-    std::optional<std::string> GetUserId() const override { return userId; }
+    bool isLoggedIn() const override { return loggedIn; }
+    std::optional<std::string> getUserId() const override { return userId; }
     std::string generateFbParams() override { return params; }
     // Already logged in, so the function runs at once; otherwise the log-in never answers.
-    void LoginThenRunFunction(std::function<void()> fn) override {
+    void loginThenRunFunction(std::function<void()> fn) override {
         if (loggedIn) fn();
     }
-    void RequestsDialog(eng::Json p, std::function<void(int)>) override {
+    void requestsDialog(eng::Json p, std::function<void(int)>) override {
         dialogs.push_back(std::move(p));
     }
-    void Delete(const std::string& id) override { deleted.push_back(id); }
+    void deleteRequest(const std::string& id) override { deleted.push_back(id); }
     void storePicURL(const std::string& user, const std::string& url) override {
         pictureUrls.emplace_back(user, url);
     }
