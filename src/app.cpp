@@ -177,7 +177,7 @@ std::optional<std::string> App::launchNotificationOnCommandLine() const {
 }
 
 void App::advertOrRatingTurn() {
-    if (!ads->possiblyShowInterstitial()) rating->checkforRatingPopup();
+    if (!ads->possiblyShowInterstitial()) rating->checkForRatingPopup();
 }
 
 // The offers and the ad rotation, which seeds the random source as it loads; the settings answer

@@ -52,7 +52,7 @@ void Rating::save() {
     saver_.Save(record_.toJson(), kDocument);
 }
 
-std::optional<bool> Rating::checkforRatingPopup() {
+std::optional<bool> Rating::checkForRatingPopup() {
     int freq = settings_.getInt("ask_for_rating_freq_mod", kDefaultRatingFreqMod);
     auto ask = countRatingCheck(record_, freq);
     if (!ask) return std::nullopt;

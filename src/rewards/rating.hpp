@@ -50,7 +50,7 @@ class Rating {
 
     // Counts a check and on every n-th one asks. True when the question was shown, false when
     // only counted, nothing when the player is no longer asked.
-    std::optional<bool> checkforRatingPopup();
+    std::optional<bool> checkForRatingPopup();
 
     // Opens the game's rating page in the browser.
     void rateApp();

@@ -15,7 +15,7 @@ class RatingTest : public MenuFixture {
     game::Rating& rating() { return *app->rating; }
     // Counts checks up to and including the next question.
     void checkUntilAsked() {
-        for (int i = 0; i < 100 && !app->alert().current(); ++i) rating().checkforRatingPopup();
+        for (int i = 0; i < 100 && !app->alert().current(); ++i) rating().checkForRatingPopup();
         ASSERT_TRUE(app->alert().current());
     }
     void answer(const std::string& button) {
@@ -40,7 +40,7 @@ TEST_F(RatingTest, RateNowEndsTheQuestionsForGood) {
     EXPECT_TRUE(rating().record().alreadyRated);
     EXPECT_NE(engine().services().openedUrls().back().find("vek_rate_this.jsp?av=126"),
               std::string::npos);
-    EXPECT_FALSE(rating().checkforRatingPopup().has_value());
+    EXPECT_FALSE(rating().checkForRatingPopup().has_value());
     start();
     EXPECT_TRUE(rating().record().alreadyRated);
     EXPECT_EQ(rating().record().numberOfChecks, 12);
@@ -63,22 +63,22 @@ TEST_F(RatingTest, DislikeOpensAMailAndEndsTheQuestions) {
     const std::string& mail = engine().services().openedUrls().back();
     EXPECT_EQ(mail.rfind("mailto:", 0), 0u) << mail;
     EXPECT_NE(mail.find("Glimmerlo%20Feedback"), std::string::npos) << mail;
-    EXPECT_FALSE(rating().checkforRatingPopup().has_value());
+    EXPECT_FALSE(rating().checkForRatingPopup().has_value());
 }
 
 TEST_F(RatingTest, OptOutWhenTheSettingsOfferIt) {
     app->settings->t["allow_rating_optout"] = true;
     app->settings->t["ask_for_rating_freq_mod"] = 1;
-    EXPECT_EQ(rating().checkforRatingPopup(), true);
+    EXPECT_EQ(rating().checkForRatingPopup(), true);
     answer("Yes!");
     ASSERT_EQ(app->alert().current()->buttons.size(), 3u);
     answer("Don't ask again");
     EXPECT_TRUE(rating().record().optedOut);
-    EXPECT_FALSE(rating().checkforRatingPopup().has_value());
+    EXPECT_FALSE(rating().checkForRatingPopup().has_value());
 }
 
 TEST_F(RatingTest, ADamagedDocumentGivesBackTheSaveBeforeItThenStartsAfresh) {
-    for (int i = 0; i < 5; ++i) rating().checkforRatingPopup();
+    for (int i = 0; i < 5; ++i) rating().checkForRatingPopup();
     const int saved = rating().record().numberOfChecks;
     app.reset();
     std::ofstream(dir.sub("documents/rating.txt")) << "{\"numberOfChecks\": 900}";
