@@ -11,7 +11,7 @@
 #include "gameplay/hints_popup.hpp"
 #include "gameplay/scene_question.hpp"
 #include "gameplay/success_overlay.hpp"
-#include "menus/scene_choose_level.hpp"
+#include "menus/scene_choose_pack.hpp"
 #include "menus/scene_title.hpp"
 #include "rewards/appsflyer_utils.hpp"
 #include "rewards/coins_popup.hpp"
@@ -322,7 +322,7 @@ void App::registerScenes() {
                          }});
     });
     scenes.registerScene("scene_choose_level", [this] {
-        return std::make_unique<SceneChooseLevel>(
+        return std::make_unique<SceneChoosePack>(
             ChooserModules{*engine_, screen, current, *gamedata, *progress, *settings, *sounds,
                            *toast, *utils, *widgets, *coinsPopup, *notificationUtils, *rating});
     });

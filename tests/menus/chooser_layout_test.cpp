@@ -1,4 +1,4 @@
-#include "menus/scene_choose_level.hpp"
+#include "menus/scene_choose_pack.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "content/gamedata.hpp"
 #include "content/level.hpp"
-#include "menus/scene_choose_level.hpp"
+#include "menus/scene_choose_pack.hpp"
 #include "state/progress.hpp"
 #include "state/settings.hpp"
 #include "support/menu_fixture.hpp"
@@ -22,8 +22,8 @@ class ChooserTest : public MenuFixture {
         app->current.pack = fromPack ? app->gamedata->levels[fromPack - 1] : nullptr;
         ASSERT_TRUE(engine().scenes().gotoScene("scene_choose_level"));
     }
-    game::SceneChooseLevel* chooser() {
-        return dynamic_cast<game::SceneChooseLevel*>(engine().scenes().find("scene_choose_level"));
+    game::SceneChoosePack* chooser() {
+        return dynamic_cast<game::SceneChoosePack*>(engine().scenes().find("scene_choose_level"));
     }
     float scrollY() { return chooser()->list()->scrollY(); }
     float rowTop(int row) { return float(row - 1) * game::kPackRowHeight; }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "menus/scene_choose_level.hpp"
+#include "menus/scene_choose_pack.hpp"
 #include "rewards/coins_popup.hpp"
 #include "rewards/coins_popup_free.hpp"
 #include "social/fb_utils.hpp"
@@ -24,8 +24,8 @@ class CoinsTest : public MenuFixture {
         ASSERT_TRUE(engine().scenes().gotoScene("scene_choose_level"));
         advance(1100);
     }
-    game::SceneChooseLevel* chooser() {
-        return dynamic_cast<game::SceneChooseLevel*>(engine().scenes().find("scene_choose_level"));
+    game::SceneChoosePack* chooser() {
+        return dynamic_cast<game::SceneChoosePack*>(engine().scenes().find("scene_choose_level"));
     }
     void openShop() {
         ASSERT_TRUE(tap("coins"));

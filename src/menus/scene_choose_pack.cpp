@@ -1,4 +1,4 @@
-#include "menus/scene_choose_level.hpp"
+#include "menus/scene_choose_pack.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -56,10 +56,10 @@ OpeningScroll openingScroll(std::optional<int> lastPlayed, int firstNotCompleted
     return toRow(firstNotCompleted);
 }
 
-SceneChooseLevel::SceneChooseLevel(ChooserModules modules)
+SceneChoosePack::SceneChoosePack(ChooserModules modules)
     : m_(std::move(modules)), scope_(m_.engine) {}
 
-void SceneChooseLevel::show(eng::Phase phase) {
+void SceneChoosePack::show(eng::Phase phase) {
     if (phase == eng::Phase::Will) {
         m_.engine.services().logEvent("scene_choose_level");
         m_.current.thing = nullptr;
@@ -75,7 +75,7 @@ void SceneChooseLevel::show(eng::Phase phase) {
                                            kCoinCheckMs, [this](int) { checkCoins(); }, 0));
 }
 
-void SceneChooseLevel::build() {
+void SceneChoosePack::build() {
     const auto& s = m_.screen;
     if (auto bg = m_.engine.video().newImage("images/background_green_blue_320x512.png",
                                              eng::Area::Resources, 320, 512)) {
@@ -91,7 +91,7 @@ void SceneChooseLevel::build() {
     startOpeningScroll();
 }
 
-void SceneChooseLevel::addHeader() {
+void SceneChoosePack::addHeader() {
     const auto& s = m_.screen;
     auto& graphics = m_.engine.video();
     float middle = static_cast<float>(s.screenTop + kHeaderHeight / 2);
@@ -130,7 +130,7 @@ void SceneChooseLevel::addHeader() {
     view().insert(title);
 }
 
-void SceneChooseLevel::addList() {
+void SceneChoosePack::addList() {
     const auto& s = m_.screen;
     ListArea area = listAreaFor(s.screenWidth, s.screenHeight);
     eng::TableViewOptions o;
@@ -147,7 +147,7 @@ void SceneChooseLevel::addList() {
     view().insert(list_);
 }
 
-void SceneChooseLevel::buildRows() {
+void SceneChoosePack::buildRows() {
     list_->deleteAllRows();
     firstNotCompleted_ = -1;
     auto& levels = m_.gamedata.levels;
@@ -198,7 +198,7 @@ std::shared_ptr<eng::Rect> rowBackground(eng::Group& row, float width, float hei
 
 }  // namespace
 
-void SceneChooseLevel::drawPackRow(eng::Group& row, Level& pack, size_t index) {
+void SceneChoosePack::drawPackRow(eng::Group& row, Level& pack, size_t index) {
     float w = list_->options().width, h = kPackRowHeight;
     row.name = "pack " + std::to_string(index);
     auto bg = rowBackground(
@@ -227,7 +227,7 @@ void SceneChooseLevel::drawPackRow(eng::Group& row, Level& pack, size_t index) {
     };
 }
 
-void SceneChooseLevel::drawRateRow(eng::Group& row, size_t numPacks) {
+void SceneChoosePack::drawRateRow(eng::Group& row, size_t numPacks) {
     float w = list_->options().width, h = kRateRowHeight;
     row.name = "rate row";
     rowBackground(row, w, h,
@@ -247,7 +247,7 @@ void SceneChooseLevel::drawRateRow(eng::Group& row, size_t numPacks) {
     rowActions_[&row] = [this] { m_.rating.rateApp(); };
 }
 
-void SceneChooseLevel::startOpeningScroll() {
+void SceneChoosePack::startOpeningScroll() {
     std::optional<int> last;
     if (m_.current.pack) last = m_.current.pack->index;
     auto scroll =
@@ -256,7 +256,7 @@ void SceneChooseLevel::startOpeningScroll() {
     list_->scrollToIndex(static_cast<size_t>(scroll.row), scroll.timeMs);
 }
 
-bool SceneChooseLevel::rowTouch(eng::Group& row, bool rateRow, const eng::TouchEvent& e) {
+bool SceneChoosePack::rowTouch(eng::Group& row, bool rateRow, const eng::TouchEvent& e) {
     auto& stage = m_.engine.stage();
     auto self = row.shared_from_this();
     bool mine = stage.focus() == self;
@@ -288,7 +288,7 @@ bool SceneChooseLevel::rowTouch(eng::Group& row, bool rateRow, const eng::TouchE
     return false;
 }
 
-void SceneChooseLevel::choose(eng::Group& row, std::function<void()> then) {
+void SceneChoosePack::choose(eng::Group& row, std::function<void()> then) {
     m_.sounds.play("snd_button");
     leaving_ = true;
     row.alpha = kChosenRowAlpha;
@@ -301,7 +301,7 @@ void SceneChooseLevel::choose(eng::Group& row, std::function<void()> then) {
                  }));
 }
 
-void SceneChooseLevel::giveGifts() {
+void SceneChoosePack::giveGifts() {
     auto& services = m_.engine.services();
     if (m_.notifications.claimReturnGift()) {
         scope_.stash("chooser notification gift",
@@ -325,13 +325,13 @@ void SceneChooseLevel::giveGifts() {
     }
 }
 
-void SceneChooseLevel::checkCoins() {
+void SceneChoosePack::checkCoins() {
     std::string coins = std::to_string(m_.progress.getCoins());
     if (coinIcon_ && coinIcon_->getCoinAmountDisplayed() != coins)
         coinIcon_->updateCoinAmount(coins, scope_);
 }
 
-void SceneChooseLevel::toggleCoinShop() {
+void SceneChoosePack::toggleCoinShop() {
     if (coinShop_) {
         coinShop_->close();
         return;
@@ -339,13 +339,13 @@ void SceneChooseLevel::toggleCoinShop() {
     coinShop_ = m_.coinsPopup.show(&view(), [this] { coinShop_.reset(); });
 }
 
-void SceneChooseLevel::hide(eng::Phase phase) {
+void SceneChoosePack::hide(eng::Phase phase) {
     if (phase != eng::Phase::Will) return;
     hidden_ = true;
     scope_.cancelAll();
 }
 
-void SceneChooseLevel::destroy() {
+void SceneChoosePack::destroy() {
     if (coinShop_) coinShop_->destroy();
     coinShop_.reset();
     rowActions_.clear();

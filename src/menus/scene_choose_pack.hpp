@@ -75,14 +75,14 @@ struct ChooserModules {
     Rating& rating;
 };
 
-class SceneChooseLevel : public eng::Scene {
+class SceneChoosePack : public eng::Scene {
   public:
     static constexpr double kCoinCheckMs = 1000;
     static constexpr double kGiftDelayMs = 500;
     static constexpr double kRowActionDelayMs = 100;
     static constexpr float kChosenRowAlpha = 0.33f;
 
-    explicit SceneChooseLevel(ChooserModules modules);
+    explicit SceneChoosePack(ChooserModules modules);
 
     void show(eng::Phase phase) override;
     void hide(eng::Phase phase) override;
