@@ -32,7 +32,7 @@ void BM_SaveDurable(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(eng::dumpJson(record).size());
     for (auto _ : state) {
         record["pack1"]["percent"] = static_cast<double>(state.iterations());
-        if (!saver.Save(record, "questions_in_play.txt")) state.SkipWithError("save failed");
+        if (!saver.save(record, "questions_in_play.txt")) state.SkipWithError("save failed");
     }
 }
 BENCHMARK(BM_SaveDurable)->Unit(benchmark::kMicrosecond);
@@ -41,8 +41,8 @@ void BM_Load(benchmark::State& state) {
     testing_support::TempDir folder;
     eng::Storage storage(folder.sub("res"), folder.sub("docs"), folder.sub("tmp"));
     game::Saver saver(storage);
-    saver.Save(puzzleInPlay(), "questions_in_play.txt");
-    for (auto _ : state) benchmark::DoNotOptimize(saver.Load("questions_in_play.txt"));
+    saver.save(puzzleInPlay(), "questions_in_play.txt");
+    for (auto _ : state) benchmark::DoNotOptimize(saver.load("questions_in_play.txt"));
 }
 BENCHMARK(BM_Load)->Unit(benchmark::kMicrosecond);
 

@@ -13,14 +13,14 @@ AdvertisingId loadAdvertisingId(Saver& saver, const DeviceGlobals& device) {
         ad.id = device.IFA;
         return ad;
     }
-    std::optional<eng::Json> saved = saver.Load(kAdIdDocument);
+    std::optional<eng::Json> saved = saver.load(kAdIdDocument);
     std::optional<std::string> id = saved ? eng::getString(*saved, "id") : std::nullopt;
     if (id && eng::validDeviceId(*id)) {
         ad.id = *id;
         return ad;
     }
     ad.id = eng::newDeviceId();
-    saver.Save(eng::Json{{"id", ad.id}}, kAdIdDocument);
+    saver.save(eng::Json{{"id", ad.id}}, kAdIdDocument);
     return ad;
 }
 

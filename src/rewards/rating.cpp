@@ -44,12 +44,12 @@ Rating::Rating(eng::Engine& engine, eng::Alert& alert, Saver& saver, Settings& s
       settings_(settings),
       rateAddress_(std::move(rateAddress)),
       scope_(engine) {
-    if (auto doc = saver_.Load(kDocument)) record_ = RatingRecord::fromJson(*doc);
+    if (auto doc = saver_.load(kDocument)) record_ = RatingRecord::fromJson(*doc);
     save();
 }
 
 void Rating::save() {
-    saver_.Save(record_.toJson(), kDocument);
+    saver_.save(record_.toJson(), kDocument);
 }
 
 std::optional<bool> Rating::checkForRatingPopup() {

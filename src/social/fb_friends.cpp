@@ -25,7 +25,7 @@ void appendFriends(const eng::Json& answer, const char* key, eng::Json& out) {
 FbFriends::FbFriends(Saver& saver, const eng::Clock& clock, GameServerCommands server,
                      std::function<std::string()> fbParams)
     : saver_(saver), clock_(clock), server_(std::move(server)), fbParams_(std::move(fbParams)) {
-    std::optional<eng::Json> doc = saver_.Load(kDocument);
+    std::optional<eng::Json> doc = saver_.load(kDocument);
     if (!doc) return;
     if (const eng::Json* list = eng::getField(*doc, "allFriends"); list && list->is_array())
         allFriends_ = *list;
@@ -66,7 +66,7 @@ void FbFriends::callBack() {
 void FbFriends::saveAllFriends(eng::Json list) {
     allFriends_ = std::move(list);
     lastTimeSaved_ = clock_.wallSeconds();
-    saver_.Save({{"allFriends", allFriends_}, {"lastTimeSaved", lastTimeSaved_}}, kDocument);
+    saver_.save({{"allFriends", allFriends_}, {"lastTimeSaved", lastTimeSaved_}}, kDocument);
 }
 
 }  // namespace game

@@ -114,7 +114,7 @@ FbUtils::~FbUtils() {
 }
 
 void FbUtils::load() {
-    std::optional<eng::Json> loaded = saver_.Load(kDocument);
+    std::optional<eng::Json> loaded = saver_.load(kDocument);
     data_ = loaded && loaded->is_object() ? *loaded : eng::Json::object();
     const std::pair<const char*, eng::Json> defaults[] = {
         {"fbCurrentCommand", 0},
@@ -154,7 +154,7 @@ void FbUtils::load() {
 }
 
 void FbUtils::save() {
-    saver_.Save(data_, kDocument);
+    saver_.save(data_, kDocument);
 }
 
 std::string FbUtils::text(const char* field) const {

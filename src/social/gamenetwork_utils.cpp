@@ -17,7 +17,7 @@ GamenetworkUtils::GamenetworkUtils(eng::Engine& engine, Saver& saver, eng::GameN
       platform_(platform),
       dontLoginOnFirstRun_(dontLoginOnFirstRun),
       scope_(engine) {
-    std::optional<eng::Json> doc = saver_.Load(kDocument);
+    std::optional<eng::Json> doc = saver_.load(kDocument);
     firstRun_ = !doc;
     if (doc) loggedInBefore_ = eng::getBool(*doc, "loggedInBefore").value_or(false);
     if (firstRun_) save();
@@ -28,7 +28,7 @@ eng::Json GamenetworkUtils::stateJson() const {
 }
 
 void GamenetworkUtils::save() {
-    saver_.Save({{"loggedInBefore", loggedInBefore_}}, kDocument);
+    saver_.save({{"loggedInBefore", loggedInBefore_}}, kDocument);
 }
 
 void GamenetworkUtils::markSuccess() {

@@ -24,7 +24,7 @@ void fillMissing(nlohmann::json& record, const char* key, int64_t value) {
 }  // namespace
 
 Bsi::Bsi(Saver& saver, const eng::Clock& clock) {
-    std::optional<nlohmann::json> loaded = saver.Load(kDocument);
+    std::optional<nlohmann::json> loaded = saver.load(kDocument);
     savedData_ = loaded && loaded->is_object() ? *loaded : nlohmann::json::object();
 
     const int64_t now = clock.wallSeconds();
@@ -39,7 +39,7 @@ Bsi::Bsi(Saver& saver, const eng::Clock& clock) {
     savedData_["sessionNumber"] = getSessionNumber() + 1;
     savedData_["timeOfLastUse"] = now;
     savedData_["versionLastRun"] = APP_VERSION;
-    saver.Save(savedData_, kDocument);
+    saver.save(savedData_, kDocument);
 }
 
 int64_t Bsi::getVersionWhenInstalled() const {

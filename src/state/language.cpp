@@ -15,11 +15,11 @@ constexpr const char* kDocument = "language.txt";
 
 Language::Language(Saver& saver, SmartFileLoader& loader, Log& log, const Config& config)
     : loader_(loader), log_(log), config_(config) {
-    std::optional<nlohmann::json> loaded = saver.Load(kDocument);
+    std::optional<nlohmann::json> loaded = saver.load(kDocument);
     savedData_ = loaded && loaded->is_object() ? *loaded : nlohmann::json::object();
     for (const char* field : {"languageWhenInstalled", "lastLanguage"})
         if (!eng::getString(savedData_, field)) savedData_[field] = config_.device.LANGUAGE;
-    saver.Save(savedData_, kDocument);
+    saver.save(savedData_, kDocument);
     init();
 }
 

@@ -27,7 +27,7 @@ Ltv::Ltv(Saver& saver, eng::Timers& timers, eng::Analytics& analytics, ServerReq
       settings_(settings),
       facebook_(facebook),
       listeners_(std::move(listeners)) {
-    std::optional<nlohmann::json> loaded = saver_.Load(kDocument);
+    std::optional<nlohmann::json> loaded = saver_.load(kDocument);
     data_ = loaded && loaded->is_object() ? *loaded : nlohmann::json::object();
     for (const char* field : kCounters)
         if (!eng::getInt(data_, field, 0, kMaxWhole)) data_[field] = 0;
@@ -55,7 +55,7 @@ void Ltv::add(const char* field, int64_t n) {
 }
 
 void Ltv::save() {
-    saver_.Save(data_, kDocument);
+    saver_.save(data_, kDocument);
 }
 
 void Ltv::recordAdView() {

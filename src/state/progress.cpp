@@ -132,7 +132,7 @@ Progress::Progress(Saver& saver, const eng::Clock& clock, Gamedata& gamedata, Lt
 }
 
 void Progress::loadScores() {
-    auto loaded = saver_.Load(kScoresFile);
+    auto loaded = saver_.load(kScoresFile);
     if (!loaded || !loaded->is_object()) {
         scoresSavedData = newScores();
         saveScores();
@@ -158,7 +158,7 @@ void Progress::loadScores() {
 }
 
 void Progress::loadQuestionsInPlay() {
-    auto loaded = saver_.Load(kQuestionsFile);
+    auto loaded = saver_.load(kQuestionsFile);
     if (loaded && loaded->is_object()) {
         questionsInPlaySavedData = std::move(*loaded);
         return;
@@ -168,11 +168,11 @@ void Progress::loadQuestionsInPlay() {
 }
 
 void Progress::saveScores() {
-    saver_.Save(scoresSavedData, kScoresFile);
+    saver_.save(scoresSavedData, kScoresFile);
 }
 
 void Progress::saveQuestionsInPlay() {
-    saver_.Save(questionsInPlaySavedData, kQuestionsFile);
+    saver_.save(questionsInPlaySavedData, kQuestionsFile);
 }
 
 // Coins.

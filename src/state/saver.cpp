@@ -55,7 +55,7 @@ std::optional<Saver::Names> Saver::namesFor(const std::string& name, const char*
                  withPrefix(name, kNew)};
 }
 
-bool Saver::Save(const eng::Json& record, const std::string& name, bool skipDigest,
+bool Saver::save(const eng::Json& record, const std::string& name, bool skipDigest,
                  eng::Area area) {
     auto names = namesFor(name, "save");
     if (!names) return false;
@@ -66,7 +66,7 @@ bool Saver::Save(const eng::Json& record, const std::string& name, bool skipDige
                  " is not saved during this run");
         return false;
     }
-    // A record that Load would refuse is not written: it would reset its owner next start. The
+    // A record that load would refuse is not written: it would reset its owner next start. The
     // depth is counted on the record, which is cheaper than on its text and gives the same count.
     if (eng::jsonDepth(record) > eng::kJsonMaxDepth)
         return failSave(*names, area, "too deeply nested", {});
@@ -134,7 +134,7 @@ bool Saver::savePair(const std::string& text, const Names& n, eng::Area area) {
         std::string why = storage_.lastError();
         if (doc == Placed::Exchanged && storage_.exchange(area, n[SpareDoc], n[Doc]))
             return failSave(n, area, why, {});
-        // The old document is gone: the new pair stays split and the next Load completes it.
+        // The old document is gone: the new pair stays split and the next load completes it.
         log_("saver: " + n[Doc] + " is saved but its digest is still pending (" + why + ")");
         return false;
     }
@@ -160,11 +160,11 @@ bool Saver::failSave(const Names& n, eng::Area area, const std::string& why,
     return false;
 }
 
-std::optional<eng::Json> Saver::Load(const std::string& name, bool skipDigest, eng::Area area) {
-    return LoadChecked(name, skipDigest, area).record;
+std::optional<eng::Json> Saver::load(const std::string& name, bool skipDigest, eng::Area area) {
+    return loadChecked(name, skipDigest, area).record;
 }
 
-LoadResult Saver::LoadChecked(const std::string& name, bool skipDigest, eng::Area area) {
+LoadResult Saver::loadChecked(const std::string& name, bool skipDigest, eng::Area area) {
     auto names = namesFor(name, "load");
     if (!names) return {};
     LoadResult result = skipDigest ? loadDocumentOnly(*names, area) : loadPair(*names, area);

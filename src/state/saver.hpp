@@ -8,7 +8,7 @@
 // current one, and syncs the directory. So no file is created or freed in steady play: on the
 // disk that costs more than the syncs. A kill or a power loss at any point leaves the old pair, or
 // the new document beside the new companion under its spare name (between the two exchanges).
-// Load takes the first pair whose digest matches: the current pair, a document and companion
+// Saver::load takes the first pair whose digest matches: the current pair, a document and companion
 // split across the two pairs, and last the spare pair itself, so a current document damaged on
 // the disk gives back the save before it rather than nothing. The pair taken is put in place.
 // Where the file system cannot exchange names, a rename puts the new file in place and the next
@@ -65,21 +65,21 @@ class Saver : public Documents {
     // Writes the record as the document of that name. skipDigest leaves the companion untouched.
     // False when the save failed; the old pair then stays in place (the reason goes to the log)
     // and the record is retried. Nothing is written once the store is read-only.
-    bool Save(const eng::Json& record, const std::string& name, bool skipDigest = false,
+    bool save(const eng::Json& record, const std::string& name, bool skipDigest = false,
               eng::Area area = eng::Area::Documents);
 
     // The stored record, or nullopt when the document or its companion is missing, the digest
     // does not match or the text does not decode. skipDigest decodes without the companion.
-    std::optional<eng::Json> Load(const std::string& name, bool skipDigest = false,
+    std::optional<eng::Json> load(const std::string& name, bool skipDigest = false,
                                   eng::Area area = eng::Area::Documents);
-    // Load, and what it found.
-    LoadResult LoadChecked(const std::string& name, bool skipDigest = false,
+    // As load, and what it found.
+    LoadResult loadChecked(const std::string& name, bool skipDigest = false,
                            eng::Area area = eng::Area::Documents);
 
-    // The toolkit's view: Load and Save of a document with its digest.
-    std::optional<eng::Json> loadDocument(const std::string& name) override { return Load(name); }
+    // The toolkit's view: load and save of a document with its digest.
+    std::optional<eng::Json> loadDocument(const std::string& name) override { return load(name); }
     void saveDocument(const eng::Json& record, const std::string& name) override {
-        Save(record, name);
+        save(record, name);
     }
 
     // Told the name of each document that cannot be read.
@@ -111,7 +111,7 @@ class Saver : public Documents {
         int attempts = 0;
         double dueMs = -1;  // before any time: the next retry call
     };
-    // The files of one Load as they are read.
+    // The files of one load as they are read.
     struct Seen {
         std::array<std::optional<std::string>, FileCount> text;
         std::array<bool, FileCount> read{};
@@ -144,7 +144,7 @@ class Saver : public Documents {
     const std::optional<std::string>& file(Seen& seen, const Names& names, eng::Area area, File f);
     LoadResult loadPair(const Names& names, eng::Area area);
     LoadResult loadDocumentOnly(const Names& names, eng::Area area);
-    // What a Load that found no trusted record says, the damaged document moved aside.
+    // What a load that found no trusted record says, the damaged document moved aside.
     LoadResult untrusted(Seen& seen, const Names& names, eng::Area area);
     void moveAside(const Names& names, eng::Area area, File f);
     // Moves aside those of the files that are not regular files of ours; true when any was.

@@ -126,7 +126,7 @@ Settings::Settings(eng::Engine& engine, eng::Alert& alert, Saver& saver, Toast& 
       lifetimeParams_(std::move(lifetimeParams)),
       startServices_(std::move(startServices)),
       defaults_(t) {
-    std::optional<nlohmann::json> loaded = saver_.Load(kDocument);
+    std::optional<nlohmann::json> loaded = saver_.load(kDocument);
     savedData = loaded && loaded->is_object() ? *loaded : nlohmann::json::object();
     for (const char* field : kCounters)
         if (!eng::getInt(savedData, field, 0, kMaxWhole)) savedData[field] = 0;
@@ -309,7 +309,7 @@ void Settings::reportDoneAndSave(std::optional<int> status, const nlohmann::json
             savedData["lastTimeShowedDialog"] = engine_.clock().wallSeconds();
         else
             incrementCounter("noDialogStreak");
-        saver_.Save(savedData, kDocument);
+        saver_.save(savedData, kDocument);
         if (adverts_) {
             adverts_->initAdProviders();
             if (!dialogShown) adverts_->possiblyShowStartupAd();

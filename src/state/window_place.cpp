@@ -12,7 +12,7 @@ constexpr int64_t kMaxCoordinate = 100000;
 }  // namespace
 
 std::optional<eng::WindowPlace> loadWindowPlace(Saver& saver) {
-    auto record = saver.Load(kWindowDocument);
+    auto record = saver.load(kWindowDocument);
     if (!record) return std::nullopt;
     auto x = eng::getInt(*record, "x", -kMaxCoordinate, kMaxCoordinate);
     auto y = eng::getInt(*record, "y", -kMaxCoordinate, kMaxCoordinate);
@@ -26,7 +26,7 @@ std::optional<eng::WindowPlace> loadWindowPlace(Saver& saver) {
 }
 
 bool saveWindowPlace(Saver& saver, const eng::WindowPlace& place) {
-    return saver.Save(
+    return saver.save(
         {{"x", place.x}, {"y", place.y}, {"width", place.width}, {"height", place.height}},
         kWindowDocument);
 }

@@ -259,7 +259,7 @@ std::string keptFieldsFault(const std::string& data) {
     game::Saver saver(storage, [](const std::string&) {});
     std::string faults;
     for (const Document& d : documents()) {
-        game::LoadResult got = saver.LoadChecked(d.name);
+        game::LoadResult got = saver.loadChecked(d.name);
         if (got.outcome != game::LoadOutcome::Loaded || !got.record)
             faults += d.name + " does not load; ";
         else if ((*got.record)[d.keptField] != d.seeded[d.keptField])
@@ -401,8 +401,8 @@ class DataFolderFaults : public ::testing::Test {
         eng::Storage storage = storageIn(base);
         game::Saver saver(storage);
         for (const Document& d : documents()) {
-            saver.Save(d.older, d.name);
-            saver.Save(d.seeded, d.name);
+            saver.save(d.older, d.name);
+            saver.save(d.seeded, d.name);
         }
         const std::string trace = dir->sub("clean.trace");
         clean = runGame(copyOfBase(), {kStrace, "-f", "-qq", "-y", "-o", trace, "-e",
@@ -615,7 +615,7 @@ TEST_F(DataFolderFaults, FailingSavesKeepWhatIsOnTheDiskAndARetryLands) {
         // A fresh start loads every document as last saved.
         faults += keptFieldsFault(data);
         eng::Storage storage = storageIn(data);
-        const auto questions = game::Saver(storage).Load("questions_in_play.txt");
+        const auto questions = game::Saver(storage).load("questions_in_play.txt");
         const bool tileSaved = questions && (*questions)["Basic"].is_object() &&
                                (*questions)["Basic"]["currentUserAnswer"] == out.played.answer;
         if (tileSaved != c.tileSaved)

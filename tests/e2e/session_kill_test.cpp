@@ -68,8 +68,8 @@ Documents load(const std::string& docs) {
     game::Saver saver(storage, [](const std::string&) {});
     const bool started = storage.exists(eng::Area::Documents, "scores.txt") ||
                          storage.exists(eng::Area::Documents, "__scores.txt");
-    return {started ? saver.Load("scores.txt").value_or(eng::Json()) : eng::Json::object(),
-            saver.Load("questions_in_play.txt").value_or(eng::Json())};
+    return {started ? saver.load("scores.txt").value_or(eng::Json()) : eng::Json::object(),
+            saver.load("questions_in_play.txt").value_or(eng::Json())};
 }
 
 // What the saved documents say was earned and spent.

@@ -53,7 +53,7 @@ TEST_F(QuestionTest, TheBackButtonAtAnyMomentAfterTheSolveLeavesItsCoinsPaidOnce
         g.engine().advance(1000);
         ASSERT_NE(state()["scene"], "scene_question") << delay;
         EXPECT_EQ(app().progress->getCoins(), expected) << delay;
-        EXPECT_EQ(game::Saver(g.engine().storage()).Load("scores.txt").value()["coins"], expected)
+        EXPECT_EQ(game::Saver(g.engine().storage()).load("scores.txt").value()["coins"], expected)
             << delay;
         if (delay % 1000 == 0) {
             g.restart();

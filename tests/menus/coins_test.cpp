@@ -206,7 +206,7 @@ TEST_F(CoinsTest, RatingAndFanPageRowsPayAtOnceAndSayItTwoSecondsAfterThePageOpe
         balance += c.coins;
         const std::string told = "You received " + std::to_string(c.coins) + " coins";
         EXPECT_EQ(app->progress->getCoins(), balance) << c.row;
-        EXPECT_EQ(game::Saver(engine().storage()).Load("scores.txt").value()["coins"], balance);
+        EXPECT_EQ(game::Saver(engine().storage()).load("scores.txt").value()["coins"], balance);
         advance(1700);
         EXPECT_FALSE(showsText(told)) << c.row;
         advance(300);

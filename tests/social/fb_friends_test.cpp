@@ -44,7 +44,7 @@ class FbFriendsTest : public ::testing::Test, public testing_support::EngineDoub
     void stored(int n, int64_t hoursAgo) {
         eng::Json list = eng::Json::array();
         for (int i = 0; i < n; ++i) list.push_back({{"id", std::to_string(i)}, {"name", "F"}});
-        saver->Save({{"allFriends", list}, {"lastTimeSaved", int64_t(kNow) - hoursAgo * kHour}},
+        saver->save({{"allFriends", list}, {"lastTimeSaved", int64_t(kNow) - hoursAgo * kHour}},
                     FbFriends::kDocument);
         load();
     }

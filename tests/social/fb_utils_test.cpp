@@ -47,7 +47,7 @@ class FbUtilsTest : public ::testing::Test, public testing_support::HeadlessApp 
 
     // The record and the token an earlier run left.
     void saved(const eng::Json& record, const std::string& token = "") {
-        app->saver->Save(record, "fb.txt");
+        app->saver->save(record, "fb.txt");
         if (!token.empty()) credentials.write("fb_access_token", token);
     }
 

@@ -38,7 +38,7 @@ struct Device : testing_support::EngineDoubles {
     }
 
     std::optional<bool> savedLoggedInBefore() {
-        auto doc = saver->Load(GamenetworkUtils::kDocument);
+        auto doc = saver->load(GamenetworkUtils::kDocument);
         if (!doc) return std::nullopt;
         return eng::getBool(*doc, "loggedInBefore");
     }
@@ -73,7 +73,7 @@ TEST_F(GameNetworkTest, AndroidFirstRunAsksAtEveryStartCallOfThatRun) {
 }
 
 TEST_F(GameNetworkTest, AndroidSignedInOnceIsSignedInAtEveryStart) {
-    saver->Save({{"loggedInBefore", true}}, GamenetworkUtils::kDocument);
+    saver->save({{"loggedInBefore", true}}, GamenetworkUtils::kDocument);
     for (int run = 0; run < 3; ++run) {
         start(GameNetworkPlatform::Android);
         ASSERT_EQ(network.logins().size(), 1u) << "run " << run;

@@ -403,7 +403,7 @@ TEST_F(Binary, AfterACrashTheNextStartTakesTheFolderAndItsProgress) {
     fs::create_directories(data);
     {
         eng::Storage storage(GLIMMERLO_RESOURCE_DIR, data.string(), (data / ".tmp").string());
-        game::Saver(storage).Save({{"coins", 1234}}, "scores.txt");
+        game::Saver(storage).save({{"coins", 1234}}, "scores.txt");
     }
     {
         RunningGame first(data);

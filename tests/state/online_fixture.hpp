@@ -67,11 +67,11 @@ class OnlineFixture : public ::testing::Test, public testing_support::HeadlessAp
     // A document as the game would find it, written through the store.
     void saveDocument(const std::string& name, const eng::Json& record) {
         eng::Storage storage(resourceDir, dir.sub("documents"), dir.sub("tmp"));
-        game::Saver(storage).Save(record, name);
+        game::Saver(storage).save(record, name);
     }
     std::optional<eng::Json> loadDocument(const std::string& name) {
         eng::Storage storage(resourceDir, dir.sub("documents"), dir.sub("tmp"));
-        return game::Saver(storage).Load(name);
+        return game::Saver(storage).load(name);
     }
 
     std::vector<eng::FakeHttp::Sent> sentTo(const std::string& part) { return http->sentTo(part); }

@@ -60,7 +60,7 @@ class ProgressTest : public ::testing::Test {
 
     eng::Json savedScores() {
         game::Saver saver(g.engine().storage());
-        return saver.Load("scores.txt").value_or(eng::Json());
+        return saver.load("scores.txt").value_or(eng::Json());
     }
 
     std::string toastText() {
@@ -249,7 +249,7 @@ TEST_F(ProgressTest, DamagedCoinFieldsAreRepairedOnLoad) {
         {40, 40}, {9999999, 9999999}, {10000000, 9999999}, {1e300, 9999999}};
     for (const Case& c : cases) {
         eng::Json doc = {{"coins", c.coins}, {"timeLastEarnedDailyCoins", "yesterday"}};
-        game::Saver(g.engine().storage()).Save(doc, "scores.txt");
+        game::Saver(g.engine().storage()).save(doc, "scores.txt");
         g.restart();
         EXPECT_EQ(progress().getCoins(), c.expected) << c.coins.dump();
         EXPECT_EQ(savedScores()["coins"], c.expected) << c.coins.dump();

@@ -50,7 +50,7 @@ const bool childDone = [] {
     game::Saver saver(storage);
     Json newRecord = record(2);
     access(markerPath(docs, kBeginMarker).c_str(), F_OK);
-    bool saved = saver.Save(newRecord, "scores.txt");
+    bool saved = saver.save(newRecord, "scores.txt");
     access(markerPath(docs, kEndMarker).c_str(), F_OK);
     _exit(saved ? 0 : 3);
 }();
@@ -131,8 +131,8 @@ struct SaverCrashTest : ::testing::Test {
         std::string docs = dir.sub(name + "/docs");
         eng::Storage storage = storageIn(docs);
         game::Saver saver(storage);
-        EXPECT_TRUE(saver.Save(record(0), "scores.txt"));
-        EXPECT_TRUE(saver.Save(oldRecord, "scores.txt"));
+        EXPECT_TRUE(saver.save(record(0), "scores.txt"));
+        EXPECT_TRUE(saver.save(oldRecord, "scores.txt"));
         return docs;
     }
 
@@ -142,8 +142,8 @@ struct SaverCrashTest : ::testing::Test {
         eng::Storage storage = storageIn(docs);
         std::vector<std::string> lines;
         game::Saver saver(storage, [&](const std::string& l) { lines.push_back(l); });
-        auto first = saver.Load("scores.txt");
-        EXPECT_EQ(saver.Load("scores.txt"), first);
+        auto first = saver.load("scores.txt");
+        EXPECT_EQ(saver.load("scores.txt"), first);
         std::set<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(docs))
             names.insert(entry.path().filename().string());

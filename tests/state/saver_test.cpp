@@ -44,8 +44,8 @@ struct SaverTest : ::testing::Test {
 }  // namespace
 
 TEST_F(SaverTest, SavesThePairAndLoadsItBack) {
-    ASSERT_TRUE(saver.Save(scores, "scores.txt"));
-    EXPECT_EQ(saver.Load("scores.txt"), scores);
+    ASSERT_TRUE(saver.save(scores, "scores.txt"));
+    EXPECT_EQ(saver.load("scores.txt"), scores);
     std::string text = docText("scores.txt");
     EXPECT_EQ(text, eng::dumpJson(scores));
     std::string digest = docText("__scores.txt");
@@ -60,7 +60,7 @@ TEST_F(SaverTest, SavesThePairAndLoadsItBack) {
     // over the spare files and exchange them with the pair: no file is created or removed.
     Json changed = scores;
     changed["coins"] = 451;
-    ASSERT_TRUE(saver.Save(changed, "scores.txt"));
+    ASSERT_TRUE(saver.save(changed, "scores.txt"));
     EXPECT_EQ(listing(docs),
               (std::set<std::string>{"scores.txt", "__scores.txt", "____prev_scores.txt",
                                      "____prev___scores.txt"}));
@@ -71,42 +71,42 @@ TEST_F(SaverTest, SavesThePairAndLoadsItBack) {
         return ::stat((docs + "/" + name).c_str(), &info) == 0 ? info.st_ino : 0;
     };
     auto docInode = inode("scores.txt"), spareInode = inode("____prev_scores.txt");
-    ASSERT_TRUE(saver.Save(scores, "scores.txt"));
+    ASSERT_TRUE(saver.save(scores, "scores.txt"));
     EXPECT_EQ(inode("scores.txt"), spareInode);
     EXPECT_EQ(inode("____prev_scores.txt"), docInode);
-    EXPECT_EQ(saver.Load("scores.txt"), scores);
+    EXPECT_EQ(saver.load("scores.txt"), scores);
     EXPECT_EQ(docText("____prev_scores.txt"), eng::dumpJson(changed));
 
-    ASSERT_TRUE(saver.Save(Json::object(), "empty.txt"));
-    EXPECT_EQ(saver.Load("empty.txt"), Json::object());
-    EXPECT_FALSE(saver.Load("never.txt"));
+    ASSERT_TRUE(saver.save(Json::object(), "empty.txt"));
+    EXPECT_EQ(saver.load("empty.txt"), Json::object());
+    EXPECT_FALSE(saver.load("never.txt"));
     EXPECT_TRUE(logLines.empty());
 }
 
 TEST_F(SaverTest, MissingFilesOrAnyChangedByteRefuseTheDocument) {
-    ASSERT_TRUE(saver.Save(scores, "scores.txt"));
+    ASSERT_TRUE(saver.save(scores, "scores.txt"));
     std::string text = docText("scores.txt"), digest = docText("__scores.txt");
     for (size_t i = 0; i < text.size(); ++i) {
         std::string changed = text;
         changed[i] = changed[i] == ' ' ? '\t' : ' ';
         put("scores.txt", changed);
-        ASSERT_FALSE(saver.Load("scores.txt")) << "byte " << i;
+        ASSERT_FALSE(saver.load("scores.txt")) << "byte " << i;
         // Refused, and kept aside rather than lost.
         ASSERT_EQ(docText("scores.txt.untrusted"), changed);
         ASSERT_TRUE(storage.remove(Area::Documents, "scores.txt.untrusted"));
     }
     put("scores.txt", text + " ");
-    EXPECT_EQ(saver.LoadChecked("scores.txt").outcome, game::LoadOutcome::Damaged);
+    EXPECT_EQ(saver.loadChecked("scores.txt").outcome, game::LoadOutcome::Damaged);
     put("scores.txt", text);
-    EXPECT_EQ(saver.Load("scores.txt"), scores);
+    EXPECT_EQ(saver.load("scores.txt"), scores);
 
     ASSERT_TRUE(storage.remove(Area::Documents, "__scores.txt"));
-    EXPECT_FALSE(saver.Load("scores.txt"));
+    EXPECT_FALSE(saver.load("scores.txt"));
     EXPECT_EQ(docText("scores.txt.untrusted.1"), text);  // refused, not removed
     put("scores.txt", text);
     put("__scores.txt", digest);
     ASSERT_TRUE(storage.remove(Area::Documents, "scores.txt"));
-    EXPECT_FALSE(saver.Load("scores.txt"));
+    EXPECT_FALSE(saver.load("scores.txt"));
 }
 
 TEST_F(SaverTest, DigestMatchingTextThatDoesNotDecodeIsRefused) {
@@ -114,65 +114,65 @@ TEST_F(SaverTest, DigestMatchingTextThatDoesNotDecodeIsRefused) {
                              std::string(200, '[') + std::string(200, ']')}) {
         put("bad.txt", text);
         put("__bad.txt", game::Saver::digestOf(text));
-        EXPECT_FALSE(saver.Load("bad.txt"));
-        EXPECT_FALSE(saver.Load("bad.txt", true));
+        EXPECT_FALSE(saver.load("bad.txt"));
+        EXPECT_FALSE(saver.load("bad.txt", true));
     }
 }
 
 TEST_F(SaverTest, SkipDigestLeavesTheOldCompanion) {
-    ASSERT_TRUE(saver.Save(scores, "scores.txt"));
+    ASSERT_TRUE(saver.save(scores, "scores.txt"));
     std::string digest = docText("__scores.txt");
-    ASSERT_TRUE(saver.Save(scores, "scores.txt", true));  // same text: still matches
-    EXPECT_EQ(saver.Load("scores.txt"), scores);
+    ASSERT_TRUE(saver.save(scores, "scores.txt", true));  // same text: still matches
+    EXPECT_EQ(saver.load("scores.txt"), scores);
     Json changed = scores;
     changed["coins"] = 451;
-    ASSERT_TRUE(saver.Save(changed, "scores.txt", true));
+    ASSERT_TRUE(saver.save(changed, "scores.txt", true));
     EXPECT_EQ(docText("__scores.txt"), digest);
-    EXPECT_EQ(saver.Load("scores.txt", true), changed);
+    EXPECT_EQ(saver.load("scores.txt", true), changed);
     // Against the old digest the document is untrusted, and kept aside.
-    EXPECT_FALSE(saver.Load("scores.txt"));
+    EXPECT_FALSE(saver.load("scores.txt"));
     EXPECT_EQ(docText("scores.txt.untrusted"), eng::dumpJson(changed));
 
-    ASSERT_TRUE(saver.Save(changed, "plain.txt", true));
+    ASSERT_TRUE(saver.save(changed, "plain.txt", true));
     EXPECT_FALSE(storage.exists(Area::Documents, "__plain.txt"));
-    EXPECT_EQ(saver.Load("plain.txt", true), changed);
+    EXPECT_EQ(saver.load("plain.txt", true), changed);
     EXPECT_EQ(listing(docs),
               (std::set<std::string>{"scores.txt.untrusted", "__scores.txt", "plain.txt"}));
 }
 
 TEST_F(SaverTest, OtherAreasAndDirectories) {
-    ASSERT_TRUE(saver.Save(scores, "cache.txt", false, Area::Temporary));
+    ASSERT_TRUE(saver.save(scores, "cache.txt", false, Area::Temporary));
     EXPECT_FALSE(storage.exists(Area::Documents, "cache.txt"));
-    EXPECT_EQ(saver.Load("cache.txt", false, Area::Temporary), scores);
-    EXPECT_FALSE(saver.Load("cache.txt"));
-    ASSERT_TRUE(saver.Save(scores, "sub/x.txt"));
+    EXPECT_EQ(saver.load("cache.txt", false, Area::Temporary), scores);
+    EXPECT_FALSE(saver.load("cache.txt"));
+    ASSERT_TRUE(saver.save(scores, "sub/x.txt"));
     EXPECT_TRUE(storage.exists(Area::Documents, "sub/__x.txt"));
-    EXPECT_EQ(saver.Load("sub/x.txt"), scores);
-    EXPECT_FALSE(saver.Save(scores, "x.txt", false, Area::Resources));
+    EXPECT_EQ(saver.load("sub/x.txt"), scores);
+    EXPECT_FALSE(saver.save(scores, "x.txt", false, Area::Resources));
 }
 
 TEST_F(SaverTest, StoreNamesAndBadNamesAreRefused) {
-    ASSERT_TRUE(saver.Save(scores, "scores.txt"));
+    ASSERT_TRUE(saver.save(scores, "scores.txt"));
     for (std::string name : {"__scores.txt", "____new_scores.txt", "____prev_scores.txt",
                              "sub/__x.txt", "../scores.txt", "/tmp/scores.txt", ""}) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(saver.Load(name));
-        EXPECT_FALSE(saver.Load(name, true));
-        EXPECT_FALSE(saver.Save(scores, name));
+        EXPECT_FALSE(saver.load(name));
+        EXPECT_FALSE(saver.load(name, true));
+        EXPECT_FALSE(saver.save(scores, name));
     }
     EXPECT_EQ(listing(docs), (std::set<std::string>{"scores.txt", "__scores.txt"}));
-    EXPECT_EQ(saver.Load("scores.txt"), scores);
+    EXPECT_EQ(saver.load("scores.txt"), scores);
     EXPECT_FALSE(logLines.empty());
 }
 
 TEST_F(SaverTest, FailedSaveKeepsTheOldPairAndSaysSo) {
-    ASSERT_TRUE(saver.Save(scores, "scores.txt"));
+    ASSERT_TRUE(saver.save(scores, "scores.txt"));
     Json deeper = Json::array();
     for (int i = 0; i < 70; ++i) deeper = Json::array({deeper});
-    EXPECT_FALSE(saver.Save({{"deep", deeper}}, "scores.txt"));
+    EXPECT_FALSE(saver.save({{"deep", deeper}}, "scores.txt"));
     ASSERT_EQ(logLines.size(), 1u);
     EXPECT_NE(logLines[0].find("could not save scores.txt"), std::string::npos);
-    EXPECT_EQ(saver.Load("scores.txt"), scores);
+    EXPECT_EQ(saver.load("scores.txt"), scores);
 
     // A folder planted where the new document or companion is written goes aside; the save
     // then writes.
@@ -180,13 +180,13 @@ TEST_F(SaverTest, FailedSaveKeepsTheOldPairAndSaysSo) {
         SCOPED_TRACE(blocked);
         std::filesystem::remove(docs + "/" + std::string(blocked));
         std::filesystem::create_directory(docs + "/" + blocked);
-        EXPECT_TRUE(saver.Save(scores, "scores.txt"));
+        EXPECT_TRUE(saver.save(scores, "scores.txt"));
         EXPECT_TRUE(std::filesystem::is_directory(docs + "/" + blocked + ".untrusted"));
-        EXPECT_EQ(saver.Load("scores.txt"), scores);
+        EXPECT_EQ(saver.load("scores.txt"), scores);
     }
 }
 
-// What a crash can leave on disk, and what the next Load must make of it. "old" and "new" are
+// What a crash can leave on disk, and what the next load must make of it. "old" and "new" are
 // complete documents and their digests; "cut" is a document cut short.
 TEST_F(SaverTest, LoadFinishesOrUndoesAnInterruptedSave) {
     Json oldRecord = {{"coins", 1}}, newRecord = {{"coins", 2}};
@@ -230,12 +230,12 @@ TEST_F(SaverTest, LoadFinishesOrUndoesAnInterruptedSave) {
         std::filesystem::remove_all(docs);
         std::filesystem::create_directory(docs);
         for (auto& [name, content] : c.files) put(name, texts[content]);
-        EXPECT_EQ(saver.Load(D), c.want);
+        EXPECT_EQ(saver.load(D), c.want);
         if (!c.want) continue;
         // The loaded pair is now the current one, and nothing but the two pairs is left.
         EXPECT_EQ(docText(S), game::Saver::digestOf(docText(D)));
         EXPECT_FALSE(storage.exists(Area::Documents, ND));
-        EXPECT_EQ(saver.Load(D), c.want);
+        EXPECT_EQ(saver.load(D), c.want);
     }
 }
 
@@ -258,14 +258,14 @@ struct SaverFaultTest : ::testing::Test {
     }
     // Two saves, so the spare pair holds the first.
     void saveTwice() {
-        ASSERT_TRUE(saver->Save({{"coins", 1}}, "scores.txt"));
-        ASSERT_TRUE(saver->Save({{"coins", 2}}, "scores.txt"));
+        ASSERT_TRUE(saver->save({{"coins", 1}}, "scores.txt"));
+        ASSERT_TRUE(saver->save({{"coins", 2}}, "scores.txt"));
     }
 };
 
 }  // namespace
 
-// An I/O error on each file of the pair, for a while or for good: what Load gives and whether the
+// An I/O error on each file of the pair, for a while or for good: what load gives and whether the
 // document stays writable in this run. The good copy on the disk is kept either way.
 TEST_F(SaverFaultTest, ReadErrorsAreRetriedOrMakeTheDocumentReadOnly) {
     using game::LoadOutcome;
@@ -290,7 +290,7 @@ TEST_F(SaverFaultTest, ReadErrorsAreRetriedOrMakeTheDocumentReadOnly) {
         unreadable.clear();
         saver = fresh();
         storage.failReads = {{c.file, c.failures}};
-        game::LoadResult got = saver->LoadChecked("scores.txt");
+        game::LoadResult got = saver->loadChecked("scores.txt");
         EXPECT_EQ(got.outcome, c.outcome);
         EXPECT_EQ(got.record,
                   c.coins ? std::optional<Json>(Json{{"coins", *c.coins}}) : std::nullopt);
@@ -299,13 +299,13 @@ TEST_F(SaverFaultTest, ReadErrorsAreRetriedOrMakeTheDocumentReadOnly) {
                   readOnly ? std::vector<std::string>{"scores.txt"} : std::vector<std::string>{});
         // The defaults an owner starts from never reach the disk while it cannot be read.
         int writes = storage.writes;
-        EXPECT_EQ(saver->Save({{"coins", 0}}, "scores.txt"), !readOnly);
-        EXPECT_EQ(saver->Save({{"coins", 0}}, "scores.txt"), !readOnly);
+        EXPECT_EQ(saver->save({{"coins", 0}}, "scores.txt"), !readOnly);
+        EXPECT_EQ(saver->save({{"coins", 0}}, "scores.txt"), !readOnly);
         EXPECT_EQ(storage.writes, writes + (readOnly ? 0 : 2));
         EXPECT_FALSE(saver->hasPending());
         storage.failReads.clear();
         if (readOnly) {
-            EXPECT_EQ(game::Saver(storage).Load("scores.txt"), (Json{{"coins", 2}}));
+            EXPECT_EQ(game::Saver(storage).load("scores.txt"), (Json{{"coins", 2}}));
         }
     }
     EXPECT_EQ(unreadable.size(), 0u);
@@ -315,22 +315,22 @@ TEST_F(SaverFaultTest, ReadErrorsAreRetriedOrMakeTheDocumentReadOnly) {
 // the coins of a hint would otherwise be kept apart from its letter.
 TEST_F(SaverFaultTest, AfterAnUnreadableDocumentNothingIsSaved) {
     saveTwice();
-    ASSERT_TRUE(saver->Save({{"Basic", 1}}, "questions_in_play.txt"));
+    ASSERT_TRUE(saver->save({{"Basic", 1}}, "questions_in_play.txt"));
     storage.failWrites = testing_support::FaultyStorage::kAlways;
-    EXPECT_FALSE(saver->Save({{"gamesPlayed", 1}}, "ltv.txt"));
+    EXPECT_FALSE(saver->save({{"gamesPlayed", 1}}, "ltv.txt"));
     ASSERT_TRUE(saver->hasPending());
     storage.failWrites = 0;
     storage.failReads = {{"scores.txt", testing_support::FaultyStorage::kAlways}};
-    EXPECT_EQ(saver->LoadChecked("scores.txt").outcome, game::LoadOutcome::Unreadable);
+    EXPECT_EQ(saver->loadChecked("scores.txt").outcome, game::LoadOutcome::Unreadable);
     EXPECT_FALSE(saver->hasPending());
     const int writes = storage.writes;
-    EXPECT_FALSE(saver->Save({{"Basic", 2}}, "questions_in_play.txt"));
+    EXPECT_FALSE(saver->save({{"Basic", 2}}, "questions_in_play.txt"));
     saver->retryPending(1e9, true);
     EXPECT_EQ(storage.writes, writes);
     storage.failReads.clear();
     game::Saver next(storage);
-    EXPECT_EQ(next.Load("questions_in_play.txt"), (Json{{"Basic", 1}}));
-    EXPECT_EQ(next.Load("ltv.txt"), std::nullopt);
+    EXPECT_EQ(next.load("questions_in_play.txt"), (Json{{"Basic", 1}}));
+    EXPECT_EQ(next.load("ltv.txt"), std::nullopt);
     EXPECT_EQ(unreadable, std::vector<std::string>{"scores.txt"});
 }
 
@@ -339,10 +339,10 @@ TEST_F(SaverFaultTest, ADamagedDocumentGivesBackTheSpareAndIsKeptAsideNeverOverA
         SCOPED_TRACE(round);
         saveTwice();
         std::ofstream(docs + "/scores.txt") << "{\"coins\": 99" << round;
-        game::LoadResult got = saver->LoadChecked("scores.txt");
+        game::LoadResult got = saver->loadChecked("scores.txt");
         EXPECT_EQ(got.outcome, game::LoadOutcome::Loaded);
         EXPECT_EQ(got.record, (Json{{"coins", 1}}));
-        EXPECT_EQ(saver->Load("scores.txt"), (Json{{"coins", 1}}));  // now in place
+        EXPECT_EQ(saver->load("scores.txt"), (Json{{"coins", 1}}));  // now in place
     }
     std::ifstream first(docs + "/scores.txt.untrusted"), third(docs + "/scores.txt.untrusted.2");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), "{\"coins\": 990");
@@ -363,13 +363,13 @@ TEST_F(SaverFaultTest, PlantedLinksAndFifosUnderStoreNamesAreMovedAside) {
                 ASSERT_EQ(::mkfifo(planted.c_str(), 0600), 0);
             else
                 std::filesystem::create_symlink(outside, planted);
-            auto got = saver->LoadChecked("scores.txt");
+            auto got = saver->loadChecked("scores.txt");
             EXPECT_TRUE(got.record);  // one of the other pairs
             // Aside by the load that reads it, or at the latest by the save that writes there.
-            EXPECT_TRUE(saver->Save({{"coins", 3}}, "scores.txt"));
+            EXPECT_TRUE(saver->save({{"coins", 3}}, "scores.txt"));
             EXPECT_TRUE(
                 std::filesystem::exists(std::filesystem::symlink_status(planted + ".untrusted")));
-            EXPECT_EQ(saver->Load("scores.txt"), (Json{{"coins", 3}}));
+            EXPECT_EQ(saver->load("scores.txt"), (Json{{"coins", 3}}));
             std::ifstream in(outside);
             EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
         }
@@ -379,8 +379,8 @@ TEST_F(SaverFaultTest, PlantedLinksAndFifosUnderStoreNamesAreMovedAside) {
 TEST_F(SaverFaultTest, FailedSavesAreRetriedWithABackOffAndThePlayerToldOnce) {
     saveTwice();
     storage.failWrites = testing_support::FaultyStorage::kAlways;
-    EXPECT_FALSE(saver->Save({{"coins", 3}}, "scores.txt"));
-    EXPECT_FALSE(saver->Save({{"coins", 4}}, "scores.txt"));  // replaces the pending one
+    EXPECT_FALSE(saver->save({{"coins", 3}}, "scores.txt"));
+    EXPECT_FALSE(saver->save({{"coins", 4}}, "scores.txt"));  // replaces the pending one
     EXPECT_EQ(toldFailing, 1);
     EXPECT_TRUE(saver->hasPending());
     // Tried at the next frame, then 1 s, 2 s, 4 s, ... later, never more than 30 s apart.
@@ -400,20 +400,20 @@ TEST_F(SaverFaultTest, FailedSavesAreRetriedWithABackOffAndThePlayerToldOnce) {
               (std::vector<double>{1, 2, 4, 8, 16, 30}));
     EXPECT_EQ(gaps.back(), 30);
     EXPECT_EQ(toldFailing, 1);
-    EXPECT_EQ(saver->Load("scores.txt"), (Json{{"coins", 2}}));  // the last good save stays
+    EXPECT_EQ(saver->load("scores.txt"), (Json{{"coins", 2}}));  // the last good save stays
 
     // The disk works again: the latest record lands, and a new failure is told again.
     storage.failWrites = 0;
     saver->retryPending(0, true);
     EXPECT_FALSE(saver->hasPending());
-    EXPECT_EQ(saver->Load("scores.txt"), (Json{{"coins", 4}}));
+    EXPECT_EQ(saver->load("scores.txt"), (Json{{"coins", 4}}));
     storage.failWrites = 1;
-    EXPECT_FALSE(saver->Save({{"coins", 5}}, "scores.txt"));
+    EXPECT_FALSE(saver->save({{"coins", 5}}, "scores.txt"));
     EXPECT_EQ(toldFailing, 2);
     // A later successful save of the name clears it.
-    EXPECT_TRUE(saver->Save({{"coins", 6}}, "scores.txt"));
+    EXPECT_TRUE(saver->save({{"coins", 6}}, "scores.txt"));
     EXPECT_FALSE(saver->hasPending());
     // Refused records and names are not retried.
-    EXPECT_FALSE(saver->Save({{"x", 1}}, "__scores.txt"));
+    EXPECT_FALSE(saver->save({{"x", 1}}, "__scores.txt"));
     EXPECT_FALSE(saver->hasPending());
 }

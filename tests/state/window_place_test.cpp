@@ -35,9 +35,9 @@ TEST_F(WindowPlaceTest, ARecordThatIsNoPlaceIsIgnoredAndKept) {
         eng::Json::array({1, 2, 3, 4}),
     };
     for (const eng::Json& record : bad) {
-        ASSERT_TRUE(saver.Save(record, game::kWindowDocument));
+        ASSERT_TRUE(saver.save(record, game::kWindowDocument));
         EXPECT_FALSE(game::loadWindowPlace(saver)) << record.dump();
-        EXPECT_TRUE(saver.Load(game::kWindowDocument)) << "the document is left as it was";
+        EXPECT_TRUE(saver.load(game::kWindowDocument)) << "the document is left as it was";
     }
     // A damaged file is no place either, and no crash.
     ASSERT_TRUE(storage.write(eng::Area::Documents, game::kWindowDocument, "{\"x\":"));
