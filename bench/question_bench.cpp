@@ -27,7 +27,7 @@
 #include "app.hpp"
 #include "bare_sdl.hpp"
 #include "content/gamedata.hpp"
-#include "content/level.hpp"
+#include "content/pack.hpp"
 #include "engine/fake_http.hpp"
 #include "engine/frame_record.hpp"
 #include "engine/sdl/shapes.hpp"
@@ -111,7 +111,7 @@ bool startGame(Game& g) {
     g.app->main();
     g.app->engine().advance(3600);  // the unanswered settings call times out
     // Some progress, so the first-play tips stay away.
-    auto other = g.app->gamedata->levels.back();
+    auto other = g.app->gamedata->packs.back();
     g.app->progress->recordSolve(*other, *other->things[0], 50, 1);
     return true;
 }
@@ -125,8 +125,8 @@ bool showPuzzle(Game& g) {
     auto& scenes = g.app->engine().scenes();
     scenes.gotoScene("scene_title");
     g.app->engine().advance(100);
-    g.app->progress->clearQuestionInPlay(*g.app->gamedata->levels[1]);
-    g.app->current.pack = g.app->gamedata->levels[1];
+    g.app->progress->clearQuestionInPlay(*g.app->gamedata->packs[1]);
+    g.app->current.pack = g.app->gamedata->packs[1];
     if (!scenes.gotoScene("scene_question")) return false;
     g.app->engine().advance(1000);
     auto cover = find(stageRoot(*g.app), "cover");
@@ -568,14 +568,14 @@ void BM_SaveQuestionInPlayFullCover(benchmark::State& state) {
     }
     std::vector<game::SavedTile> tiles;
     for (int i = 1; i <= 12; ++i) tiles.push_back({i, "Q", int(game::TileState::Unused), -1});
-    const auto& levels = app.gamedata->levels;
+    const auto& packs = app.gamedata->packs;
     app.progress->questionsInPlaySavedData = eng::Json::object();
     for (int64_t other = 1; other < state.range(0); ++other) {
-        const auto& pack = *levels[size_t(other) % levels.size()];
+        const auto& pack = *packs[size_t(other) % packs.size()];
         app.progress->saveQuestionInPlay(pack, *pack.things[0], tiles, marksOf(*cover), "______",
                                          false, 324, 1);
     }
-    const auto& pack = *levels[0];
+    const auto& pack = *packs[0];
     const auto& thing = *pack.things[0];
     for (auto _ : state)
         app.progress->saveQuestionInPlay(pack, thing, tiles, marksOf(*cover), "______", false, 324,

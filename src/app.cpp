@@ -4,7 +4,7 @@
 
 #include "ads/ads.hpp"
 #include "content/gamedata.hpp"
-#include "content/level.hpp"
+#include "content/pack.hpp"
 #include "engine/console.hpp"
 #include "engine/sandbox_ad_network.hpp"
 #include "engine/web_facebook.hpp"
@@ -366,13 +366,13 @@ void App::onSettingsDone() {
 }
 
 bool App::openPack(int number) {
-    if (number < 1 || size_t(number) > gamedata->levels.size()) {
+    if (number < 1 || size_t(number) > gamedata->packs.size()) {
         eng::consoleLine("glimmerlo: there is no pack " + std::to_string(number) +
-                         " (the packs are 1 to " + std::to_string(gamedata->levels.size()) +
+                         " (the packs are 1 to " + std::to_string(gamedata->packs.size()) +
                          "); the title screen opens");
         return false;
     }
-    current.pack = gamedata->levels[size_t(number) - 1];
+    current.pack = gamedata->packs[size_t(number) - 1];
     return engine_->scenes().gotoScene(SceneQuestion::kName);
 }
 

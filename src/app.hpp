@@ -27,7 +27,7 @@
 namespace game {
 
 struct Gamedata;
-struct Level;
+struct Pack;
 struct Thing;
 class Bsi;
 class Ads;

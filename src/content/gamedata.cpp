@@ -9,19 +9,19 @@ namespace game {
 
 Gamedata::Gamedata() {
     for (const PackEntry& entry : catalogueEntries()) {
-        auto pack = level::newLevel(entry.index, entry.name, entry.displayName, entry.image);
+        auto pack = newPack(entry.index, entry.name, entry.displayName, entry.image);
         for (const ThingEntry& t : entry.things) {
             pack->addThing(
                 thing::newThing(t.difficulty, t.name, t.image, t.source, t.copyright, t.caption));
         }
-        levels.push_back(std::move(pack));
+        packs.push_back(std::move(pack));
     }
 }
 
 std::string catalogueJson(const Gamedata& gamedata) {
     // Ordered, so each record reads in its fields' order.
     nlohmann::ordered_json packs = nlohmann::ordered_json::array();
-    for (const auto& pack : gamedata.levels) {
+    for (const auto& pack : gamedata.packs) {
         nlohmann::ordered_json things = nlohmann::ordered_json::array();
         for (const auto& t : pack->things) {
             things.push_back({{"difficulty", t->difficulty},

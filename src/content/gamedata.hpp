@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "content/level.hpp"
+#include "content/pack.hpp"
 
 namespace game {
 
@@ -13,7 +13,7 @@ struct Gamedata {
     // Builds every pack and its things; afterwards only the progress fields change.
     Gamedata();
 
-    std::vector<std::shared_ptr<Level>> levels;
+    std::vector<std::shared_ptr<Pack>> packs;
 };
 
 // The catalogue as indented JSON: the packs in order with index, name, displayName, image and

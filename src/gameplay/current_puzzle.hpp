@@ -6,11 +6,11 @@
 
 namespace game {
 
-struct Level;
+struct Pack;
 struct Thing;
 
 struct CurrentPuzzle {
-    std::shared_ptr<Level> pack;   // the pack being played or last played
+    std::shared_ptr<Pack> pack;    // the pack being played or last played
     std::shared_ptr<Thing> thing;  // the puzzle on the question screen
 };
 

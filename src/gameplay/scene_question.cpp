@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "content/level.hpp"
+#include "content/pack.hpp"
 #include "content/thing.hpp"
 #include "engine/console.hpp"
 #include "engine/engine.hpp"
@@ -180,7 +180,7 @@ bool SceneQuestion::choosePuzzle(std::optional<QuestionInPlay>& saved) {
         return false;
     }
     // Every pack's counts are needed for the first-play tips, whichever screen came before.
-    m_.progress.populateAllLevelScoreVariables();
+    m_.progress.populateAllPackScoreVariables();
     saved = m_.progress.getQuestionInPlay(*pack_);
     if (saved) {
         thing_ = pack_->findThingByName(saved->thingName);

@@ -50,7 +50,7 @@ class Pulses;
 class UtilsRandom;
 class Widgets;
 struct CurrentPuzzle;
-struct Level;
+struct Pack;
 struct QuestionInPlay;
 struct ScreenMetrics;
 struct Thing;
@@ -146,7 +146,7 @@ class SceneQuestion : public eng::Scene {
     std::shared_ptr<HintsPopupGroup> hintsPopup_;
     std::shared_ptr<GrowingPopup> coinsPopup_;
 
-    std::shared_ptr<Level> pack_;
+    std::shared_ptr<Pack> pack_;
     std::shared_ptr<Thing> thing_;
 
     question::Bands bands_{};

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "content/gamedata.hpp"
-#include "content/level.hpp"
+#include "content/pack.hpp"
 #include "engine/engine.hpp"
 #include "engine/stage.hpp"
 #include "gameplay/current_puzzle.hpp"
@@ -136,7 +136,7 @@ void SceneChoosePack::addList() {
     eng::TableViewOptions o;
     o.width = area.width;
     o.height = area.height;
-    size_t packs = m_.gamedata.levels.size();
+    size_t packs = m_.gamedata.packs.size();
     o.scrollHeight = static_cast<float>(packs) * kPackRowHeight + kRateRowHeight;
     o.backgroundColor = {0.14f, 0.14f, 0.14f, 1};
     o.noLines = true;
@@ -150,10 +150,10 @@ void SceneChoosePack::addList() {
 void SceneChoosePack::buildRows() {
     list_->deleteAllRows();
     firstNotCompleted_ = -1;
-    auto& levels = m_.gamedata.levels;
-    for (size_t i = 0; i < levels.size(); ++i) {
-        Level& pack = *levels[i];
-        m_.progress.populateLevelScoreVariables(pack);
+    auto& packs = m_.gamedata.packs;
+    for (size_t i = 0; i < packs.size(); ++i) {
+        Pack& pack = *packs[i];
+        m_.progress.populatePackScoreVariables(pack);
         int things = static_cast<int>(pack.things.size());
         if (firstNotCompleted_ < 0 && pack.numCompleted < things)
             firstNotCompleted_ = static_cast<int>(i) + 1;
@@ -165,7 +165,7 @@ void SceneChoosePack::buildRows() {
     eng::TableRowOptions rate;
     rate.rowHeight = kRateRowHeight;
     list_->insertRow(rate);
-    drawRateRow(*list_->rowGroup(levels.size() + 1), levels.size());
+    drawRateRow(*list_->rowGroup(packs.size() + 1), packs.size());
 }
 
 namespace {
@@ -198,7 +198,7 @@ std::shared_ptr<eng::Rect> rowBackground(eng::Group& row, float width, float hei
 
 }  // namespace
 
-void SceneChoosePack::drawPackRow(eng::Group& row, Level& pack, size_t index) {
+void SceneChoosePack::drawPackRow(eng::Group& row, Pack& pack, size_t index) {
     float w = list_->options().width, h = kPackRowHeight;
     row.name = "pack " + std::to_string(index);
     auto bg = rowBackground(
@@ -219,7 +219,7 @@ void SceneChoosePack::drawPackRow(eng::Group& row, Level& pack, size_t index) {
             "Solved " + std::to_string(std::max(0, pack.numCompleted)) + " of " +
                 std::to_string(things) + " pics",
             20, complete ? colors::green : colors::yellow, w / 2, h * 0.88f);
-    std::shared_ptr<Level> chosen = m_.gamedata.levels[index - 1];
+    std::shared_ptr<Pack> chosen = m_.gamedata.packs[index - 1];
     row.onTouch = [this, &row](const eng::TouchEvent& e) { return rowTouch(row, false, e); };
     rowActions_[&row] = [this, chosen] {
         m_.current.pack = chosen;
@@ -251,7 +251,7 @@ void SceneChoosePack::startOpeningScroll() {
     std::optional<int> last;
     if (m_.current.pack) last = m_.current.pack->index;
     auto scroll =
-        openingScroll(last, firstNotCompleted_, static_cast<int>(m_.gamedata.levels.size()));
+        openingScroll(last, firstNotCompleted_, static_cast<int>(m_.gamedata.packs.size()));
     if (scroll.jumpToRow) list_->scrollToIndex(static_cast<size_t>(*scroll.jumpToRow), 0);
     list_->scrollToIndex(static_cast<size_t>(scroll.row), scroll.timeMs);
 }

@@ -55,7 +55,7 @@ class Utils;
 class Widgets;
 struct CurrentPuzzle;
 struct Gamedata;
-struct Level;
+struct Pack;
 struct ScreenMetrics;
 
 // What the pack chooser works with; the composition root hands it over.
@@ -111,7 +111,7 @@ class SceneChoosePack : public eng::Scene {
     void addHeader();
     void addList();
     void buildRows();
-    void drawPackRow(eng::Group& row, Level& pack, size_t index);
+    void drawPackRow(eng::Group& row, Pack& pack, size_t index);
     void drawRateRow(eng::Group& row, size_t numPacks);
     void startOpeningScroll();
     void giveGifts();

@@ -135,14 +135,14 @@ void SceneTitle::addFaintLabels(eng::Group& view) {
 void SceneTitle::play() {
     if (queuedGotoScene_) return;
     queuedGotoScene_ = true;
-    auto& levels = m_.gamedata.levels;
-    if (levels.size() > 1) {
+    auto& packs = m_.gamedata.packs;
+    if (packs.size() > 1) {
         m_.engine.scenes().gotoScene("scene_choose_level");
         return;
     }
-    if (levels.empty()) return;
+    if (packs.empty()) return;
     // A lone pack opens straight on the question screen.
-    m_.current.pack = levels.front();
+    m_.current.pack = packs.front();
     m_.current.thing = nullptr;
     m_.engine.scenes().gotoScene("scene_question");
 }
@@ -166,7 +166,7 @@ void SceneTitle::show(eng::Phase phase) {
     m_.current.thing = nullptr;
     offerFacebookConnect();
     showFriendsRequests();
-    m_.progress.populateAllLevelScoreVariables();
+    m_.progress.populateAllPackScoreVariables();
 }
 
 void SceneTitle::offerFacebookConnect() {

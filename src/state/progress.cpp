@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "content/gamedata.hpp"
-#include "content/level.hpp"
+#include "content/pack.hpp"
 #include "content/thing.hpp"
 #include "engine/console.hpp"
 #include "state/ltv.hpp"
@@ -271,7 +271,7 @@ std::optional<Progress::Score> Progress::getScore(const std::string& packName,
     return Score{int(*percentage), int(*coins)};
 }
 
-void Progress::populateLevelScoreVariables(Level& pack) {
+void Progress::populatePackScoreVariables(Pack& pack) {
     pack.numCompleted = 0;
     pack.totalScore = 0;
     eng::Json& record = scoresSavedData[pack.name];
@@ -305,19 +305,19 @@ void Progress::populateLevelScoreVariables(Level& pack) {
     }
 }
 
-void Progress::populateAllLevelScoreVariables() {
-    for (const auto& pack : gamedata_.levels) populateLevelScoreVariables(*pack);
+void Progress::populateAllPackScoreVariables() {
+    for (const auto& pack : gamedata_.packs) populatePackScoreVariables(*pack);
 }
 
 bool Progress::hasMadeNoProgressInGame() const {
-    for (const auto& pack : gamedata_.levels) {
+    for (const auto& pack : gamedata_.packs) {
         if (pack->numCompleted > 0) return false;
     }
     return true;
 }
 
-std::shared_ptr<Thing> Progress::chooseNextThing(Level& pack) {
-    if (!pack.unfinishedThings) populateLevelScoreVariables(pack);
+std::shared_ptr<Thing> Progress::chooseNextThing(Pack& pack) {
+    if (!pack.unfinishedThings) populatePackScoreVariables(pack);
     const auto& unfinished = *pack.unfinishedThings;
     if (unfinished.empty()) return nullptr;
     // The easy start can refuse every unfinished puzzle only in a catalogue without enough easy
@@ -338,7 +338,7 @@ std::shared_ptr<Thing> Progress::chooseNextThing(Level& pack) {
     }
 }
 
-Progress::Solve Progress::recordSolve(Level& pack, const Thing& thing, double percentage,
+Progress::Solve Progress::recordSolve(Pack& pack, const Thing& thing, double percentage,
                                       int coins) {
     if (coins < 0 || !roomFor(coins)) return {};
     eng::Json& record = scoresSavedData[pack.name];
@@ -346,14 +346,14 @@ Progress::Solve Progress::recordSolve(Level& pack, const Thing& thing, double pe
     record[thing.name] = {{"percentage", int(std::floor(percentage + 0.5))}, {"coins", coins}};
     scoresSavedData[kCoins] = getCoins() + coins;
     saveScores();
-    populateLevelScoreVariables(pack);
+    populatePackScoreVariables(pack);
     ltv_.setNumGamesPlayed(int64_t(pack.index - 1) * kPuzzlesPerEarlierPack + pack.numCompleted);
     return {true, scoreReport_.report(thing, coins, facebookIdentity())};
 }
 
 // The unfinished puzzle of a pack.
 
-std::optional<QuestionInPlay> Progress::getQuestionInPlay(const Level& pack) const {
+std::optional<QuestionInPlay> Progress::getQuestionInPlay(const Pack& pack) const {
     const eng::Json* record = eng::getField(questionsInPlaySavedData, pack.name);
     if (!record) return std::nullopt;
     auto thingName = eng::getString(*record, "thingName");
@@ -389,7 +389,7 @@ std::optional<QuestionInPlay> Progress::getQuestionInPlay(const Level& pack) con
     return q;
 }
 
-void Progress::saveQuestionInPlay(const Level& pack, const Thing& thing,
+void Progress::saveQuestionInPlay(const Pack& pack, const Thing& thing,
                                   const std::vector<SavedTile>& tiles,
                                   const std::vector<SavedSplotch>& splotches,
                                   const std::string& currentUserAnswer, bool userUsedRemoveHint,
@@ -420,7 +420,7 @@ void Progress::saveQuestionInPlay(const Level& pack, const Thing& thing,
     saveQuestionsInPlay();
 }
 
-void Progress::clearQuestionInPlay(const Level& pack) {
+void Progress::clearQuestionInPlay(const Pack& pack) {
     questionsInPlaySavedData.erase(pack.name);
     saveQuestionsInPlay();
 }

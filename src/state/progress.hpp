@@ -24,7 +24,7 @@ class RandomSource;
 class Saver;
 class StateReport;
 struct Gamedata;
-struct Level;
+struct Pack;
 struct Thing;
 
 // One tile of an unfinished puzzle, as saved.
@@ -111,27 +111,27 @@ class Progress {
         bool recorded = false;
         std::shared_ptr<Popup> question;
     };
-    Solve recordSolve(Level& pack, const Thing& thing, double percentage, int coins);
+    Solve recordSolve(Pack& pack, const Thing& thing, double percentage, int coins);
     struct Score {
         int percentage = 0;
         int coins = 0;
     };
     std::optional<Score> getScore(const std::string& packName, const std::string& thingName) const;
-    void populateLevelScoreVariables(Level& pack);
-    void populateAllLevelScoreVariables();
+    void populatePackScoreVariables(Pack& pack);
+    void populateAllPackScoreVariables();
     bool hasMadeNoProgressInGame() const;
     // Nothing when the pack is finished.
-    std::shared_ptr<Thing> chooseNextThing(Level& pack);
+    std::shared_ptr<Thing> chooseNextThing(Pack& pack);
 
     // The unfinished puzzle of a pack.
-    std::optional<QuestionInPlay> getQuestionInPlay(const Level& pack) const;
+    std::optional<QuestionInPlay> getQuestionInPlay(const Pack& pack) const;
     // The cover marks in the cover's order (none without a cover).
-    void saveQuestionInPlay(const Level& pack, const Thing& thing,
+    void saveQuestionInPlay(const Pack& pack, const Thing& thing,
                             const std::vector<SavedTile>& tiles,
                             const std::vector<SavedSplotch>& splotches,
                             const std::string& currentUserAnswer, bool userUsedRemoveHint,
                             int numTotalSplotchesIncludingLayers, int numScratchLayers);
-    void clearQuestionInPlay(const Level& pack);
+    void clearQuestionInPlay(const Pack& pack);
 
   private:
     Saver& saver_;

@@ -4,7 +4,7 @@
 
 #include "ads_fixture.hpp"
 #include "content/gamedata.hpp"
-#include "content/level.hpp"
+#include "content/pack.hpp"
 #include "state/bsi.hpp"
 #include "state/progress.hpp"
 
@@ -236,9 +236,9 @@ TEST_F(AdsTest, AdBuddizWithNoAdReadyGivesFalseAndTheRatingPromptItsTurn) {
     const auto checks = [&] { return app->state()["rating"]["numberOfChecks"].get<int>(); };
     const int before = checks();
     // A pack played before: no first-play tips.
-    auto other = app->gamedata->levels.at(10);
+    auto other = app->gamedata->packs.at(10);
     app->progress->recordSolve(*other, *other->things[0], 50, 1);
-    app->current.pack = app->gamedata->levels.at(1);
+    app->current.pack = app->gamedata->packs.at(1);
     ASSERT_TRUE(engine().scenes().gotoScene("scene_question"));
     advance(500);
     for (char c : app->state()["thing"].get<std::string>()) {

@@ -46,11 +46,11 @@ TEST(Catalogue, PacksHaveTheirNamesPicturesAndDifficultyMix) {
         {"Delightful", "The Delightful Pack", {6, 9, 18, 13, 4}},
         {"Charming", "The Charming Pack", {4, 6, 13, 23, 4}},
     };
-    const auto& levels = catalogue().levels;
-    ASSERT_EQ(levels.size(), want.size());
+    const auto& packs = catalogue().packs;
+    ASSERT_EQ(packs.size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) {
         SCOPED_TRACE(want[i].name);
-        const game::Level& pack = *levels[i];
+        const game::Pack& pack = *packs[i];
         EXPECT_EQ(pack.index, static_cast<int>(i) + 1);
         EXPECT_EQ(pack.name, want[i].name);
         EXPECT_EQ(pack.displayName, want[i].displayName);
@@ -71,7 +71,7 @@ TEST(Catalogue, PacksHaveTheirNamesPicturesAndDifficultyMix) {
 TEST(Catalogue, TotalsByDifficultyAndAnswerLength) {
     std::map<int, int> byDifficulty, byLength;
     int total = 0;
-    for (const auto& pack : catalogue().levels) {
+    for (const auto& pack : catalogue().packs) {
         for (const auto& thing : pack->things) {
             ++total;
             ++byDifficulty[thing->difficulty];
@@ -86,7 +86,7 @@ TEST(Catalogue, TotalsByDifficultyAndAnswerLength) {
 
 TEST(Catalogue, NineteenAnswersAppearInTwoPacksWithTheirOwnPictures) {
     std::map<std::string, std::vector<std::shared_ptr<game::Thing>>> byName;
-    for (const auto& pack : catalogue().levels) {
+    for (const auto& pack : catalogue().packs) {
         for (const auto& thing : pack->things) byName[thing->name].push_back(thing);
     }
     int twice = 0;
@@ -105,7 +105,7 @@ TEST(Catalogue, EveryThingKeepsTheRulesOfBoardPictureAndCredits) {
     const std::regex answer("[A-Z]{3,8}");
     const std::regex picture("([a-z]+)_[0-9]+_[0-9]+\\.jpg");
     std::set<std::string> images;
-    for (const auto& pack : catalogue().levels) {
+    for (const auto& pack : catalogue().packs) {
         std::set<std::string> names;
         for (const auto& thing : pack->things) {
             SCOPED_TRACE(pack->name + " " + thing->name);
@@ -130,7 +130,7 @@ TEST(Catalogue, EveryThingKeepsTheRulesOfBoardPictureAndCredits) {
 }
 
 TEST(Catalogue, FirstPackHasEnoughEasyPuzzlesForTheEasyStart) {
-    const auto& first = *catalogue().levels.at(0);
+    const auto& first = *catalogue().packs.at(0);
     int easiest = 0, easy = 0;
     for (const auto& thing : first.things) {
         easiest += thing->difficulty == 1;
@@ -144,20 +144,20 @@ TEST(Catalogue, JsonListsPacksInOrderWithEveryField) {
     const std::optional<eng::Json> doc = eng::parseJson(game::catalogueJson(catalogue()));
     ASSERT_TRUE(doc);
     ASSERT_TRUE(doc->is_array());
-    ASSERT_EQ(doc->size(), catalogue().levels.size());
+    ASSERT_EQ(doc->size(), catalogue().packs.size());
     for (size_t i = 0; i < doc->size(); ++i) {
-        const eng::Json& pack = (*doc)[i];
-        const game::Level& level = *catalogue().levels[i];
-        EXPECT_EQ(eng::getInt(pack, "index", 1, 11), level.index);
-        EXPECT_EQ(eng::getString(pack, "name"), level.name);
-        EXPECT_EQ(eng::getString(pack, "displayName"), level.displayName);
-        EXPECT_EQ(eng::getString(pack, "image"), level.image);
-        const eng::Json* things = eng::getField(pack, "things");
+        const eng::Json& entry = (*doc)[i];
+        const game::Pack& pack = *catalogue().packs[i];
+        EXPECT_EQ(eng::getInt(entry, "index", 1, 11), pack.index);
+        EXPECT_EQ(eng::getString(entry, "name"), pack.name);
+        EXPECT_EQ(eng::getString(entry, "displayName"), pack.displayName);
+        EXPECT_EQ(eng::getString(entry, "image"), pack.image);
+        const eng::Json* things = eng::getField(entry, "things");
         ASSERT_TRUE(things && things->is_array());
-        ASSERT_EQ(things->size(), level.things.size());
+        ASSERT_EQ(things->size(), pack.things.size());
         for (size_t j = 0; j < things->size(); ++j) {
             const eng::Json& t = (*things)[j];
-            const game::Thing& thing = *level.things[j];
+            const game::Thing& thing = *pack.things[j];
             EXPECT_EQ(eng::getInt(t, "difficulty", 1, 5), thing.difficulty);
             EXPECT_EQ(eng::getString(t, "name"), thing.name);
             EXPECT_EQ(eng::getString(t, "image"), thing.image);

@@ -52,7 +52,7 @@ const std::string kImages = std::string(GLIMMERLO_RESOURCE_DIR) + "/images/";
 
 TEST(JpegSizeReader, RefusesFilesThatAreNotWholeJpegs) {
     const std::string good =
-        kImages + "thing_images/" + game::Gamedata().levels.at(0)->things.at(0)->image;
+        kImages + "thing_images/" + game::Gamedata().packs.at(0)->things.at(0)->image;
     std::optional<std::vector<uint8_t>> data = readFile(good);
     ASSERT_TRUE(data);
     ASSERT_TRUE(readJpegSize(*data));
@@ -66,7 +66,7 @@ TEST(JpegSizeReader, RefusesFilesThatAreNotWholeJpegs) {
 TEST(PictureFiles, EveryThingHasItsPictureInThreeSizes) {
     const game::Gamedata gamedata;
     int checked = 0;
-    for (const auto& pack : gamedata.levels) {
+    for (const auto& pack : gamedata.packs) {
         for (const auto& thing : pack->things) {
             const std::string stem = thing->image.substr(0, thing->image.size() - 4);
             for (auto [suffix, side] : {std::pair{"", 242}, {"@2x", 484}, {"@4x", 968}}) {
@@ -87,7 +87,7 @@ TEST(PictureFiles, EveryThingHasItsPictureInThreeSizes) {
 }
 
 TEST(PictureFiles, EveryPackPictureIsShipped) {
-    for (const auto& pack : game::Gamedata().levels) {
+    for (const auto& pack : game::Gamedata().packs) {
         SCOPED_TRACE(pack->image);
         std::optional<std::vector<uint8_t>> data =
             readFile(kImages + "level_images/" + pack->image);

@@ -10,7 +10,7 @@ TEST(ThingImage, DrawsThePictureAsASquareOfTheGivenHeight) {
     ASSERT_TRUE(video);
 
     game::Gamedata data;
-    const game::Thing& first = *data.levels[0]->things[0];
+    const game::Thing& first = *data.packs[0]->things[0];
     auto group = std::make_shared<eng::Group>();
     auto image = game::thing::getImageDisplayObject(*video, first, group.get(), 242, 242);
     ASSERT_TRUE(image);

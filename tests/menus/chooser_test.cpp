@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "content/gamedata.hpp"
-#include "content/level.hpp"
+#include "content/pack.hpp"
 #include "menus/scene_choose_pack.hpp"
 #include "state/progress.hpp"
 #include "state/settings.hpp"
@@ -19,7 +19,7 @@ class ChooserTest : public MenuFixture {
 
     // Opens the chooser as if coming back from a pack (or from the title).
     void openChooser(int fromPack = 0) {
-        app->current.pack = fromPack ? app->gamedata->levels[fromPack - 1] : nullptr;
+        app->current.pack = fromPack ? app->gamedata->packs[fromPack - 1] : nullptr;
         ASSERT_TRUE(engine().scenes().gotoScene("scene_choose_level"));
     }
     game::SceneChoosePack* chooser() {
@@ -71,14 +71,14 @@ TEST_F(ChooserTest, RowsShowEachPacksTitleAndProgress) {
     openChooser();
     advance(1100);
     EXPECT_TRUE(showsText("Choose a Level"));
-    EXPECT_TRUE(showsText(app->gamedata->levels[0]->displayName));
+    EXPECT_TRUE(showsText(app->gamedata->packs[0]->displayName));
     EXPECT_TRUE(showsText("Solved 0 of 50 pics"));
     EXPECT_TRUE(find("coins"));
     EXPECT_TRUE(find("back button"));
 }
 
 TEST_F(ChooserTest, ACompletedPackShowsItsCountInGreen) {
-    auto& pack = *app->gamedata->levels[0];
+    auto& pack = *app->gamedata->packs[0];
     for (const auto& thing : pack.things) app->progress->recordSolve(pack, *thing, 90, 5);
     openChooser(2);
     advance(700);

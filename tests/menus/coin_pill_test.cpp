@@ -26,7 +26,7 @@ class CoinPillTest : public MenuFixture {
     void SetUp() override { start(); }
 
     void enter(const std::string& screen) {
-        if (screen == "scene_question") app->current.pack = app->gamedata->levels[1];
+        if (screen == "scene_question") app->current.pack = app->gamedata->packs[1];
         ASSERT_TRUE(engine().scenes().gotoScene(screen));
         advance(600);
     }

@@ -18,7 +18,7 @@ class QuestionMenusTest : public MenuFixture {
   protected:
     void SetUp() override { start(); }
     void openPack(int pack) {
-        app->current.pack = app->gamedata->levels[pack - 1];
+        app->current.pack = app->gamedata->packs[pack - 1];
         ASSERT_TRUE(engine().scenes().gotoScene("scene_question"));
         advance(100);
     }

@@ -99,7 +99,7 @@ TEST_F(TitleTest, SecondPlayBeforeTheChooserDoesNothingAndReturningAllowsPlayAga
     EXPECT_EQ(scene(), "scene_choose_level");
     t->play();  // the title is still alive until the chooser has appeared
     EXPECT_EQ(scene(), "scene_choose_level");
-    app->current.pack = app->gamedata->levels[3];
+    app->current.pack = app->gamedata->packs[3];
     backToTitle();
     ASSERT_TRUE(title());
     EXPECT_FALSE(title()->queuedGotoScene());

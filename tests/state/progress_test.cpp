@@ -38,7 +38,7 @@ class ProgressTest : public ::testing::Test {
     }
 
     // Solves more puzzles of a pack, easiest first, for the given coins each.
-    void solve(game::Level& pack, int count, int coins = 3) {
+    void solve(game::Pack& pack, int count, int coins = 3) {
         std::vector<std::shared_ptr<game::Thing>> order = pack.things;
         std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
             return a->difficulty < b->difficulty;
@@ -85,7 +85,7 @@ TEST_F(ProgressTest, FreshInstallStartsEmptySavedAndEasy) {
                              "earnedFreeCoinGiveAway", "earnedCoinsForRating"})
         EXPECT_EQ(savedScores()[flag], false) << flag;
     auto pack = g.pack(1);
-    progress().populateLevelScoreVariables(*pack);
+    progress().populatePackScoreVariables(*pack);
     EXPECT_TRUE(progress().hasMadeNoProgressInGame());
     EXPECT_EQ(progress().chooseNextThing(*pack)->difficulty, 1);
 }
@@ -158,7 +158,7 @@ TEST_F(ProgressTest, FirstPackStartsEasyThenOpensUp) {
     int solved = 0;
     for (const Case& c : cases) {
         solve(*pack, c.solved - solved);
-        progress().populateLevelScoreVariables(*pack);
+        progress().populatePackScoreVariables(*pack);
         solved = c.solved;
         ASSERT_EQ(pack->numCompleted, c.solved);
         int highest = 0;
@@ -176,7 +176,7 @@ TEST_F(ProgressTest, FirstPackStartsEasyThenOpensUp) {
 TEST_F(ProgressTest, OtherPacksPickFreely) {
     seedRandom(11);
     auto pack = g.pack(2);
-    progress().populateLevelScoreVariables(*pack);
+    progress().populatePackScoreVariables(*pack);
     std::set<int> difficulties;
     for (int i = 0; i < 400; ++i)
         difficulties.insert(progress().chooseNextThing(*pack)->difficulty);
@@ -227,7 +227,7 @@ TEST_F(ProgressTest, UnusableScoreEntriesAreDropped) {
         {pack->things[1]->name, 17},
     };
     progress().scoresSavedData[g.pack(2)->name] = "not a record";
-    progress().populateAllLevelScoreVariables();
+    progress().populateAllPackScoreVariables();
     EXPECT_EQ(pack->numCompleted, 1);
     EXPECT_EQ(pack->totalScore, 4);
     EXPECT_EQ(g.pack(2)->numCompleted, 0);

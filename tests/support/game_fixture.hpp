@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "content/gamedata.hpp"
-#include "content/level.hpp"
+#include "content/pack.hpp"
 #include "content/thing.hpp"
 #include "support/headless_app.hpp"
 #include "toolkit/skin.hpp"
@@ -39,8 +39,8 @@ class GameFixture : public HeadlessApp {
 
     game::App& game() { return *app; }
 
-    std::shared_ptr<game::Level> pack(int index) {
-        return app->gamedata->levels.at(size_t(index - 1));
+    std::shared_ptr<game::Pack> pack(int index) {
+        return app->gamedata->packs.at(size_t(index - 1));
     }
 
     // Files played since the call with that mark, relative to the resources ("sounds/...").

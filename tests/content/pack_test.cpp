@@ -1,13 +1,13 @@
-#include "content/level.hpp"
+#include "content/pack.hpp"
 
 #include <gtest/gtest.h>
 
 #include "content/gamedata.hpp"
 
-using game::Level;
+using game::Pack;
 
-TEST(Level, NewPackIsEmptyWithUnfilledProgress) {
-    auto pack = game::level::newLevel(3, "Awesome", "The Awesome Pack", "awesome.jpg");
+TEST(Pack, NewPackIsEmptyWithUnfilledProgress) {
+    auto pack = game::newPack(3, "Awesome", "The Awesome Pack", "awesome.jpg");
     EXPECT_EQ(pack->index, 3);
     EXPECT_EQ(pack->name, "Awesome");
     EXPECT_EQ(pack->displayName, "The Awesome Pack");
@@ -18,8 +18,8 @@ TEST(Level, NewPackIsEmptyWithUnfilledProgress) {
     EXPECT_FALSE(pack->unfinishedThings.has_value());
 }
 
-TEST(Level, AddThingKeepsOrderAndFindReturnsTheFirstMatch) {
-    auto pack = game::level::newLevel(1, "Basic", "The Basic Pack", "basic.jpg");
+TEST(Pack, AddThingKeepsOrderAndFindReturnsTheFirstMatch) {
+    auto pack = game::newPack(1, "Basic", "The Basic Pack", "basic.jpg");
     auto cat = game::thing::newThing(1, "CAT", "cat_1_1.jpg", game::SOURCE_FLUENT_EMOJI,
                                      "(c) Microsoft", "A cat.");
     auto dog = game::thing::newThing(2, "DOG", "dog_1_1.jpg", game::SOURCE_FLUENT_EMOJI,
@@ -40,10 +40,10 @@ TEST(Level, AddThingKeepsOrderAndFindReturnsTheFirstMatch) {
     }
 }
 
-TEST(Level, FindingAnAnswerOfAnotherPackGivesNothing) {
+TEST(Pack, FindingAnAnswerOfAnotherPackGivesNothing) {
     const game::Gamedata gamedata;
-    const Level& basic = *gamedata.levels.at(0);
-    const Level& super = *gamedata.levels.at(1);
+    const Pack& basic = *gamedata.packs.at(0);
+    const Pack& super = *gamedata.packs.at(1);
     std::shared_ptr<game::Thing> onlyInSuper;
     for (const auto& thing : super.things) {
         if (!basic.findThingByName(thing->name)) {

@@ -1,4 +1,4 @@
-// A pack of puzzles ("level" in the code) with the progress fields that the progress module fills.
+// A pack of puzzles with the progress fields that the progress module fills.
 #pragma once
 
 #include <memory>
@@ -10,7 +10,7 @@
 
 namespace game {
 
-struct Level {
+struct Pack {
     int index = 0;            // 1-based position in the catalogue
     std::string name;         // short name, the key of the pack's saved progress
     std::string displayName;  // title in the pack list
@@ -25,10 +25,7 @@ struct Level {
     std::shared_ptr<Thing> findThingByName(const std::string& name) const;
 };
 
-namespace level {
+std::shared_ptr<Pack> newPack(int index, std::string name, std::string displayName,
+                              std::string image);
 
-std::shared_ptr<Level> newLevel(int index, std::string name, std::string displayName,
-                                std::string image);
-
-}  // namespace level
 }  // namespace game
