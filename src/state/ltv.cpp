@@ -37,7 +37,7 @@ Ltv::Ltv(Saver& saver, eng::Timers& timers, eng::Analytics& analytics, ServerReq
     add("numSessions", 1);
     save();
     startupReport_ = timers_.performWithDelay(kStartupReportDelayMs,
-                                              [this](int) { uploadLastestDataToServer(); });
+                                              [this](int) { uploadLatestDataToServer(); });
 }
 
 Ltv::~Ltv() {
@@ -61,7 +61,7 @@ void Ltv::save() {
 void Ltv::recordAdView() {
     add("numAdsViewed", 1);
     save();
-    uploadLastestDataToServer();
+    uploadLatestDataToServer();
     analytics_.designEvent("AdView");
     listeners_.adEvent("AdView", "");
 }
@@ -69,7 +69,7 @@ void Ltv::recordAdView() {
 void Ltv::recordAdClick() {
     add("numAdsClicked", 1);
     save();
-    uploadLastestDataToServer();
+    uploadLatestDataToServer();
     analytics_.designEvent("AdClick");
     listeners_.adEvent("AdClick", "0.021");
 }
@@ -92,7 +92,7 @@ std::string Ltv::generateParamsString() const {
     return text;
 }
 
-bool Ltv::uploadLastestDataToServer() {
+bool Ltv::uploadLatestDataToServer() {
     if (settings_.getInternetLatency() > kMaxLatencyForReportsMs) return false;
     std::string body = "Command=Games_ReportLTV&game=" + APP_ID + generateParamsString();
     body += facebook_.generateFbParams();

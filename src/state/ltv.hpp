@@ -43,7 +43,7 @@ class Ltv {
     // "&numSessions=1&numAdsViewed=0&numAdsClicked=0&gamesPlayed=0", then "&custom1=" when set.
     std::string generateParamsString() const;
     // False when the settings call was too slow (or has not succeeded) to send anything.
-    bool uploadLastestDataToServer();
+    bool uploadLatestDataToServer();
 
     // "ltv.txt", and one of its counters (numSessions, numAdsViewed, ...).
     const nlohmann::json& data() const { return data_; }

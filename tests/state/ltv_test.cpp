@@ -94,7 +94,7 @@ TEST_F(LtvTest, ASlowOrMissingSettingsAnswerSilencesReportsButNotCounters) {
         launchAnswered(delay);
         advance(13000);
         EXPECT_EQ(reportBodies().size(), 0u) << delay << " ms: too late for the start-up report";
-        bool sent = app->ltv->uploadLastestDataToServer();
+        bool sent = app->ltv->uploadLatestDataToServer();
         EXPECT_EQ(sent, delay < 10000) << "latency gate at 10000 ms";
     }
     app->ltv->recordAdView();
