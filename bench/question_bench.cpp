@@ -120,7 +120,7 @@ bool startGame(Game& g) {
 // every time.
 bool showPuzzle(Game& g) {
     auto source = std::make_shared<game::RandomSource>(2024);
-    g.app->utils_random =
+    g.app->utilsRandom =
         std::make_unique<game::UtilsRandom>([source](int64_t n) { return source->uniform(n); });
     auto& scenes = g.app->engine().scenes();
     scenes.gotoScene("scene_title");

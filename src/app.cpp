@@ -125,8 +125,8 @@ void App::loadModules() {
     buttons = std::make_unique<Buttons>(e.video(), e.stage(), e.timers(), e.clock(), *fonts,
                                         *sounds, skin, screen);
     widgets = std::make_unique<Widgets>(*engine_, *sounds, *fonts);
-    frame_rate = std::make_unique<FrameRate>(e, *saver, *log, screen);
-    utils_random = std::make_unique<UtilsRandom>([this](int64_t n) { return random_.uniform(n); });
+    frameRate = std::make_unique<FrameRate>(e, *saver, *log, screen);
+    utilsRandom = std::make_unique<UtilsRandom>([this](int64_t n) { return random_.uniform(n); });
     pex = std::make_unique<Pex>(e.storage());
     particles = std::make_unique<Particles>(e, *pex, random_);
     popups = std::make_unique<Popups>(stateReport_, e.video(), e.stage(), *buttons, *fonts, skin,
@@ -151,7 +151,7 @@ void App::loadModules() {
                                 ltvListeners());
     loadServices();
     loadAds();
-    android_back_button = std::make_unique<AndroidBackButton>(*engine_, *alert_, *popups, *ads);
+    androidBackButton = std::make_unique<AndroidBackButton>(*engine_, *alert_, *popups, *ads);
     loadGameNetwork();
     scoreReport = std::make_unique<ScoreReport>(*server, *settings, *toast, *popups);
     progress = std::make_unique<Progress>(*saver, e.clock(), *gamedata, *ltv, *scoreReport, random_,
@@ -190,7 +190,7 @@ void App::loadAds() {
         HouseOffers{[&house] { house.init(); }, [&house] { return house.showAd(); }}, *adNetworks_);
     advertisingId = ads->advertisingId();
     settings->setAdverts(*ads);
-    sponsorpay_utils = std::make_unique<SponsorpayUtils>(
+    sponsorpayUtils = std::make_unique<SponsorpayUtils>(
         *settings, config.platform, engine_->offerWall(),
         SponsorpayKeys{
             {build_keys::SPONSORPAY_APP_ID_ANDROID, build_keys::SPONSORPAY_SECURITY_TOKEN_ANDROID},
@@ -202,17 +202,17 @@ void App::loadAds() {
 // Both services are loaded right after value tracking, before any settings answer can come.
 std::function<void()> App::startServicesAfterSettings() {
     return [this] {
-        kiip_utils->init();
-        appsflyer_utils->init();
+        kiipUtils->init();
+        appsflyerUtils->init();
     };
 }
 
 LtvListeners App::ltvListeners() {
     LtvListeners told;
     told.adEvent = [this](const std::string& event, const std::string& value) {
-        appsflyer_utils->sendTrackingWithEvent(event, value);
+        appsflyerUtils->sendTrackingWithEvent(event, value);
     };
-    told.reported = [this] { gamethrive_utils->doCommonTags(); };
+    told.reported = [this] { gamethriveUtils->doCommonTags(); };
     return told;
 }
 
@@ -220,11 +220,11 @@ LtvListeners App::ltvListeners() {
 // attribution service comes before the offers here: neither reaches the other).
 void App::loadServices() {
     eng::Engine& engine = *engine_;
-    gamethrive_utils =
+    gamethriveUtils =
         std::make_unique<GamethriveUtils>(engine.pushService(), *alert_, *log, *bsi, *ltv,
                                           PushKeys{GAMETHRIVE_APP_KEY, GOOGLE_PROJECT_NUMBER});
-    kiip_utils = std::make_unique<KiipUtils>(*settings, config.platform, engine.rewardService());
-    appsflyer_utils = std::make_unique<AppsflyerUtils>(
+    kiipUtils = std::make_unique<KiipUtils>(*settings, config.platform, engine.rewardService());
+    appsflyerUtils = std::make_unique<AppsflyerUtils>(
         *settings, config.platform, *log, engine.attribution(),
         AttributionKeys{build_keys::APPSFLYER_DEV_KEY, APPLE_APP_ID});
 }
@@ -335,10 +335,9 @@ void App::registerScenes() {
         rewards.openCoinShop = [this](eng::Group* parent, std::function<void()> onClose) {
             return std::shared_ptr<GrowingPopup>(coinsPopup->show(parent, std::move(onClose)));
         };
-        return std::make_unique<SceneQuestion>(
-            QuestionModules{*engine_, screen, current, *progress, *settings, *sounds, *toast,
-                            *pulses, *utils_random, *popups, *buttons, *widgets, *log, *hintsPopup,
-                            *successOverlay, std::move(rewards)});
+        return std::make_unique<SceneQuestion>(QuestionModules{
+            *engine_, screen, current, *progress, *settings, *sounds, *toast, *pulses, *utilsRandom,
+            *popups, *buttons, *widgets, *log, *hintsPopup, *successOverlay, std::move(rewards)});
     });
     addStateProvider([this](eng::Json& state) {
         SceneQuestion::describeState(engine_->scenes(), current, state);
@@ -351,7 +350,7 @@ void App::main() {
     loadModules();
     skin = makeSkin();
     registerScenes();
-    sponsorpay_utils->start();
+    sponsorpayUtils->start();
     settings->callServer([this] { onSettingsDone(); });
     // Without a game network on the platform these do nothing.
     gamenetworkUtils->initGC();
@@ -397,7 +396,7 @@ void App::makeFbUtils() {
         engine_->services().logEvent("GameAnalytics user " + eng::dumpJson(fields));
     };
     links.attributionEvent = [this](const std::string& event) {
-        appsflyer_utils->sendTrackingWithEvent(event, "");
+        appsflyerUtils->sendTrackingWithEvent(event, "");
     };
     FbOptions o;
     o.addresses = options_.engine.facebook;

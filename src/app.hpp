@@ -127,8 +127,8 @@ class App {
     std::unique_ptr<TextEffects> textEffects;
     std::unique_ptr<Buttons> buttons;
     std::unique_ptr<Widgets> widgets;
-    std::unique_ptr<FrameRate> frame_rate;
-    std::unique_ptr<UtilsRandom> utils_random;
+    std::unique_ptr<FrameRate> frameRate;
+    std::unique_ptr<UtilsRandom> utilsRandom;
     std::unique_ptr<Particles> particles;
     std::unique_ptr<Pex> pex;
     std::unique_ptr<Popups> popups;
@@ -144,11 +144,11 @@ class App {
     std::unique_ptr<Ltv> ltv;
     std::unique_ptr<Offers> offers;
     std::unique_ptr<Ads> ads;
-    std::unique_ptr<SponsorpayUtils> sponsorpay_utils;
-    std::unique_ptr<GamethriveUtils> gamethrive_utils;
-    std::unique_ptr<KiipUtils> kiip_utils;
-    std::unique_ptr<AppsflyerUtils> appsflyer_utils;
-    std::unique_ptr<AndroidBackButton> android_back_button;
+    std::unique_ptr<SponsorpayUtils> sponsorpayUtils;
+    std::unique_ptr<GamethriveUtils> gamethriveUtils;
+    std::unique_ptr<KiipUtils> kiipUtils;
+    std::unique_ptr<AppsflyerUtils> appsflyerUtils;
+    std::unique_ptr<AndroidBackButton> androidBackButton;
     std::unique_ptr<GamenetworkUtils> gamenetworkUtils;
     // The game's own modules.
     std::unique_ptr<ScoreReport> scoreReport;

@@ -29,7 +29,7 @@ class BoardTest : public ::testing::Test {
   protected:
     GameFixture g{GameFixture::Start::ModulesOnly};
     eng::Scope scope{g.engine()};
-    BoardView view{*g.game().widgets, *g.game().utils_random};
+    BoardView view{*g.game().widgets, *g.game().utilsRandom};
     BoardView& board() { return view; }
     std::shared_ptr<eng::Group> wellRow, rack;
     int finished = 0, wrongRows = 0;

@@ -48,7 +48,7 @@ TEST_F(BackKeyTest, TheListenerGoesWithTheModule) {
     advance(50);
     const auto& events = engine().analyticsLog().events(eng::DesktopAnalytics::kEvents);
     EXPECT_EQ(std::count(events.begin(), events.end(), "Exit dialog - user did not exit"), 1);
-    app->android_back_button.reset();
+    app->androidBackButton.reset();
     back();
     EXPECT_FALSE(app->alert().current());
 }

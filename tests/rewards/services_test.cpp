@@ -303,7 +303,7 @@ TEST_F(ServicesTest, TheOfferWallStartsNothingAtStartUpAndNeverLogsItsToken) {
         EXPECT_EQ(told({"sponsorpay"}), std::vector<std::string>{});
         ASSERT_TRUE(app->settings->getBool("enable_sponsorpay", false));
 
-        EXPECT_TRUE(app->sponsorpay_utils->start());
+        EXPECT_TRUE(app->sponsorpayUtils->start());
         ASSERT_EQ(told({"sponsorpay"}), std::vector<std::string>{"sponsorpay start"});
         const Json& fields = engine().analyticsLog().entries().back().fields;
         using namespace game::build_keys;

@@ -33,7 +33,7 @@ class ProgressTest : public ::testing::Test {
     // Draws from a fixed sequence, so a failing run can be repeated.
     void seedRandom(uint32_t seed) {
         auto source = std::make_shared<game::RandomSource>(seed);
-        g.game().utils_random =
+        g.game().utilsRandom =
             std::make_unique<game::UtilsRandom>([source](int64_t n) { return source->uniform(n); });
     }
 
