@@ -20,9 +20,9 @@ Gamedata::Gamedata() {
 
 std::string catalogueJson(const Gamedata& gamedata) {
     // Ordered, so each record reads in its fields' order.
-    nlohmann::ordered_json packs = nlohmann::ordered_json::array();
+    eng::OrderedJson packs = eng::OrderedJson::array();
     for (const auto& pack : gamedata.packs) {
-        nlohmann::ordered_json things = nlohmann::ordered_json::array();
+        eng::OrderedJson things = eng::OrderedJson::array();
         for (const auto& t : pack->things) {
             things.push_back({{"difficulty", t->difficulty},
                               {"name", t->name},
@@ -37,7 +37,7 @@ std::string catalogueJson(const Gamedata& gamedata) {
                          {"image", pack->image},
                          {"things", std::move(things)}});
     }
-    return packs.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    return packs.dump(2, ' ', false, eng::OrderedJson::error_handler_t::replace) + "\n";
 }
 
 }  // namespace game

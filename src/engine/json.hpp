@@ -14,6 +14,8 @@
 namespace eng {
 
 using Json = nlohmann::json;
+// Keeps its fields in the order they were added, for a file meant to be read.
+using OrderedJson = nlohmann::ordered_json;
 
 constexpr int kJsonMaxDepth = 64;
 constexpr size_t kJsonMaxBytes = 8 * 1024 * 1024;

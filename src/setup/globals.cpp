@@ -10,7 +10,7 @@ std::string appBuildName() {
     return text;
 }
 
-void addAppSpecificSettings(nlohmann::json& t) {
+void addAppSpecificSettings(eng::Json& t) {
     t["threshold_for_asking_for_rating"] = 23;
     t["allow_rating_optout"] = false;
     t["allow_coin_earning_via_fb"] = false;
@@ -33,7 +33,7 @@ void addAppSpecificSettings(nlohmann::json& t) {
     t["coins_earned_for_offer"] = 100;
     t["freq_mod_for_offer_interstitial"] = 0;
     t["enable_sponsorpay"] = false;
-    t["offers"] = nlohmann::json::array();
+    t["offers"] = eng::Json::array();
     t["iap_coin_pack_1_coins"] = 10000;
     t["iap_coin_pack_2_coins"] = 4500;
     t["iap_coin_pack_3_coins"] = 2000;

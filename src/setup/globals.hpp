@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "build_keys.hpp"
+#include "engine/json.hpp"
 
 namespace game {
 
@@ -37,7 +36,7 @@ std::vector<SoundFile> appSpecificSounds();
 // The background tunes: none in this game.
 std::vector<std::string> makeBgMusic();
 // This game's own settings defaults, written over the generic ones of the settings table.
-void addAppSpecificSettings(nlohmann::json& t);
+void addAppSpecificSettings(eng::Json& t);
 // The app's own say on the back key, given the current and the overlay scene; true when it
 // handled the key. This game leaves the key to the shared module.
 bool onBackButtonPressed(const std::string& currentScene, const std::string& overlayScene);

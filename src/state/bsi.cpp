@@ -12,20 +12,20 @@ constexpr const char* kDocument = "bsi.txt";
 // Whole seconds and counters stay exact in a double, which is how any JSON reader may hold them.
 constexpr int64_t kMaxWhole = (int64_t{1} << 53) - 1;
 
-std::optional<int64_t> wholeField(const nlohmann::json& record, const char* key) {
+std::optional<int64_t> wholeField(const eng::Json& record, const char* key) {
     return eng::getInt(record, key, 0, kMaxWhole);
 }
 
 // A field that is missing, or of a type no version of the game wrote, takes its default.
-void fillMissing(nlohmann::json& record, const char* key, int64_t value) {
+void fillMissing(eng::Json& record, const char* key, int64_t value) {
     if (!wholeField(record, key)) record[key] = value;
 }
 
 }  // namespace
 
 Bsi::Bsi(Saver& saver, const eng::Clock& clock) {
-    std::optional<nlohmann::json> loaded = saver.load(kDocument);
-    savedData_ = loaded && loaded->is_object() ? *loaded : nlohmann::json::object();
+    std::optional<eng::Json> loaded = saver.load(kDocument);
+    savedData_ = loaded && loaded->is_object() ? *loaded : eng::Json::object();
 
     const int64_t now = clock.wallSeconds();
     fillMissing(savedData_, "firstTimeUse", now);

@@ -4,9 +4,8 @@
 
 #include <cstdint>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/clock.hpp"
+#include "engine/json.hpp"
 
 namespace game {
 
@@ -24,10 +23,10 @@ class Bsi {
     int64_t getTimeOfThisSessionStartup() const { return timeOfThisSessionStartup_; }
 
     // The document as saved ("bsi.txt").
-    const nlohmann::json& savedData() const { return savedData_; }
+    const eng::Json& savedData() const { return savedData_; }
 
   private:
-    nlohmann::json savedData_;
+    eng::Json savedData_;
     int64_t timeSinceLastUse_ = 0;
     int64_t versionLastRun_ = 0;
     int64_t timeOfThisSessionStartup_ = 0;

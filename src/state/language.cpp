@@ -15,8 +15,8 @@ constexpr const char* kDocument = "language.txt";
 
 Language::Language(Saver& saver, SmartFileLoader& loader, Log& log, const Config& config)
     : loader_(loader), log_(log), config_(config) {
-    std::optional<nlohmann::json> loaded = saver.load(kDocument);
-    savedData_ = loaded && loaded->is_object() ? *loaded : nlohmann::json::object();
+    std::optional<eng::Json> loaded = saver.load(kDocument);
+    savedData_ = loaded && loaded->is_object() ? *loaded : eng::Json::object();
     for (const char* field : {"languageWhenInstalled", "lastLanguage"})
         if (!eng::getString(savedData_, field)) savedData_[field] = config_.device.LANGUAGE;
     saver.save(savedData_, kDocument);
@@ -37,7 +37,7 @@ std::string Language::get(const std::string& text) const {
 
 std::string Language::get(const std::string& text, const std::string& code) const {
     if (!t_) return text;
-    const nlohmann::json* entry = eng::getField(*t_, text);
+    const eng::Json* entry = eng::getField(*t_, text);
     if (!entry) return text;
     if (std::optional<std::string> translation = eng::getString(*entry, code)) return *translation;
     return eng::getString(*entry, "en").value_or(text);
@@ -45,7 +45,7 @@ std::string Language::get(const std::string& text, const std::string& code) cons
 
 bool Language::useTable(const std::optional<std::string>& text) {
     if (!text) return false;
-    std::optional<nlohmann::json> table = eng::parseJson(*text);
+    std::optional<eng::Json> table = eng::parseJson(*text);
     if (!table || !table->is_object()) return false;
     t_ = std::move(*table);
     return true;

@@ -4,8 +4,7 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/json.hpp"
 #include "setup/config.hpp"
 
 namespace game {
@@ -34,14 +33,14 @@ class Language {
     void init();
 
     // Nothing until a copy has decoded.
-    const std::optional<nlohmann::json>& table() const { return t_; }
+    const std::optional<eng::Json>& table() const { return t_; }
 
   private:
     SmartFileLoader& loader_;
     Log& log_;
     const Config& config_;
-    nlohmann::json savedData_;
-    std::optional<nlohmann::json> t_;
+    eng::Json savedData_;
+    std::optional<eng::Json> t_;
 
     // Replaces the table when the text decodes to a record; says whether it did.
     bool useTable(const std::optional<std::string>& text);

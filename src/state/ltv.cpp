@@ -27,8 +27,8 @@ Ltv::Ltv(Saver& saver, eng::Timers& timers, eng::Analytics& analytics, ServerReq
       settings_(settings),
       facebook_(facebook),
       listeners_(std::move(listeners)) {
-    std::optional<nlohmann::json> loaded = saver_.load(kDocument);
-    data_ = loaded && loaded->is_object() ? *loaded : nlohmann::json::object();
+    std::optional<eng::Json> loaded = saver_.load(kDocument);
+    data_ = loaded && loaded->is_object() ? *loaded : eng::Json::object();
     for (const char* field : kCounters)
         if (!eng::getInt(data_, field, 0, kMaxWhole)) data_[field] = 0;
     if (data_.contains("custom1") && !eng::getInt(data_, "custom1", -kMaxWhole, kMaxWhole))

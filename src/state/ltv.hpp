@@ -6,9 +6,8 @@
 #include <functional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/analytics.hpp"
+#include "engine/json.hpp"
 #include "engine/timer.hpp"
 
 namespace game {
@@ -46,7 +45,7 @@ class Ltv {
     bool uploadLatestDataToServer();
 
     // "ltv.txt", and one of its counters (numSessions, numAdsViewed, ...).
-    const nlohmann::json& data() const { return data_; }
+    const eng::Json& data() const { return data_; }
     int64_t counter(const char* field) const;
 
   private:
@@ -57,7 +56,7 @@ class Ltv {
     const Settings& settings_;
     FacebookSession& facebook_;
     LtvListeners listeners_;
-    nlohmann::json data_;
+    eng::Json data_;
     eng::TimerHandle startupReport_;
 
     void add(const char* field, int64_t n);

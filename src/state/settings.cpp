@@ -73,8 +73,8 @@ bool isWebAddress(const std::string& url) {
 
 }  // namespace
 
-nlohmann::json Settings::builtInDefaults() {
-    nlohmann::json t = nlohmann::json::object();
+eng::Json Settings::builtInDefaults() {
+    eng::Json t = eng::Json::object();
     t["useSSL"] = false;
     for (const char* key : {"flurry_key_ios", "flurry_key_android", "flurry_key_nook",
                             "flurry_key_kindle", "gameanalytics_gamekey", "gameanalytics_secretkey",
@@ -108,7 +108,7 @@ nlohmann::json Settings::builtInDefaults() {
           "chartboost_appid_android", "chartboost_signature_android", "chartboost_appid_ios",
           "chartboost_signature_ios", "appnext_placementid_android", "appnext_placementid_ios"})
         t[key] = "";
-    t["offers"] = nlohmann::json::array();
+    t["offers"] = eng::Json::array();
     return t;
 }
 
@@ -126,13 +126,13 @@ Settings::Settings(eng::Engine& engine, eng::Alert& alert, Saver& saver, Toast& 
       lifetimeParams_(std::move(lifetimeParams)),
       startServices_(std::move(startServices)),
       defaults_(t) {
-    std::optional<nlohmann::json> loaded = saver_.load(kDocument);
-    savedData = loaded && loaded->is_object() ? *loaded : nlohmann::json::object();
+    std::optional<eng::Json> loaded = saver_.load(kDocument);
+    savedData = loaded && loaded->is_object() ? *loaded : eng::Json::object();
     for (const char* field : kCounters)
         if (!eng::getInt(savedData, field, 0, kMaxWhole)) savedData[field] = 0;
-    if (!savedData["t"].is_object()) savedData["t"] = nlohmann::json::object();
+    if (!savedData["t"].is_object()) savedData["t"] = eng::Json::object();
     // A bad stored value is dropped here, so it neither reaches t nor goes back into the file.
-    nlohmann::json& saved = savedData["t"];
+    eng::Json& saved = savedData["t"];
     for (auto it = saved.begin(); it != saved.end();)
         it = acceptable(it.key(), it.value()) ? std::next(it) : saved.erase(it);
 
@@ -155,14 +155,14 @@ void Settings::applyAppDefaults() {
 }
 
 void Settings::overrideDefaultsWithSaved() {
-    const nlohmann::json& saved = savedData["t"];
+    const eng::Json& saved = savedData["t"];
     for (auto& [key, value] : t.items()) {
         auto it = saved.find(key);
         if (it != saved.end()) value = *it;
     }
 }
 
-bool Settings::acceptable(const std::string& key, const nlohmann::json& value) const {
+bool Settings::acceptable(const std::string& key, const eng::Json& value) const {
     const CoinKey* coin = coinKey(key);
     if (!coin || eng::asInt(value, coin->min, coin->max)) return true;
     reportIgnored(key, wholeNumber(coin->min, coin->max));
@@ -178,11 +178,11 @@ void Settings::reportIgnored(const std::string& key, const std::string& wants) c
 // and a bad value counts as absent rather than as the caller's own number.
 template <typename T, typename Check, typename Wants>
 T Settings::read(const std::string& key, T fallback, Check check, Wants wants) const {
-    if (const nlohmann::json* value = eng::getField(t, key)) {
+    if (const eng::Json* value = eng::getField(t, key)) {
         if (std::optional<T> good = check(*value)) return *good;
         reportIgnored(key, wants());
     }
-    if (const nlohmann::json* value = eng::getField(defaults_, key))
+    if (const eng::Json* value = eng::getField(defaults_, key))
         if (std::optional<T> good = check(*value)) return *good;
     return fallback;
 }
@@ -200,7 +200,7 @@ int64_t Settings::readWhole(const std::string& key, int64_t fallback, int64_t mi
                             int64_t max) const {
     std::tie(min, max) = rangeOf(key, min, max);
     return read<int64_t>(
-        key, fallback, [min, max](const nlohmann::json& v) { return eng::asInt(v, min, max); },
+        key, fallback, [min, max](const eng::Json& v) { return eng::asInt(v, min, max); },
         [min, max] { return wholeNumber(min, max); });
 }
 
@@ -208,7 +208,7 @@ double Settings::getNumber(const std::string& key, double fallback) const {
     if (coinKey(key)) return static_cast<double>(readWhole(key, fallback, -kMaxWhole, kMaxWhole));
     constexpr double kMax = std::numeric_limits<double>::max();
     return read<double>(
-        key, fallback, [](const nlohmann::json& v) { return eng::asDouble(v, -kMax, kMax); },
+        key, fallback, [](const eng::Json& v) { return eng::asDouble(v, -kMax, kMax); },
         [] { return std::string("a number"); });
 }
 
@@ -220,9 +220,9 @@ std::string Settings::getString(const std::string& key, const std::string& fallb
     return read<std::string>(key, fallback, eng::asString, [] { return std::string("a text"); });
 }
 
-const nlohmann::json& Settings::get(const std::string& key) const {
-    static const nlohmann::json kNull;
-    const nlohmann::json* value = eng::getField(t, key);
+const eng::Json& Settings::get(const std::string& key) const {
+    static const eng::Json kNull;
+    const eng::Json* value = eng::getField(t, key);
     return value ? *value : kNull;
 }
 
@@ -271,7 +271,7 @@ void Settings::callServer(std::function<void()> done, CallServerOptions options)
 void Settings::onAnswer(int status, const std::string& body) {
     // An answer that beats the 1 ms timer still lands on top of the game's defaults.
     applyAppDefaults();
-    std::optional<nlohmann::json> answer = eng::parseJson(body);
+    std::optional<eng::Json> answer = eng::parseJson(body);
     const bool isRecord = answer && answer->is_object();
     if (isRecord) {
         overrideSavedWithServerValues(*answer);
@@ -281,8 +281,8 @@ void Settings::onAnswer(int status, const std::string& body) {
     reportDoneAndSave(status, isRecord ? &*answer : nullptr);
 }
 
-void Settings::overrideSavedWithServerValues(const nlohmann::json& answer) {
-    nlohmann::json& saved = savedData["t"];
+void Settings::overrideSavedWithServerValues(const eng::Json& answer) {
+    eng::Json& saved = savedData["t"];
     for (auto& [key, value] : t.items()) {
         auto it = answer.find(key);
         if (it == answer.end() || !acceptable(key, *it)) continue;
@@ -291,7 +291,7 @@ void Settings::overrideSavedWithServerValues(const nlohmann::json& answer) {
     }
 }
 
-void Settings::reportDoneAndSave(std::optional<int> status, const nlohmann::json* answer) {
+void Settings::reportDoneAndSave(std::optional<int> status, const eng::Json* answer) {
     engine_.timers().cancel(timeoutTimer_);
     if (succeeded_) {
         log_.show(status ? "_settings: got multiple server responses"
@@ -348,9 +348,9 @@ void Settings::startAnalytics() {
 }
 
 // The server may ask for a message with two buttons, each opening a page in the browser.
-bool Settings::showDialogIfAny(const nlohmann::json* answer) {
+bool Settings::showDialogIfAny(const eng::Json* answer) {
     if (!answer) return false;
-    const nlohmann::json* dialog = eng::getField(*answer, "dialog");
+    const eng::Json* dialog = eng::getField(*answer, "dialog");
     if (!dialog || dialog->is_null() || *dialog == false) return false;
     auto text = [answer](const char* key, const char* fallback) {
         return eng::getString(*answer, key).value_or(fallback);

@@ -9,9 +9,8 @@
 #include <set>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/http.hpp"
+#include "engine/json.hpp"
 #include "engine/timer.hpp"
 #include "setup/config.hpp"
 #include "state/adverts.hpp"
@@ -55,9 +54,9 @@ class Settings {
     // one of the wrong type, or one outside that range counts as absent and the table's default
     // applies (with one console line per key for a bad value); the given fallback is used only
     // for a key the table has no default for (the game's own come 1 ms after load).
-    nlohmann::json t;
+    eng::Json t;
     // "settings.txt": call counters and the server's last values.
-    nlohmann::json savedData;
+    eng::Json savedData;
 
     int getInt(const std::string& key, int fallback) const;
     int64_t getInt64(const std::string& key, int64_t fallback) const;
@@ -65,7 +64,7 @@ class Settings {
     bool getBool(const std::string& key, bool fallback) const;
     std::string getString(const std::string& key, const std::string& fallback = "") const;
     // The raw value, or null when the key is missing.
-    const nlohmann::json& get(const std::string& key) const;
+    const eng::Json& get(const std::string& key) const;
 
     // Asks the game server for its settings. done runs exactly once: when the answer has been
     // handled, the request failed, or kTimeoutMs passed without an answer.
@@ -85,7 +84,7 @@ class Settings {
     SettingsFacts facts() const;
 
     // The generic defaults, before the game's own are added.
-    static nlohmann::json builtInDefaults();
+    static eng::Json builtInDefaults();
 
   private:
     eng::Engine& engine_;
@@ -99,7 +98,7 @@ class Settings {
     Adverts* adverts_ = nullptr;
     std::function<void()> startServices_;
     // The table's defaults as they stand: the built-in ones, then the game's own.
-    nlohmann::json defaults_;
+    eng::Json defaults_;
     // Keys whose bad value has been reported, so that a key read every frame says so once.
     mutable std::set<std::string> reported_;
     eng::TimerHandle appDefaultsTimer_;
@@ -119,15 +118,15 @@ class Settings {
     // getInt and getInt64 within [min, max], narrowed to the key's coin range if it has one.
     int64_t readWhole(const std::string& key, int64_t fallback, int64_t min, int64_t max) const;
     // False, with the console line, for a coin key whose value is not a whole number in its range.
-    bool acceptable(const std::string& key, const nlohmann::json& value) const;
+    bool acceptable(const std::string& key, const eng::Json& value) const;
     void reportIgnored(const std::string& key, const std::string& wants) const;
     void applyAppDefaults();
     void overrideDefaultsWithSaved();
     void onAnswer(int status, const std::string& body);
-    void overrideSavedWithServerValues(const nlohmann::json& answer);
-    void reportDoneAndSave(std::optional<int> status, const nlohmann::json* answer);
+    void overrideSavedWithServerValues(const eng::Json& answer);
+    void reportDoneAndSave(std::optional<int> status, const eng::Json* answer);
     void startAnalytics();
-    bool showDialogIfAny(const nlohmann::json* answer);
+    bool showDialogIfAny(const eng::Json* answer);
     void sendAppTrailersNotice();
     void incrementCounter(const char* field);
 };

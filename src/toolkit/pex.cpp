@@ -45,7 +45,7 @@ std::string fieldName(const std::string& element, const std::string& attribute) 
     return element + upper;
 }
 
-void readTag(const std::string& tag, nlohmann::json& record, std::string& textureName) {
+void readTag(const std::string& tag, eng::Json& record, std::string& textureName) {
     size_t nameEnd = 0;
     while (nameEnd < tag.size() && !std::isspace(static_cast<unsigned char>(tag[nameEnd])) &&
            tag[nameEnd] != '/')
@@ -74,15 +74,14 @@ void readTag(const std::string& tag, nlohmann::json& record, std::string& textur
 
 Pex::Pex(eng::Storage& storage) : storage_(storage) {}
 
-std::optional<nlohmann::json> Pex::load(const std::string& path,
-                                        const std::string& textureFileName) {
+std::optional<eng::Json> Pex::load(const std::string& path, const std::string& textureFileName) {
     auto text = storage_.read(eng::Area::Resources, path);
     if (!text) return std::nullopt;
     return parse(*text, textureFileName);
 }
 
-nlohmann::json Pex::parse(const std::string& text, const std::string& textureFileName) {
-    nlohmann::json record = nlohmann::json::object();
+eng::Json Pex::parse(const std::string& text, const std::string& textureFileName) {
+    eng::Json record = eng::Json::object();
     std::string textureName;
     size_t pos = 0;
     while ((pos = text.find('<', pos)) != std::string::npos) {

@@ -1,10 +1,10 @@
 // Reads the XML form (".pex") of particle emitter descriptions into a flat parameter record.
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
+#include "engine/json.hpp"
 #include "engine/storage.hpp"
 
 namespace game {
@@ -14,11 +14,10 @@ class Pex {
     explicit Pex(eng::Storage& storage);
 
     // The record read from a resource file; nothing when the file cannot be read.
-    std::optional<nlohmann::json> load(const std::string& path,
-                                       const std::string& textureFileName = "");
+    std::optional<eng::Json> load(const std::string& path, const std::string& textureFileName = "");
 
     // The same from the file's text. A given texture file name wins over the file's own.
-    static nlohmann::json parse(const std::string& text, const std::string& textureFileName = "");
+    static eng::Json parse(const std::string& text, const std::string& textureFileName = "");
 
   private:
     eng::Storage& storage_;
