@@ -108,7 +108,7 @@ void App::loadModules() {
     gamedata = std::make_unique<Gamedata>();
     fonts = std::make_unique<Fonts>(config.platform.name);
     log = std::make_unique<Log>(e.video(), e.stage(), e.transitions(), *fonts, config, screen);
-    eng::ScreenMetrics m = e.video().metrics();
+    eng::WindowMetrics m = e.video().metrics();
     screen = setScreenGlobals(m.originX, m.originY, config);
     saver = std::make_unique<Saver>(e.storage());
     keepWindowPlace();

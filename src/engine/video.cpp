@@ -5,8 +5,8 @@
 
 namespace eng {
 
-ScreenMetrics letterbox(int pixelWidth, int pixelHeight) {
-    ScreenMetrics m;
+WindowMetrics letterbox(int pixelWidth, int pixelHeight) {
+    WindowMetrics m;
     m.pixelWidth = pixelWidth;
     m.pixelHeight = pixelHeight;
     m.scale = std::min(pixelWidth / m.contentWidth, pixelHeight / m.contentHeight);
@@ -19,7 +19,7 @@ ScreenMetrics letterbox(int pixelWidth, int pixelHeight) {
     return m;
 }
 
-Affine contentToPixels(const ScreenMetrics& m) {
+Affine contentToPixels(const WindowMetrics& m) {
     return Affine::scaleThenShift(m.scale, -m.originX * m.scale, -m.originY * m.scale);
 }
 

@@ -43,7 +43,8 @@ struct VideoOptions {
     std::optional<WindowPlace> place;
 };
 
-struct ScreenMetrics {
+// How the window shows the content canvas.
+struct WindowMetrics {
     float contentWidth = 320, contentHeight = 480;
     // The visible screen's top-left in content units: negative when the window shows margin
     // beyond the 320 x 480 area.
@@ -53,9 +54,9 @@ struct ScreenMetrics {
 };
 
 // The content fitted whole and centred into a screen of that many pixels.
-ScreenMetrics letterbox(int pixelWidth, int pixelHeight);
+WindowMetrics letterbox(int pixelWidth, int pixelHeight);
 // Content units to device pixels for those metrics.
-Affine contentToPixels(const ScreenMetrics& m);
+Affine contentToPixels(const WindowMetrics& m);
 
 // What the last drawn frame asked of the renderer.
 struct DrawStats {
@@ -91,7 +92,7 @@ class Video : public Graphics {
     // The last frame as 0xAARRGGBB pixels, row by row; false when it cannot be read.
     virtual bool readPixels(std::vector<uint32_t>& argb, int* width, int* height) = 0;
 
-    virtual ScreenMetrics metrics() const = 0;
+    virtual WindowMetrics metrics() const = 0;
     virtual DrawStats lastFrameStats() const = 0;
 
     // The window's place now; absent headless.

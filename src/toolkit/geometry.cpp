@@ -9,13 +9,13 @@ double distance(double x1, double y1, double x2, double y2) {
     return std::hypot(x2 - x1, y2 - y1);
 }
 
-std::optional<Point> intersection(Point p1, Point p2, Point p3, Point p4) {
+std::optional<eng::Point> intersection(eng::Point p1, eng::Point p2, eng::Point p3, eng::Point p4) {
     double d = (p2.y - p1.y) * (p3.x - p4.x) - (p3.y - p4.y) * (p2.x - p1.x);
     if (d == 0) return std::nullopt;
     double u = ((p2.y - p1.y) * (p3.x - p1.x) - (p3.y - p1.y) * (p2.x - p1.x)) / d;
     double t = ((p3.y - p1.y) * (p3.x - p4.x) - (p3.y - p4.y) * (p3.x - p1.x)) / d;
     if (t < 0 || t > 1 || u < 0 || u > 1) return std::nullopt;
-    return Point{p1.x + t * (p2.x - p1.x), p1.y + t * (p2.y - p1.y)};
+    return eng::Point{float(p1.x + t * (p2.x - p1.x)), float(p1.y + t * (p2.y - p1.y))};
 }
 
 bool intersectRect(std::optional<double> left1, double right1, double top1, double bottom1,

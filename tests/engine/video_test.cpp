@@ -101,7 +101,7 @@ TEST(VideoTest, DrawsContentUnitsAsDevicePixels) {
     EXPECT_RGB(f, 199, 100, 0, 0, 0);
     EXPECT_RGB(f, 220, 139, 0, 0, 0);
     EXPECT_RGB(f, 200, 140, 0, 0, 0);
-    const eng::ScreenMetrics m = video->metrics();
+    const eng::WindowMetrics m = video->metrics();
     EXPECT_EQ(m.scale, 2);
     EXPECT_EQ(m.originX, 0);
     EXPECT_EQ(m.originY, 0);
@@ -112,7 +112,7 @@ TEST(VideoTest, LetterboxesATallerScreenAndShowsTheMargins) {
     // A 640 x 1136 phone: 44 units of margin above and below the content.
     auto video = headlessVideo(2, GLIMMERLO_RESOURCE_DIR, "", 640, 1136);
     ASSERT_TRUE(video);
-    const eng::ScreenMetrics m = video->metrics();
+    const eng::WindowMetrics m = video->metrics();
     EXPECT_EQ(m.scale, 2);
     EXPECT_EQ(m.originX, 0);
     EXPECT_EQ(m.originY, -44);

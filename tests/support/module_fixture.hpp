@@ -27,7 +27,7 @@ class ModuleFixture : public ::testing::Test, public EngineDoubles {
         engine_ = eng::Engine::create(engineOptions(), &error);
         if (!engine_) throw std::runtime_error("no engine: " + error);
         config = game::configure(engine_->device());
-        eng::ScreenMetrics m = engine_->video().metrics();
+        eng::WindowMetrics m = engine_->video().metrics();
         screen = game::setScreenGlobals(m.originX, m.originY, config);
     }
 

@@ -67,7 +67,7 @@ class SdlVideo : public Video {
     void render(Stage& stage) override;
     bool saveScreenshot(const std::string& pngPath, std::string* error) override;
     bool readPixels(std::vector<uint32_t>& argb, int* width, int* height) override;
-    ScreenMetrics metrics() const override;
+    WindowMetrics metrics() const override;
     DrawStats lastFrameStats() const override { return painter_->stats(); }
     std::optional<WindowPlace> windowPlace() const override;
     void hideWindow() override;
@@ -182,7 +182,7 @@ bool SdlVideo::open(std::string* error) {
         return false;
     }
     if (!(options_.headless ? openHeadless(error) : openWindow(error))) return false;
-    const ScreenMetrics m = metrics();
+    const WindowMetrics m = metrics();
     fonts_ = std::make_shared<FontCache>(options_.resourceDir, m.scale);
     images_ = std::make_unique<ImageStore>(*textures_, options_.resourceDir, options_.documentsDir,
                                            options_.temporaryDir, suffixScaleFor(m.scale), m.scale);
@@ -230,7 +230,7 @@ bool SdlVideo::openWindow(std::string* error) {
     return true;
 }
 
-ScreenMetrics SdlVideo::metrics() const {
+WindowMetrics SdlVideo::metrics() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     return letterbox(w, h);
@@ -258,7 +258,7 @@ void SdlVideo::hideWindow() {
 Point SdlVideo::windowToContent(int x, int y) const {
     int ww = 1, wh = 1;
     if (window_) SDL_GetWindowSize(window_, &ww, &wh);
-    const ScreenMetrics m = metrics();
+    const WindowMetrics m = metrics();
     // Window coordinates are points; on a high-density screen a point is several pixels.
     const float px = window_ ? x * static_cast<float>(m.pixelWidth) / std::max(ww, 1) : x;
     const float py = window_ ? y * static_cast<float>(m.pixelHeight) / std::max(wh, 1) : y;
@@ -317,7 +317,7 @@ void SdlVideo::paint(Stage* stage) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     if (!stage) return;
-    const ScreenMetrics m = metrics();
+    const WindowMetrics m = metrics();
     images_->setDeviceScale(m.scale);
     painter_->paint(stage->root(), contentToPixels(m), m.scale);
 }
@@ -331,7 +331,7 @@ void SdlVideo::render(Stage& stage) {
 SDL_Surface* SdlVideo::capture(std::string* error) {
     if (surface_) return surface_;
     // A window's picture is gone once shown; draw the last frame again and read it back.
-    const ScreenMetrics m = metrics();
+    const WindowMetrics m = metrics();
     paint(lastStage_);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, m.pixelWidth, m.pixelHeight, 32,
                                                        SDL_PIXELFORMAT_ARGB8888);
