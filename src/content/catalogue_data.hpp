@@ -3,13 +3,15 @@
 
 #include <vector>
 
+#include "content/thing.hpp"
+
 namespace game {
 
 struct ThingEntry {
     int difficulty;
     const char* name;
     const char* image;
-    int source;
+    PictureSource source;
     const char* copyright;
     const char* caption;
 };

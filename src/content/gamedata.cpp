@@ -27,7 +27,7 @@ std::string catalogueJson(const Gamedata& gamedata) {
             things.push_back({{"difficulty", t->difficulty},
                               {"name", t->name},
                               {"image", t->image},
-                              {"source", t->source},
+                              {"source", int(t->source)},
                               {"copyright", t->copyright},
                               {"caption", t->caption}});
         }

@@ -4,25 +4,25 @@
 
 namespace game::thing {
 
-std::shared_ptr<Thing> newThing(int difficulty, std::string name, std::string image, int source,
-                                std::string copyright, std::string caption) {
+std::shared_ptr<Thing> newThing(int difficulty, std::string name, std::string image,
+                                PictureSource source, std::string copyright, std::string caption) {
     return std::make_shared<Thing>(Thing{difficulty, std::move(name), std::move(image), source,
                                          std::move(copyright), std::move(caption)});
 }
 
-std::optional<std::string> creditSuffix(int source) {
+std::optional<std::string> creditSuffix(PictureSource source) {
     switch (source) {
-        case SOURCE_STOCK_FREE_IMAGES:
+        case PictureSource::kStockFreeImages:
             return " | Stock Free Images";
-        case SOURCE_FOTOLIA:
+        case PictureSource::kFotolia:
             return " - Fotolia.com";
-        case SOURCE_OPENPHOTO:
+        case PictureSource::kOpenPhoto:
             return " - Open Photo";
-        case SOURCE_PUBLICDOMAINPICTURES:
+        case PictureSource::kPublicDomainPictures:
             return " - Public Domain Pictures";
-        case SOURCE_DEPOSITPHOTOS:
+        case PictureSource::kDepositPhotos:
             return " - Deposit Photos";
-        case SOURCE_FLUENT_EMOJI:
+        case PictureSource::kFluentEmoji:
             return " / Fluent Emoji";
         default:
             return std::nullopt;

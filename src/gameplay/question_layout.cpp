@@ -107,9 +107,9 @@ std::shared_ptr<CoinStackIcon> addHeader(Widgets& widgets, const ScreenMetrics& 
 }
 
 std::string creditLine(const Thing& thing, Log& log) {
-    if (thing.source == SOURCE_NONE) return APP_NAME;
+    if (thing.source == PictureSource::kNone) return APP_NAME;
     if (auto suffix = thing::creditSuffix(thing.source)) return thing.copyright + *suffix;
-    log.show("ERROR: " + thing.name + " has source " + std::to_string(thing.source));
+    log.show("ERROR: " + thing.name + " has source " + std::to_string(int(thing.source)));
     return "ERROR";
 }
 

@@ -55,15 +55,16 @@ void Language::init() {
     SmartFileLoader& loader = loader_;
     useTable(loader.loadFileLocal(kTableFile));
     useTable(loader.loadFileFromDiskOrLocal(kTableFile, false));
-    loader.loadFromServer(kTableFile, kTableTtlSeconds, std::nullopt,
-                          [this](std::optional<std::string> content, int source) {
-                              if (source != SmartFileLoader::SOURCE_SERVER || !content) return;
-                              if (useTable(content)) return;
-                              LogOptions options;
-                              options.time = 20000;
-                              options.fontSize = 11;
-                              log_.show("language.jsp from server is broken", options);
-                          });
+    loader.loadFromServer(
+        kTableFile, kTableTtlSeconds, std::nullopt,
+        [this](std::optional<std::string> content, SmartFileLoader::Source source) {
+            if (source != SmartFileLoader::Source::kServer || !content) return;
+            if (useTable(content)) return;
+            LogOptions options;
+            options.time = 20000;
+            options.fontSize = 11;
+            log_.show("language.jsp from server is broken", options);
+        });
 }
 
 }  // namespace game

@@ -43,18 +43,18 @@ void SmartFileLoader::loadFromServer(const std::string& name, int64_t ttlSeconds
         style.textColor = colors::red;
         style.time = 1000;
         toast_.show("ERROR: " + name + " loading already in progress.", style);
-        if (callBackFn) callBackFn(std::nullopt, SOURCE_NONE);
+        if (callBackFn) callBackFn(std::nullopt, Source::kNone);
         return;
     }
     record.callBackFn = std::move(callBackFn);
     const int64_t now = engine_.clock().wallSeconds();
     if (record.lastSuccessfulNetworkLoad && now - *record.lastSuccessfulNetworkLoad < record.ttl) {
-        answer(record, loadFileFromDiskOrLocal(name, false), SOURCE_LOCAL_OR_DISK);
+        answer(record, loadFileFromDiskOrLocal(name, false), Source::kLocalOrDisk);
         return;
     }
 
     if (!eng::Storage::validName(name)) {
-        answer(record, std::nullopt, SOURCE_NONE);
+        answer(record, std::nullopt, Source::kNone);
         return;
     }
     record.networkResponded = false;
@@ -82,7 +82,7 @@ void SmartFileLoader::onDownloadEnd(const std::string& name, bool ok) {
     record.networkResponded = true;
     record.loadInProgress = false;
     engine_.timers().cancel(record.timeLimit);
-    answer(record, loadFileFromDiskOrLocal(name, false), SOURCE_SERVER);
+    answer(record, loadFileFromDiskOrLocal(name, false), Source::kServer);
     if (record.toastMessage) toast_.hide();
     if (ok) record.lastSuccessfulNetworkLoad = engine_.clock().wallSeconds();
 }
@@ -92,11 +92,11 @@ void SmartFileLoader::onTimeLimit(const std::string& name) {
     if (record.networkResponded) return;
     record.timedOut = true;
     record.loadInProgress = false;
-    answer(record, loadFileFromDiskOrLocal(name, false), SOURCE_LOCAL_OR_DISK);
+    answer(record, loadFileFromDiskOrLocal(name, false), Source::kLocalOrDisk);
     if (record.toastMessage) toast_.hide();
 }
 
-void SmartFileLoader::answer(Record& record, std::optional<std::string> content, int source) {
+void SmartFileLoader::answer(Record& record, std::optional<std::string> content, Source source) {
     Callback callBackFn = std::move(record.callBackFn);
     record.callBackFn = nullptr;
     if (callBackFn) callBackFn(std::move(content), source);

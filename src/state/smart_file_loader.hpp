@@ -25,12 +25,14 @@ class Toast;
 class SmartFileLoader {
   public:
     // Where an answer's content came from.
-    static constexpr int SOURCE_NONE = 0;           // refused: that file is already loading
-    static constexpr int SOURCE_LOCAL_OR_DISK = 1;  // the documents copy, no new download
-    static constexpr int SOURCE_SERVER = 2;         // a download just ended; the documents copy
+    enum class Source {
+        kNone,         // refused: that file is already loading
+        kLocalOrDisk,  // the documents copy, no new download
+        kServer,       // a download just ended; the documents copy
+    };
     static constexpr double kTimeLimitMs = 8000;
 
-    using Callback = std::function<void(std::optional<std::string> content, int source)>;
+    using Callback = std::function<void(std::optional<std::string> content, Source source)>;
 
     // The engine for its timers, the network, the storage and the clock.
     SmartFileLoader(eng::Engine& engine, Toast& toast, const ServerRequests& server);
@@ -66,7 +68,7 @@ class SmartFileLoader {
     void onDownloadEnd(const std::string& name, bool ok);
     void onTimeLimit(const std::string& name);
     // Hands the content to the waiting caller; a request is answered once.
-    void answer(Record& record, std::optional<std::string> content, int source);
+    void answer(Record& record, std::optional<std::string> content, Source source);
 };
 
 }  // namespace game

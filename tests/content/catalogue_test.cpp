@@ -123,7 +123,7 @@ TEST(Catalogue, EveryThingKeepsTheRulesOfBoardPictureAndCredits) {
             EXPECT_GE(thing->copyright.size(), 7u);
             EXPECT_LE(thing->copyright.size(), 26u);
             EXPECT_EQ(thing->copyright.rfind("(c) ", 0), 0u);
-            EXPECT_EQ(thing->source, game::SOURCE_FLUENT_EMOJI);
+            EXPECT_EQ(thing->source, game::PictureSource::kFluentEmoji);
             EXPECT_TRUE(game::thing::creditSuffix(thing->source).has_value());
         }
     }
@@ -161,7 +161,7 @@ TEST(Catalogue, JsonListsPacksInOrderWithEveryField) {
             EXPECT_EQ(eng::getInt(t, "difficulty", 1, 5), thing.difficulty);
             EXPECT_EQ(eng::getString(t, "name"), thing.name);
             EXPECT_EQ(eng::getString(t, "image"), thing.image);
-            EXPECT_EQ(eng::getInt(t, "source", 0, 100), thing.source);
+            EXPECT_EQ(eng::getInt(t, "source", 0, 100), int(thing.source));
             EXPECT_EQ(eng::getString(t, "copyright"), thing.copyright);
             EXPECT_EQ(eng::getString(t, "caption"), thing.caption);
         }

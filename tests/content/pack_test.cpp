@@ -20,12 +20,13 @@ TEST(Pack, NewPackIsEmptyWithUnfilledProgress) {
 
 TEST(Pack, AddThingKeepsOrderAndFindReturnsTheFirstMatch) {
     auto pack = game::newPack(1, "Basic", "The Basic Pack", "basic.jpg");
-    auto cat = game::thing::newThing(1, "CAT", "cat_1_1.jpg", game::SOURCE_FLUENT_EMOJI,
+    auto cat = game::thing::newThing(1, "CAT", "cat_1_1.jpg", game::PictureSource::kFluentEmoji,
                                      "(c) Microsoft", "A cat.");
-    auto dog = game::thing::newThing(2, "DOG", "dog_1_1.jpg", game::SOURCE_FLUENT_EMOJI,
+    auto dog = game::thing::newThing(2, "DOG", "dog_1_1.jpg", game::PictureSource::kFluentEmoji,
                                      "(c) Microsoft", "A dog.");
-    auto otherCat = game::thing::newThing(3, "CAT", "cat_2_1.jpg", game::SOURCE_FLUENT_EMOJI,
-                                          "(c) Microsoft", "Another cat.");
+    auto otherCat =
+        game::thing::newThing(3, "CAT", "cat_2_1.jpg", game::PictureSource::kFluentEmoji,
+                              "(c) Microsoft", "Another cat.");
     pack->addThing(cat);
     pack->addThing(dog);
     pack->addThing(otherCat);
@@ -58,25 +59,25 @@ TEST(Pack, FindingAnAnswerOfAnotherPackGivesNothing) {
 
 TEST(Thing, CreditSuffixBySource) {
     struct Case {
-        int source;
+        game::PictureSource source;
         std::optional<std::string> suffix;
     };
     for (const Case& c : std::vector<Case>{
-             {game::SOURCE_NONE, std::nullopt},
-             {game::SOURCE_STOCK_FREE_IMAGES, " | Stock Free Images"},
-             {game::SOURCE_FOTOLIA, " - Fotolia.com"},
-             {game::SOURCE_DREAMSTIME, std::nullopt},
-             {game::SOURCE_WIKMEDIA_COMMONS, std::nullopt},
-             {game::SOURCE_FLICKR, std::nullopt},
-             {game::SOURCE_PHOTODUNE, std::nullopt},
-             {game::SOURCE_OPENPHOTO, " - Open Photo"},
-             {game::SOURCE_PUBLICDOMAINPICTURES, " - Public Domain Pictures"},
-             {game::SOURCE_DEPOSITPHOTOS, " - Deposit Photos"},
-             {game::SOURCE_FLUENT_EMOJI, " / Fluent Emoji"},
-             {11, std::nullopt},
-             {-1, std::nullopt},
+             {game::PictureSource::kNone, std::nullopt},
+             {game::PictureSource::kStockFreeImages, " | Stock Free Images"},
+             {game::PictureSource::kFotolia, " - Fotolia.com"},
+             {game::PictureSource::kDreamstime, std::nullopt},
+             {game::PictureSource::kWikimediaCommons, std::nullopt},
+             {game::PictureSource::kFlickr, std::nullopt},
+             {game::PictureSource::kPhotodune, std::nullopt},
+             {game::PictureSource::kOpenPhoto, " - Open Photo"},
+             {game::PictureSource::kPublicDomainPictures, " - Public Domain Pictures"},
+             {game::PictureSource::kDepositPhotos, " - Deposit Photos"},
+             {game::PictureSource::kFluentEmoji, " / Fluent Emoji"},
+             {game::PictureSource(11), std::nullopt},
+             {game::PictureSource(-1), std::nullopt},
          }) {
-        SCOPED_TRACE(c.source);
+        SCOPED_TRACE(int(c.source));
         EXPECT_EQ(game::thing::creditSuffix(c.source), c.suffix);
     }
 }

@@ -209,22 +209,22 @@ TEST_F(BoardTest, TheCreditLineFollowsThePicturesSource) {
     thing.name = "OWL";
     thing.copyright = "(c) Someone";
     struct Case {
-        int source;
+        game::PictureSource source;
         std::string expected;
     };
     const Case cases[] = {
-        {game::SOURCE_STOCK_FREE_IMAGES, "(c) Someone | Stock Free Images"},
-        {game::SOURCE_OPENPHOTO, "(c) Someone - Open Photo"},
-        {game::SOURCE_PUBLICDOMAINPICTURES, "(c) Someone - Public Domain Pictures"},
-        {game::SOURCE_DEPOSITPHOTOS, "(c) Someone - Deposit Photos"},
-        {game::SOURCE_FOTOLIA, "(c) Someone - Fotolia.com"},
-        {game::SOURCE_NONE, "Glimmerlo"},
-        {game::SOURCE_FLICKR, "ERROR"},
-        {77, "ERROR"},
+        {game::PictureSource::kStockFreeImages, "(c) Someone | Stock Free Images"},
+        {game::PictureSource::kOpenPhoto, "(c) Someone - Open Photo"},
+        {game::PictureSource::kPublicDomainPictures, "(c) Someone - Public Domain Pictures"},
+        {game::PictureSource::kDepositPhotos, "(c) Someone - Deposit Photos"},
+        {game::PictureSource::kFotolia, "(c) Someone - Fotolia.com"},
+        {game::PictureSource::kNone, "Glimmerlo"},
+        {game::PictureSource::kFlickr, "ERROR"},
+        {game::PictureSource(77), "ERROR"},
     };
     for (const Case& c : cases) {
         thing.source = c.source;
-        EXPECT_EQ(game::question::creditLine(thing, *g.game().log), c.expected) << c.source;
+        EXPECT_EQ(game::question::creditLine(thing, *g.game().log), c.expected) << int(c.source);
     }
 }
 

@@ -14,7 +14,7 @@ class SmartFileLoaderTest : public OnlineFixture {
   protected:
     struct Reply {
         std::optional<std::string> content;
-        int source;
+        game::SmartFileLoader::Source source;
         double atMs;
     };
     std::vector<Reply> replies;
@@ -27,10 +27,11 @@ class SmartFileLoaderTest : public OnlineFixture {
     Loader& loader() { return *app->smartFileLoader; }
     void request(const std::string& name, int64_t ttl = 7200,
                  std::optional<std::string> toast = std::nullopt) {
-        loader().loadFromServer(name, ttl, std::move(toast),
-                                [this](std::optional<std::string> content, int source) {
-                                    replies.push_back({std::move(content), source, now()});
-                                });
+        loader().loadFromServer(
+            name, ttl, std::move(toast),
+            [this](std::optional<std::string> content, game::SmartFileLoader::Source source) {
+                replies.push_back({std::move(content), source, now()});
+            });
     }
     size_t downloads(const std::string& name) { return sentTo("/vek/" + name).size(); }
     std::optional<std::string> documentsCopy(const std::string& name) {
@@ -44,7 +45,7 @@ TEST_F(SmartFileLoaderTest, AGoodDownloadIsReusedWithinItsTimeToLive) {
     advance(500);
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].content, "v1");
-    EXPECT_EQ(replies[0].source, Loader::SOURCE_SERVER);
+    EXPECT_EQ(replies[0].source, Loader::Source::kServer);
     EXPECT_EQ(downloads("offers.json"), 1u);
     EXPECT_EQ(sentTo("/vek/offers.json")[0].request.url,
               "http://www.glimmerlo.example/vek/offers.json");
@@ -53,7 +54,7 @@ TEST_F(SmartFileLoaderTest, AGoodDownloadIsReusedWithinItsTimeToLive) {
     request("offers.json");
     ASSERT_EQ(replies.size(), 2u);
     EXPECT_EQ(replies[1].content, "v1");
-    EXPECT_EQ(replies[1].source, Loader::SOURCE_LOCAL_OR_DISK);
+    EXPECT_EQ(replies[1].source, Loader::Source::kLocalOrDisk);
     EXPECT_EQ(downloads("offers.json"), 1u) << "nothing downloaded within the ttl";
 
     engine().clock().setWallSeconds(kStartWall + 7300);
@@ -69,7 +70,7 @@ TEST_F(SmartFileLoaderTest, ANotFoundAnswersFromTheServerWithTheOldCopyAndStarts
     http->answer("/vek/offers.json", {100, 404, "<h1>Not found</h1>"});
     advance(200);
     ASSERT_EQ(replies.size(), 1u);
-    EXPECT_EQ(replies[0].source, Loader::SOURCE_SERVER);
+    EXPECT_EQ(replies[0].source, Loader::Source::kServer);
     EXPECT_FALSE(replies[0].content) << "no copy yet, and the error page is not one";
 
     ASSERT_TRUE(engine().storage().write(eng::Area::Documents, "offers.json", "earlier"));
@@ -78,7 +79,7 @@ TEST_F(SmartFileLoaderTest, ANotFoundAnswersFromTheServerWithTheOldCopyAndStarts
     http->answer("/vek/offers.json", {100, 404, "<h1>Not found</h1>"});
     advance(200);
     ASSERT_EQ(replies.size(), 2u);
-    EXPECT_EQ(replies[1].source, Loader::SOURCE_SERVER);
+    EXPECT_EQ(replies[1].source, Loader::Source::kServer);
     EXPECT_EQ(replies[1].content, "earlier");
 }
 
@@ -93,7 +94,7 @@ TEST_F(SmartFileLoaderTest, ASlowDownloadIsAnsweredAtTheTimeLimitAndItsEndIgnore
     advance(200);
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_NEAR(replies[0].atMs - start, 8000, 2 * kFrameMs);
-    EXPECT_EQ(replies[0].source, Loader::SOURCE_LOCAL_OR_DISK);
+    EXPECT_EQ(replies[0].source, Loader::Source::kLocalOrDisk);
     EXPECT_EQ(replies[0].content, "earlier");
     advance(2000);
     EXPECT_EQ(replies.size(), 1u) << "the late end answers no one";
@@ -108,7 +109,7 @@ TEST_F(SmartFileLoaderTest, ARequestAfterATimeLimitTakesTheEarlierDownloadsEnd) 
     request("offers.json");  // gets no answer of its own
     advance(1000);
     ASSERT_EQ(replies.size(), 2u);
-    EXPECT_EQ(replies[1].source, Loader::SOURCE_SERVER);
+    EXPECT_EQ(replies[1].source, Loader::Source::kServer);
     EXPECT_EQ(replies[1].content, "first");
     advance(9000);
     EXPECT_EQ(replies.size(), 2u) << "each request is answered once";
@@ -119,7 +120,7 @@ TEST_F(SmartFileLoaderTest, ASecondRequestWhileOneRunsIsRefused) {
     request("offers.json");
     request("offers.json");
     ASSERT_EQ(replies.size(), 1u);
-    EXPECT_EQ(replies[0].source, Loader::SOURCE_NONE);
+    EXPECT_EQ(replies[0].source, Loader::Source::kNone);
     EXPECT_FALSE(replies[0].content);
     bool sawRefusal = false;
     for (auto& info : engine().stage().describeVisible())
@@ -127,7 +128,7 @@ TEST_F(SmartFileLoaderTest, ASecondRequestWhileOneRunsIsRefused) {
     EXPECT_TRUE(sawRefusal);
     advance(600);
     ASSERT_EQ(replies.size(), 2u) << "the running request still answers its own caller";
-    EXPECT_EQ(replies[1].source, Loader::SOURCE_SERVER);
+    EXPECT_EQ(replies[1].source, Loader::Source::kServer);
     EXPECT_EQ(downloads("offers.json"), 1u);
 }
 

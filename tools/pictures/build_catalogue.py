@@ -384,7 +384,7 @@ def write_code(rows):
                                                  cpp_string(name.lower() + ".jpg")))
         for row in rows:
             if int(row["pack"]) == index:
-                out.append("            {%s, %s, %s, SOURCE_FLUENT_EMOJI, %s, %s}," % (
+                out.append("            {%s, %s, %s, PictureSource::kFluentEmoji, %s, %s}," % (
                     row["difficulty"], cpp_string(row["answer"]), cpp_string(row["image"]),
                     cpp_string(COPYRIGHT), cpp_string(row["caption"])))
         out.append("        }},")
