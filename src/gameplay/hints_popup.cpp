@@ -128,7 +128,7 @@ void HintsPopup::addRow(HintsPopupGroup& popup, const char* label, const char* c
     ButtonOptions options;
     options.fontNum = 5;
     options.fontSize = fontSize;
-    options.bgColor = colors::glimmerlo_purple;
+    options.bgColor = colors::glimmerloPurple;
     options.disabled = !available;
     options.alphaWhenDisabled = kDisabledAlpha;
     options.fixedWidth = rowWidth;

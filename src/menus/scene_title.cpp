@@ -97,7 +97,7 @@ void SceneTitle::addButtons(eng::Group& view) {
     std::vector<std::shared_ptr<Button>> column;
     ButtonOptions o;
     o.fontSize = 28;
-    o.bgColor = colors::glimmerlo_orange;  // the brand orange of the title's two buttons
+    o.bgColor = colors::glimmerloOrange;  // the brand orange of the title's two buttons
     o.group = &view;
     o.scope = &scope_;
     column.push_back(m_.buttons.newPlainText(

@@ -22,7 +22,7 @@ constexpr float kShopButtonWidth = 170;
 }  // namespace
 
 std::string coinPackLabel(int64_t coins) {
-    return "Get " + numbers::format_num(static_cast<double>(coins), 0) + " coins";
+    return "Get " + numbers::formatNum(static_cast<double>(coins), 0) + " coins";
 }
 
 CoinShop::CoinShop(CoinsPopup& module, std::function<void()> onClose)
@@ -46,13 +46,13 @@ void CoinShop::build() {
         int64_t coins = prices[i];
         float y = top + 95 + kShopRowSpacing * static_cast<float>(i);
         auto choose = [this, coins] { choosePack(coins); };
-        auto icon = widgets_.coinStackIcon(body(), numbers::format_num(coins, 0), choose);
+        auto icon = widgets_.coinStackIcon(body(), numbers::formatNum(coins, 0), choose);
         icon->name = "coin pack " + std::to_string(i + 1) + " icon";
         icon->x = -kShopWidth / 2 + 55;
         icon->y = y;
         ButtonOptions o;
         o.fontSize = 18;
-        o.bgColor = colors::glimmerlo_purple;
+        o.bgColor = colors::glimmerloPurple;
         o.group = &body();
         o.name = "coin pack " + std::to_string(i + 1);
         o.fixedWidth = kShopButtonWidth;

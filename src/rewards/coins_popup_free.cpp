@@ -115,7 +115,7 @@ FreeCoinsPopup::Row& FreeCoinsPopup::addRow(const std::string& id, const std::st
     row.icon->x = -kFreeWidth / 2 + 55;
     ButtonOptions o;
     o.fontSize = 20;
-    o.bgColor = colors::glimmerlo_purple;
+    o.bgColor = colors::glimmerloPurple;
     o.group = row.group.get();
     o.name = id + " button";
     o.fixedWidth = kFreeButtonWidth;

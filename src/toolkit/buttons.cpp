@@ -158,7 +158,7 @@ void Button::backToNormalLook() {
         label_->shadow = {0, 0, 0, 0};
     }
     if (auto rect = std::dynamic_pointer_cast<eng::Rect>(frame_)) {
-        rect->fill = o.bgColor.value_or(colors::button_orange);
+        rect->fill = o.bgColor.value_or(colors::buttonOrange);
         rect->strokeColor = o.strokeColor.value_or(colors::none);
     }
     if (auto image = std::dynamic_pointer_cast<eng::Image>(frame_))

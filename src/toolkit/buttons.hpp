@@ -28,7 +28,7 @@ struct ButtonOptions {
     std::optional<std::string> text;  // the label; for a plain button, when no label is given
     float fontSize = 24;
     std::optional<eng::Color> textColor;    // white
-    std::optional<eng::Color> bgColor;      // button_orange
+    std::optional<eng::Color> bgColor;      // buttonOrange
     std::optional<float> strokeWidth;       // fontSize / 12 rounded up
     std::optional<eng::Color> strokeColor;  // none
     float alphaWhenEnabled = 1;

@@ -53,9 +53,9 @@ inline constexpr eng::Color lightgreen = rgba255(150, 255, 150, 255);
 inline constexpr eng::Color tan = rgba255(211, 204, 175, 255);
 inline constexpr eng::Color lightblue = rgba255(110, 190, 255, 255);
 inline constexpr eng::Color verylightblue = rgba255(200, 210, 255, 255);
-inline constexpr eng::Color button_orange = rgba255(255, 83, 0, 255);
-inline constexpr eng::Color glimmerlo_purple = rgba255(55, 3, 113, 255);
-inline constexpr eng::Color glimmerlo_orange = rgba255(255, 95, 0, 255);
+inline constexpr eng::Color buttonOrange = rgba255(255, 83, 0, 255);
+inline constexpr eng::Color glimmerloPurple = rgba255(55, 3, 113, 255);
+inline constexpr eng::Color glimmerloOrange = rgba255(255, 95, 0, 255);
 
 // The four components as a list.
 std::array<float, 4> getTable(const eng::Color& color);

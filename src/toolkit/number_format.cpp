@@ -42,8 +42,8 @@ double roundedAt(double value, int decimals) {
 constexpr int kSignificantDigits = 14;
 }  // namespace
 
-std::string format_num(double amount, int decimals, const std::string& prefix,
-                       const std::string& negPrefix) {
+std::string formatNum(double amount, int decimals, const std::string& prefix,
+                      const std::string& negPrefix) {
     double whole = std::trunc(std::fabs(roundedAt(amount, decimals)));
     double fraction = roundedAt(std::fabs(amount) - whole, decimals);
     std::string text = groupThousands(fixedText(whole, 0));

@@ -10,8 +10,8 @@ namespace game::numbers {
 // two places gives 1 (1.005 * 100 is just below 100.5).
 double round(double value, std::optional<int> decimals = std::nullopt);
 // 1234567.891 -> "1,234,567.89"; a negative prefix of "()" wraps negatives in parentheses.
-std::string format_num(double amount, int decimals = 2, const std::string& prefix = "",
-                       const std::string& negPrefix = "-");
+std::string formatNum(double amount, int decimals = 2, const std::string& prefix = "",
+                      const std::string& negPrefix = "-");
 inline double bigger(double a, double b) {
     return a > b ? a : b;
 }

@@ -84,7 +84,7 @@ std::shared_ptr<Popup> Popups::newPopup(const PopupOptions& o) {
     dim->name = "dimmer";
     dim->onTouch = [](const eng::TouchEvent&) { return true; };
     overlay.insert(dim);
-    popup->disobj_dimming = dim;
+    popup->dimming = dim;
 
     auto content = std::make_shared<eng::Group>();
     content->name = "content";
@@ -118,7 +118,7 @@ std::shared_ptr<Popup> Popups::newPopup(const PopupOptions& o) {
         title->y = y + fontOffset * size;
         title->name = "title";
         content->insert(title);
-        popup->disobj_title = title;
+        popup->title = title;
         y += title->height() + S;
     }
     if (!o.image.empty() && o.directory) {
@@ -148,17 +148,17 @@ std::shared_ptr<Popup> Popups::newPopup(const PopupOptions& o) {
                 };
             }
             content->insert(image);
-            popup->disobj_image = image;
+            popup->image = image;
             y += image->height() * scale + S;
         }
     }
     if (!o.url.empty()) {
         float w = std::min(400.0f, static_cast<float>(screen.screenWidth - 20));
         float h = std::min(400.0f, static_cast<float>(screen.screenHeight - 80));
-        popup->disobj_webview = newWebView(o.url, w, h);
-        popup->disobj_webview->x = cx - w / 2;
-        popup->disobj_webview->y = y;
-        content->insert(popup->disobj_webview);
+        popup->webview = newWebView(o.url, w, h);
+        popup->webview->x = cx - w / 2;
+        popup->webview->y = y;
+        content->insert(popup->webview);
         y += h + S;
     }
     if (!o.text.empty()) {
@@ -179,7 +179,7 @@ std::shared_ptr<Popup> Popups::newPopup(const PopupOptions& o) {
         text->y = y + fontOffset * o.fontSize;
         text->name = "text";
         content->insert(text);
-        popup->disobj_text = text;
+        popup->text = text;
         y += text->height() + S / 2;
     }
 
@@ -210,7 +210,7 @@ std::shared_ptr<Popup> Popups::newPopup(const PopupOptions& o) {
         ok = makeButton(o.okText, o.okTextColor, o.okBtnBgColor, o.okBtnFrameless, o.okCallBackFn);
         ok->x = cx;
         ok->y = y + ok->height() / 2;
-        popup->disobj_ok_btn = ok;
+        popup->okBtn = ok;
     }
     if (!o.cancelText.empty()) {
         cancel = makeButton(o.cancelText, o.cancelTextColor, o.cancelBtnBgColor,
@@ -219,7 +219,7 @@ std::shared_ptr<Popup> Popups::newPopup(const PopupOptions& o) {
         cancel->y = line + o.cancelYOffset;
         cancel->x = cx - 60 + o.cancelXOffset;
         if (ok) ok->x = cx + 60 + o.okXOffset;
-        popup->disobj_cancel_btn = cancel;
+        popup->cancelBtn = cancel;
     }
     if (ok) {
         y += ok->height();
@@ -246,7 +246,7 @@ std::shared_ptr<Popup> Popups::newPopup(const PopupOptions& o) {
     bg->strokeColor = o.bgStrokeColor.value_or(skin.dialogStrokeColor);
     bg->name = "bg";
     popup->insert(0, bg);
-    popup->disobj_bg = bg;
+    popup->bg = bg;
 
     overlay.insert(popup);
     popup->toFront();
@@ -294,7 +294,7 @@ std::shared_ptr<Popup> Popups::showModalText(eng::Group* /*parent*/, const std::
     o.dimAlpha = 0.5f;
     o.textColor = colors::darkgray;
     o.okText = okLabel;
-    o.okTextColor = colors::glimmerlo_purple;
+    o.okTextColor = colors::glimmerloPurple;
     o.cancelText = "Not now";
     o.cancelTextColor = colors::gray;
     o.quiet = quiet;

@@ -34,16 +34,16 @@ class Popup : public eng::Group {
     std::function<void(std::optional<bool> usedBackKey)> onPopped;
 
     // The generic popup's parts.
-    eng::ObjectPtr disobj_dimming;  // outside the group, directly beneath it
+    eng::ObjectPtr dimming;  // outside the group, directly beneath it
     std::shared_ptr<eng::Group> everythingGroup;
-    std::shared_ptr<eng::Text> disobj_title;
-    std::shared_ptr<eng::Image> disobj_image;
+    std::shared_ptr<eng::Text> title;
+    std::shared_ptr<eng::Image> image;
     float imageOrigXScale = 1, imageOrigYScale = 1;  // the image's scale once it fitted
-    std::shared_ptr<eng::Group> disobj_webview;
-    std::shared_ptr<eng::Text> disobj_text;
-    std::shared_ptr<Button> disobj_ok_btn;
-    std::shared_ptr<Button> disobj_cancel_btn;
-    std::shared_ptr<eng::Rect> disobj_bg;
+    std::shared_ptr<eng::Group> webview;
+    std::shared_ptr<eng::Text> text;
+    std::shared_ptr<Button> okBtn;
+    std::shared_ptr<Button> cancelBtn;
+    std::shared_ptr<eng::Rect> bg;
 };
 
 struct PopupOptions {

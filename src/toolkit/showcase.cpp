@@ -22,7 +22,7 @@ void Showcase::create(eng::Group& view) {
     bg->anchorX = bg->anchorY = 0;
     bg->x = static_cast<float>(screen.screenLeft);
     bg->y = static_cast<float>(screen.screenTop);
-    bg->fill = colors::glimmerlo_purple;
+    bg->fill = colors::glimmerloPurple;
     bg->name = "background";
     view.insert(bg);
 
@@ -66,10 +66,10 @@ void Showcase::show(eng::Phase phase) {
     PopupOptions o;
     o.type = "sample";
     o.title = "A generic popup";
-    o.titleColor = colors::glimmerlo_purple;
+    o.titleColor = colors::glimmerloPurple;
     o.text = "A title, a wrapped and centred text, and the ok and cancel buttons.";
     o.textColor = colors::darkgray;
-    o.okTextColor = colors::glimmerlo_orange;
+    o.okTextColor = colors::glimmerloOrange;
     o.cancelText = "Cancel";
     o.cancelTextColor = colors::gray;
     o.okCallBackFn = [this] { m_.toast.show("Ok pressed"); };

@@ -67,7 +67,7 @@ class Utils {
     void translateSafely(const std::shared_ptr<Body>& body, float dx, float dy);
 
     template <typename T>
-    std::vector<T> array_shuffle(const std::vector<T>& list);
+    std::vector<T> arrayShuffle(const std::vector<T>& list);
 
   private:
     eng::Engine& engine_;
@@ -86,7 +86,7 @@ class Utils {
 };
 
 template <typename T>
-std::vector<T> Utils::array_shuffle(const std::vector<T>& list) {
+std::vector<T> Utils::arrayShuffle(const std::vector<T>& list) {
     std::vector<std::pair<double, size_t>> order;
     for (size_t i = 0; i < list.size(); ++i) order.push_back({random_.unit(), i});
     std::stable_sort(order.begin(), order.end(),

@@ -86,7 +86,7 @@ TEST_F(OffersTest, PrioritiesThreeAndOneShowTheFirstThreeTimesAsOften) {
         ASSERT_TRUE(offers().showAd());
         shown();
         ASSERT_EQ(app->popups->numPopupsShowing(), 1u);
-        a += app->popups->getTopPopup()->disobj_webview != nullptr && showsText("http://a");
+        a += app->popups->getTopPopup()->webview != nullptr && showsText("http://a");
         app->popups->pop();
     }
     EXPECT_NEAR(double(a) / draws, 0.75, 0.03);
@@ -131,7 +131,7 @@ TEST_F(OffersTest, AWebOfferShowsItsAddressWithOpenAndClose) {
     EXPECT_EQ(popup->type, "offer_web");
     EXPECT_TRUE(showsText("http://go/page"));
     EXPECT_TRUE(find("Close"));
-    EXPECT_EQ(popup->disobj_bg->cornerRadius, 0);
+    EXPECT_EQ(popup->bg->cornerRadius, 0);
     ASSERT_TRUE(tap("Open"));
     EXPECT_EQ(engine().services().openedUrls().back(), "http://go/page");
     EXPECT_EQ(counter("numAdsClicked"), 1);
@@ -164,7 +164,7 @@ TEST_F(OffersTest, APictureOfferWaitsForItsPictureThenFollowsOnATouch) {
     EXPECT_EQ(popup->type, "offer");
     EXPECT_TRUE(showsText("Play Fishy"));
     EXPECT_TRUE(showsText("A game of fish"));
-    ASSERT_TRUE(popup->disobj_image);
+    ASSERT_TRUE(popup->image);
     EXPECT_TRUE(find("Cancel"));
     ASSERT_TRUE(tap("image"));
     EXPECT_EQ(engine().services().openedUrls().back(), "http://go/fish");

@@ -142,8 +142,8 @@ TEST_F(QuestionTest, TheFirstPuzzleEverStartsWithThreeTips) {
         EXPECT_FALSE(state()["inPlay"].get<bool>());
         auto top = app().popups->getTopPopup();
         ASSERT_TRUE(top);
-        ASSERT_EQ(top->disobj_ok_btn->label()->text(), ok);
-        press(top->disobj_ok_btn);
+        ASSERT_EQ(top->okBtn->label()->text(), ok);
+        press(top->okBtn);
     }
     EXPECT_EQ(state()["popup"], nullptr);
     EXPECT_TRUE(state()["inPlay"].get<bool>());

@@ -366,8 +366,8 @@ TEST_F(ProgressTest, AskingFirstSendsOnlyOnYes) {
     auto question = progress().recordSolve(*pack, *pack->things[0], 95, 5).question;
     ASSERT_TRUE(question);
     EXPECT_EQ(g.http->sent().size(), before);
-    question->disobj_ok_btn->onTouch({eng::TouchPhase::Began, 0, 0});
-    question->disobj_ok_btn->onTouch({eng::TouchPhase::Ended, 0, 0});
+    question->okBtn->onTouch({eng::TouchPhase::Began, 0, 0});
+    question->okBtn->onTouch({eng::TouchPhase::Ended, 0, 0});
     g.engine().advance(500);
     EXPECT_EQ(g.http->sent().size(), before + 1);
 }

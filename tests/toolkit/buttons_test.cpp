@@ -103,7 +103,7 @@ TEST_F(ButtonsTest, PressedLookAndSoundOnTouchDown) {
     EXPECT_EQ(engine().stage().focus(), nullptr);
     advance(40);  // an instant press acts 30 ms after release
     EXPECT_TRUE(sameColor(b->label()->color, game::colors::white));
-    EXPECT_TRUE(sameColor(rect->fill, game::colors::button_orange));
+    EXPECT_TRUE(sameColor(rect->fill, game::colors::buttonOrange));
     EXPECT_EQ(actions, 1);
     ButtonOptions quiet;
     quiet.quiet = true;

@@ -8,7 +8,7 @@
 using namespace game;
 
 TEST(Colors, PaletteAndConversions) {
-    EXPECT_EQ(colors::getTable(colors::glimmerlo_purple),
+    EXPECT_EQ(colors::getTable(colors::glimmerloPurple),
               (std::array<float, 4>{55 / 255.f, 3 / 255.f, 113 / 255.f, 1}));
     EXPECT_EQ(colors::getTable(colors::none), (std::array<float, 4>{0, 0, 0, 0}));
     EXPECT_EQ(colors::getTableComplex(colors::red),

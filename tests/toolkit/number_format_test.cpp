@@ -38,10 +38,10 @@ TEST(NumberFormat, Cases) {
         {100000, 2, "", "-", "100,000.00"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(numbers::format_num(c.amount, c.decimals, c.prefix, c.neg), c.expected)
+        EXPECT_EQ(numbers::formatNum(c.amount, c.decimals, c.prefix, c.neg), c.expected)
             << c.amount;
     }
-    EXPECT_EQ(numbers::format_num(1234567.891), "1,234,567.89");
+    EXPECT_EQ(numbers::formatNum(1234567.891), "1,234,567.89");
 }
 
 TEST(NumberFormat, SmallFractionsKeepTheirDigitsAtAnyNumberOfDecimals) {
@@ -66,10 +66,10 @@ TEST(NumberFormat, SmallFractionsKeepTheirDigitsAtAnyNumberOfDecimals) {
         {1e10, 300, "10,000,000,000." + std::string(300, '0')},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(numbers::format_num(c.amount, c.decimals), c.expected)
+        EXPECT_EQ(numbers::formatNum(c.amount, c.decimals), c.expected)
             << c.amount << " to " << c.decimals;
     }
-    EXPECT_EQ(numbers::format_num(-0.00001, 5, "", "()"), "(0.00001)");
+    EXPECT_EQ(numbers::formatNum(-0.00001, 5, "", "()"), "(0.00001)");
 }
 
 TEST(Numbers, BiggerAndSignedPower) {

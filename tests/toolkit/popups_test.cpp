@@ -73,11 +73,11 @@ TEST_F(PopupsTest, CloseOfALowerPopupRemovesTheTop) {
     first->close();
     EXPECT_EQ(app->popups->getTypeOfTopPopup(), "first");
     EXPECT_FALSE(shown(second));
-    EXPECT_FALSE(shown(second->disobj_dimming));
+    EXPECT_FALSE(shown(second->dimming));
     EXPECT_TRUE(shown(first));
     app->popups->popOffAll(false);
     EXPECT_EQ(app->popups->numPopupsShowing(), 0u);
-    EXPECT_FALSE(shown(first->disobj_dimming));
+    EXPECT_FALSE(shown(first->dimming));
 }
 
 TEST_F(PopupsTest, GenericLayoutTitleTextOkAndCancel) {
@@ -91,27 +91,27 @@ TEST_F(PopupsTest, GenericLayoutTitleTextOkAndCancel) {
     const auto& s = app->screen;
     float cx = static_cast<float>(s.W2), cy = static_cast<float>(s.H2);
     // Dimmer: the whole screen, black at 0.1, directly beneath the popup, swallowing touches.
-    auto dim = std::static_pointer_cast<eng::Rect>(p->disobj_dimming);
+    auto dim = std::static_pointer_cast<eng::Rect>(p->dimming);
     EXPECT_FLOAT_EQ(dim->width(), static_cast<float>(s.screenWidth));
     EXPECT_FLOAT_EQ(dim->alpha, 0.1f);
     auto& overlay = engine().stage().overlay();
     EXPECT_EQ(overlay.indexOf(*dim) + 1, overlay.indexOf(*p));
     EXPECT_EQ(overlay.children().back(), p);
     // Blocks from the top down, in order: title, text, then the buttons side by side.
-    auto title = p->disobj_title->contentBounds();
-    auto text = p->disobj_text->contentBounds();
-    auto ok = p->disobj_ok_btn, cancel = p->disobj_cancel_btn;
+    auto title = p->title->contentBounds();
+    auto text = p->text->contentBounds();
+    auto ok = p->okBtn, cancel = p->cancelBtn;
     ASSERT_TRUE(ok && cancel);
     EXPECT_LT(title.yMax, text.yMin);
     EXPECT_LT(text.yMax, ok->contentBounds().yMin + 1);
-    EXPECT_LE(p->disobj_text->width(), 200);
+    EXPECT_LE(p->text->width(), 200);
     EXPECT_FLOAT_EQ(ok->x, cx + 60);
     EXPECT_FLOAT_EQ(cancel->x, cx - 60);
     EXPECT_FLOAT_EQ(ok->y, cancel->y);
     EXPECT_EQ(ok->name, "Ok");
     EXPECT_EQ(cancel->name, "Cancel");
     // The box is centred on the screen and holds the content with the margin.
-    auto bg = p->disobj_bg;
+    auto bg = p->bg;
     EXPECT_FLOAT_EQ(bg->x, cx);
     EXPECT_FLOAT_EQ(bg->y, cy);
     auto content = p->everythingGroup->contentBounds();
@@ -144,11 +144,11 @@ TEST_F(PopupsTest, ButtonsCloseThenCallBack) {
     };
     o.cancelCallBackFn = [&] { order.push_back("cancel"); };
     auto p = app->popups->newPopup(o);
-    press(p->disobj_ok_btn);
+    press(p->okBtn);
     EXPECT_EQ(order, std::vector<std::string>{"ok with 0"});
     EXPECT_FALSE(shown(p));
     auto q = app->popups->newPopup(o);
-    press(q->disobj_cancel_btn);
+    press(q->cancelBtn);
     EXPECT_EQ(order.back(), "cancel");
     EXPECT_EQ(app->popups->numPopupsShowing(), 0u);
 }
@@ -160,7 +160,7 @@ TEST_F(PopupsTest, OkThatOpensAnotherPopupLeavesExactlyOne) {
     o.type = "first";
     o.okCallBackFn = [&] { app->popups->newPopup(next); };
     auto p = app->popups->newPopup(o);
-    press(p->disobj_ok_btn);
+    press(p->okBtn);
     EXPECT_EQ(app->popups->numPopupsShowing(), 1u);
     EXPECT_EQ(app->popups->getTypeOfTopPopup(), "next");
 }
@@ -170,8 +170,8 @@ TEST_F(PopupsTest, NoButtonsAndDontPop) {
     bare.okText = "";
     bare.text = "Wait";
     auto p = app->popups->newPopup(bare);
-    EXPECT_FALSE(p->disobj_ok_btn);
-    EXPECT_FALSE(p->disobj_cancel_btn);
+    EXPECT_FALSE(p->okBtn);
+    EXPECT_FALSE(p->cancelBtn);
     app->popups->pop(true);
     EXPECT_FALSE(shown(p));
     int calls = 0;
@@ -179,7 +179,7 @@ TEST_F(PopupsTest, NoButtonsAndDontPop) {
     stay.dontPop = true;
     stay.okCallBackFn = [&] { ++calls; };
     auto q = app->popups->newPopup(stay);
-    press(q->disobj_ok_btn);
+    press(q->okBtn);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(shown(q));  // the caller closes it
 }
@@ -199,19 +199,18 @@ TEST_F(PopupsTest, FramedButtonsSitLowerAndOffsetsApply) {
         eng::Bounds box = b->contentBounds();
         return (box.yMin + box.yMax) / 2;
     };
-    float framedOk = middle(framed->disobj_ok_btn),
-          framedCancel = middle(framed->disobj_cancel_btn);
-    float framedBox = framed->disobj_bg->height();
+    float framedOk = middle(framed->okBtn), framedCancel = middle(framed->cancelBtn);
+    float framedBox = framed->bg->height();
     app->popups->pop();
     auto plain = app->popups->newPopup(flat);
-    float h = plain->disobj_ok_btn->height();
-    EXPECT_FLOAT_EQ(plain->disobj_ok_btn->x, static_cast<float>(app->screen.W2) + 65);
-    EXPECT_FLOAT_EQ(plain->disobj_cancel_btn->x, static_cast<float>(app->screen.W2) - 65);
-    EXPECT_FLOAT_EQ(plain->disobj_cancel_btn->y, plain->disobj_ok_btn->y + 7);
+    float h = plain->okBtn->height();
+    EXPECT_FLOAT_EQ(plain->okBtn->x, static_cast<float>(app->screen.W2) + 65);
+    EXPECT_FLOAT_EQ(plain->cancelBtn->x, static_cast<float>(app->screen.W2) - 65);
+    EXPECT_FLOAT_EQ(plain->cancelBtn->y, plain->okBtn->y + 7);
     // A visible frame: a quarter of a button lower and half a button more box; the block is
     // then shifted up by half that growth.
-    EXPECT_NEAR(framedBox - plain->disobj_bg->height(), h / 2, 0.01);
-    EXPECT_NEAR(framedOk - middle(plain->disobj_ok_btn), 0, 0.01);
+    EXPECT_NEAR(framedBox - plain->bg->height(), h / 2, 0.01);
+    EXPECT_NEAR(framedOk - middle(plain->okBtn), 0, 0.01);
     EXPECT_NEAR(framedCancel - framedOk, 7, 0.01);
 }
 
@@ -224,7 +223,7 @@ TEST_F(PopupsTest, LargeImagesShrinkInFivePercentSteps) {
     int touched = 0;
     o.imageCallBackFn = [&] { ++touched; };
     auto p = app->popups->newPopup(o);
-    auto image = p->disobj_image;
+    auto image = p->image;
     ASSERT_TRUE(image);
     float scale = image->xScale;
     const auto& s = app->screen;
@@ -248,11 +247,11 @@ TEST_F(PopupsTest, ModalTextAnswersOnceEitherWay) {
         [&] { ++cancels; }, false, [&] { ++oks; }, "Yes");
     ASSERT_TRUE(p);
     EXPECT_EQ(app->popups->numPopupsShowing(), 1u);
-    EXPECT_FLOAT_EQ(p->disobj_bg->width(), 220);
-    EXPECT_FLOAT_EQ(p->disobj_bg->height(), 150);
-    EXPECT_EQ(p->disobj_ok_btn->name, "Yes");
-    EXPECT_NE(p->disobj_text->text().find("Awesome!\nPost"), std::string::npos);
-    press(p->disobj_ok_btn);
+    EXPECT_FLOAT_EQ(p->bg->width(), 220);
+    EXPECT_FLOAT_EQ(p->bg->height(), 150);
+    EXPECT_EQ(p->okBtn->name, "Yes");
+    EXPECT_NE(p->text->text().find("Awesome!\nPost"), std::string::npos);
+    press(p->okBtn);
     EXPECT_EQ(oks, 1);
     EXPECT_EQ(cancels, 0);
     EXPECT_EQ(app->popups->numPopupsShowing(), 0u);
@@ -264,7 +263,7 @@ TEST_F(PopupsTest, ModalTextAnswersOnceEitherWay) {
     // The dismiss button: the cancel callback, once.
     p = app->popups->showModalText(
         nullptr, "Q", 220, 150, 200, [&] { ++cancels; }, false, [&] { ++oks; }, "Yes");
-    press(p->disobj_cancel_btn);
+    press(p->cancelBtn);
     EXPECT_EQ(cancels, 2);
     EXPECT_EQ(oks, 1);
     EXPECT_EQ(app->popups->numPopupsShowing(), 0u);

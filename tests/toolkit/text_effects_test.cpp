@@ -40,7 +40,7 @@ class TextEffectsTest : public testing_support::ModuleFixture {
 
 TEST_F(TextEffectsTest, AnimatedValueChangeRollsToTheExactEnd) {
     auto t = label("0");
-    auto format = [](double v) { return game::numbers::format_num(v, 0); };
+    auto format = [](double v) { return game::numbers::formatNum(v, 0); };
     effects.animatedValueChange(scope(), t, 0, 1000, 4, 400, format);
     EXPECT_EQ(t->text(), "0");
     advance(100);

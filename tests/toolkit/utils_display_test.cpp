@@ -54,7 +54,7 @@ TEST_F(UtilsTest, ScaleToFillAndShuffle) {
     utils.scaleToFillScreenPreserveAR(*tall);
     EXPECT_FLOAT_EQ(tall->xScale, 2);
     std::vector<int> list{1, 2, 3, 4, 5, 6, 7, 8};
-    auto shuffled = utils.array_shuffle(list);
+    auto shuffled = utils.arrayShuffle(list);
     EXPECT_EQ(list, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
     std::sort(shuffled.begin(), shuffled.end());
     EXPECT_EQ(shuffled, list);
