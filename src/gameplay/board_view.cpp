@@ -50,7 +50,7 @@ std::shared_ptr<Tile> BoardView::makeTile(eng::Scope& scope, eng::Group& group,
     tile->insert(tile->buttonFrame);
     auto& video = widgets_.engine().video();
     eng::TextStyle style;
-    style.font = Fonts::fontFile(5);
+    style.font = Fonts::fontFile(Fonts::kGame);
     style.size = static_cast<float>(strings::getFontSizeThatFit(
         letter, kLetterSize, size * kLetterRoom, 5, Fonts::textWidth(video)));
     tile->letterText = video.newText(style, letter);

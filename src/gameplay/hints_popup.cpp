@@ -76,7 +76,7 @@ std::shared_ptr<HintsPopupGroup> HintsPopup::show(eng::Scope& scope, eng::Group*
     addCloseButton(*popup);
 
     eng::TextStyle style;
-    style.font = Fonts::fontFile(5);
+    style.font = Fonts::fontFile(Fonts::kGame);
     style.size = 30;
     popup->title = engine_.video().newText(style, "Need a Hint?");
     popup->title->color = colors::yellow;
@@ -99,7 +99,7 @@ std::shared_ptr<HintsPopupGroup> HintsPopup::show(eng::Scope& scope, eng::Group*
            actions.removeUselessLetters, popup->removeLettersBtn, popup->removeStack);
 
     ButtonOptions coinsOptions;
-    coinsOptions.fontNum = 5;
+    coinsOptions.fontNum = Fonts::kGame;
     coinsOptions.fontSize = 22;
     coinsOptions.scope = &scope;
     popup->getCoinsBtn =
@@ -126,7 +126,7 @@ void HintsPopup::addRow(HintsPopupGroup& popup, const char* label, const char* c
                         std::shared_ptr<CoinStackIcon>& stack) {
     const float rowWidth = kRowRight - kRowLeft;
     ButtonOptions options;
-    options.fontNum = 5;
+    options.fontNum = Fonts::kGame;
     options.fontSize = fontSize;
     options.bgColor = colors::glimmerloPurple;
     options.disabled = !available;

@@ -123,7 +123,7 @@ void addFrameAndCredit(Widgets& widgets, const ScreenMetrics& s, eng::Group& gro
     group.insert(frame);
 
     eng::TextStyle style;
-    style.font = Fonts::fontFile(0);
+    style.font = Fonts::fontFile(Fonts::kPlain);
     style.size = 10;
     auto creditText = widgets.engine().video().newText(style, credit);
     creditText->name = "credit";
@@ -153,7 +153,7 @@ std::shared_ptr<Button> addContinueButton(Buttons& buttons, const ScreenMetrics&
                                           eng::Group& group, const Bands& bands, eng::Scope& scope,
                                           std::function<void()> action) {
     ButtonOptions options;
-    options.fontNum = 5;
+    options.fontNum = Fonts::kGame;
     options.fontSize = 28;
     options.name = "Continue >";
     options.scope = &scope;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "toolkit/colors.hpp"
+#include "toolkit/fonts.hpp"
 #include "toolkit/popups.hpp"
 
 namespace game {
@@ -44,7 +45,7 @@ void QuestionTips::show(int number) {
     o.type = "tip";
     o.text = std::string(tip.title) + "\n" + tip.text;
     o.textWidth = 260;
-    o.fontNum = 1;
+    o.fontNum = Fonts::kRounded;
     o.fontSize = 22;
     o.textColor = colors::lightblue;
     o.bgColor = colors::darkgray;

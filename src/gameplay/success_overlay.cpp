@@ -45,7 +45,7 @@ SuccessOverlayGroup::SuccessOverlayGroup(SuccessOverlay& module, eng::Scope& sco
     glassbox = graphics.newImage("images/glass_box_512_153.png", eng::Area::Resources, 293, 87);
     if (glassbox) insert(glassbox);
     eng::TextStyle style;
-    style.font = Fonts::fontFile(5);
+    style.font = Fonts::fontFile(Fonts::kGame);
     style.size = 32;
     scoreText = graphics.newText(style, SuccessOverlay::praiseFor(coins));
     scoreText->color = colors::yellow;

@@ -119,7 +119,7 @@ void SceneChoosePack::addHeader() {
     coinIcon_->y = middle;
 
     eng::TextStyle style;
-    style.font = Fonts::fontFile(5);
+    style.font = Fonts::fontFile(Fonts::kGame);
     style.size = 18;
     auto title = graphics.newText(style, "Choose a Level");
     title->color = colors::white;
@@ -176,7 +176,7 @@ constexpr double kRateMargin = 10;
 std::shared_ptr<eng::Text> rowText(eng::Engine& engine, eng::Group& row, const std::string& text,
                                    float size, const eng::Color& color, float x, float y) {
     eng::TextStyle style;
-    style.font = Fonts::fontFile(5);
+    style.font = Fonts::fontFile(Fonts::kGame);
     style.size = size;
     auto t = engine.video().newText(style, text);
     t->color = color;

@@ -117,7 +117,7 @@ void SceneTitle::addFaintLabels(eng::Group& view) {
     const auto& s = m_.screen;
     auto label = [&](const std::string& text, float anchorX, double x) {
         eng::TextStyle style;
-        style.font = Fonts::fontFile(0);
+        style.font = Fonts::fontFile(Fonts::kPlain);
         style.size = 8;
         auto t = m_.engine.video().newText(style, text);
         t->anchorX = anchorX;

@@ -27,7 +27,7 @@ CoinStackIcon::CoinStackIcon(Widgets& widgets, const std::string& amount,
     coin->x = -20;
     insert(coin);
     eng::TextStyle style;
-    style.font = Fonts::fontFile(5);
+    style.font = Fonts::fontFile(Fonts::kGame);
     style.size = kAmountSize;
     amountText = widgets_.engine().video().newText(style, amount);
     amountText->x = kAmountX;

@@ -17,6 +17,11 @@ class Fonts {
     // The name the platform uses for its default typeface (font 0).
     static constexpr const char* kDefaultFont = "default";
     static constexpr int kCount = 35;  // fonts 0..34
+    // The faces the screens draw with, by their number in the table.
+    static constexpr int kPlain = 0;        // the platform's default typeface
+    static constexpr int kRounded = 1;      // VAGRounded BT, drawn with Nunito Bold
+    static constexpr int kGame = 5;         // Brady Bunch Remastered, drawn with Titan One
+    static constexpr int kHammersmith = 9;  // Hammersmith One
 
     // platformName as the device reports it, in lower case: "android", "iphone os", "mac os x",
     // "linux", "win", ... The offsets have columns for iOS, Android and macOS only; elsewhere

@@ -94,7 +94,7 @@ void FrameRate::showReadout(int rounded) {
                                  std::to_string(highest_);
     if (!readout_) {
         eng::TextStyle style;
-        style.font = Fonts::fontFile(0);
+        style.font = Fonts::fontFile(Fonts::kPlain);
         style.size = 10;
         readout_ = engine_.video().newText(style, text);
         readout_->color = colors::gray;

@@ -99,7 +99,7 @@ void GrowingPopup::addPanel(float width, float height) {
 std::shared_ptr<eng::Text> GrowingPopup::addText(const std::string& text, float size,
                                                  const eng::Color& color, float x, float y) {
     eng::TextStyle style;
-    style.font = Fonts::fontFile(5);
+    style.font = Fonts::fontFile(Fonts::kGame);
     style.size = size;
     auto t = widgets_.engine().video().newText(style, text);
     t->color = color;

@@ -10,6 +10,7 @@
 #include "engine/video.hpp"
 #include "setup/config.hpp"
 #include "setup/screen.hpp"
+#include "toolkit/fonts.hpp"
 
 namespace game {
 
@@ -21,7 +22,7 @@ struct LogOptions {
     std::optional<int> pos;               // sets the line number and the slot
     double time = 10000;                  // total life in ms; 0 or less: until tapped
     float fontSize = 9;
-    int fontNum = 0;
+    int fontNum = Fonts::kPlain;
     bool dontPrint = false;
 };
 

@@ -266,7 +266,7 @@ std::shared_ptr<eng::Group> Popups::newWebView(const std::string& url, float wid
     page->fill = colors::white;
     view->insert(page);
     eng::TextStyle style;
-    style.font = Fonts::fontFile(0);
+    style.font = Fonts::fontFile(Fonts::kPlain);
     style.size = 12;
     style.wrapWidth = width - 20;
     style.align = eng::TextAlign::Center;

@@ -7,7 +7,7 @@ namespace game {
 Skin makeSkin() {
     using namespace colors;
     Skin s;
-    s.defaultFont = 9;
+    s.defaultFont = Fonts::kHammersmith;
     s.rowColors[0] = crazylightgray;
     s.rowColors[1] = white;
     s.rowColors[2] = gray;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/display.hpp"
+#include "toolkit/fonts.hpp"
 
 namespace game {
 
@@ -17,7 +18,7 @@ struct RowTextColors {
 };
 
 struct Skin {
-    int defaultFont = 9;
+    int defaultFont = Fonts::kHammersmith;
     // Row fill, alternate row fill, pressed row, separator line.
     eng::Color rowColors[4];
     RowTextColors rowTextColor, rowTextColor2, rowTextColor3;

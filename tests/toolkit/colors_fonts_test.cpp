@@ -37,10 +37,10 @@ TEST(Fonts, NamesAndOffsetsFollowThePlatform) {
 }
 
 TEST(Fonts, EveryNumberHasAShippedFile) {
-    EXPECT_EQ(Fonts::fontFile(5), "fonts/TitanOne-Regular.ttf");
-    EXPECT_EQ(Fonts::fontFile(9), "fonts/HammersmithOne-Regular.ttf");
-    EXPECT_EQ(Fonts::fontFile(1), "fonts/Nunito-Bold.ttf");
-    EXPECT_EQ(Fonts::fontFile(12), Fonts::fontFile(0));
+    EXPECT_EQ(Fonts::fontFile(Fonts::kGame), "fonts/TitanOne-Regular.ttf");
+    EXPECT_EQ(Fonts::fontFile(Fonts::kHammersmith), "fonts/HammersmithOne-Regular.ttf");
+    EXPECT_EQ(Fonts::fontFile(Fonts::kRounded), "fonts/Nunito-Bold.ttf");
+    EXPECT_EQ(Fonts::fontFile(12), Fonts::fontFile(Fonts::kPlain));
     for (int n = -1; n <= Fonts::kCount; ++n) {
         EXPECT_TRUE(
             std::filesystem::exists(std::string(GLIMMERLO_RESOURCE_DIR) + "/" + Fonts::fontFile(n)))

@@ -28,7 +28,7 @@ class TextEffectsTest : public testing_support::ModuleFixture {
 
     std::shared_ptr<eng::Text> label(const std::string& text) {
         eng::TextStyle style;
-        style.font = game::Fonts::fontFile(9);
+        style.font = game::Fonts::fontFile(game::Fonts::kHammersmith);
         style.size = 20;
         auto t = engine().video().newText(style, text);
         t->x = 160;
@@ -118,7 +118,7 @@ TEST_F(TextEffectsTest, WrappedTextLinesAndRecolour) {
     auto second = std::static_pointer_cast<eng::Text>(group->child(1));
     EXPECT_EQ(first->text(), "one two");
     EXPECT_EQ(second->text(), "three");
-    float offset = static_cast<float>(fonts.ttfFontOffset(9)) * 20;
+    float offset = static_cast<float>(fonts.ttfFontOffset(game::Fonts::kHammersmith)) * 20;
     EXPECT_FLOAT_EQ(first->y, offset);
     EXPECT_FLOAT_EQ(second->y, 24 + offset);
     EXPECT_TRUE(first->embossed);
