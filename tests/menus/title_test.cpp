@@ -225,7 +225,8 @@ TEST_F(TitleTest, SendingWhatAFriendAskedForCountsTheRecipients) {
     facebook->queueLogin("token-1");
     advance(50);
     ASSERT_EQ(facebook->callsOf("dialog").size(), 1u);
-    const auto& params = facebook->callsOf("dialog")[0].params;
+    const auto params =
+        facebook->callsOf("dialog")[0].params;  // a copy: callsOf returns a new list
     EXPECT_NE(
         std::find(params.begin(), params.end(), std::pair<std::string, std::string>("to", "7")),
         params.end());
