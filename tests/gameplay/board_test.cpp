@@ -9,14 +9,20 @@
 #include "engine/stage.hpp"
 #include "gameplay/question_layout.hpp"
 #include "gameplay/scratch_meter.hpp"
-#include "support/game_fixture.hpp"
+#include "state/saver.hpp"
+#include "support/input_events.hpp"
+#include "support/module_fixture.hpp"
+#include "support/played_sounds.hpp"
+#include "toolkit/fonts.hpp"
 #include "toolkit/log.hpp"
+#include "toolkit/sounds.hpp"
+#include "toolkit/utils_random.hpp"
+#include "toolkit/widgets.hpp"
 
 namespace {
 
 using game::BoardView;
 using game::Tile;
-using testing_support::GameFixture;
 
 TEST(ScratchMeterMask, SlidesFourPointOhFourUnitsAPoint) {
     const std::pair<double, float> cases[] = {
@@ -25,11 +31,24 @@ TEST(ScratchMeterMask, SlidesFourPointOhFourUnitsAPoint) {
         EXPECT_NEAR(game::ScratchMeter::maskOffsetFor(percent), offset, 1e-4) << percent;
 }
 
-class BoardTest : public ::testing::Test {
+// The board on the few modules it takes, in the stage's scenes layer.
+class BoardTest : public testing_support::ModuleFixture {
   protected:
-    GameFixture g{GameFixture::Start::ModulesOnly};
-    eng::Scope scope{g.engine()};
-    BoardView view{*g.game().widgets, *g.game().utilsRandom};
+    game::Fonts fonts{config.platform.name};
+    game::Saver saver{engine().storage()};
+    game::Sounds sounds{engine().audio(),
+                        engine().clock(),
+                        engine().timers(),
+                        engine().transitions(),
+                        engine().services(),
+                        saver,
+                        random,
+                        config};
+    game::Widgets widgets{engine(), sounds, fonts};
+    game::UtilsRandom utilsRandom{[this](int64_t n) { return random.uniform(n); }};
+    game::Log log{
+        engine().video(), engine().stage(), engine().transitions(), fonts, config, screen};
+    BoardView view{widgets, utilsRandom};
     BoardView& board() { return view; }
     std::shared_ptr<eng::Group> wellRow, rack;
     int finished = 0, wrongRows = 0;
@@ -39,8 +58,8 @@ class BoardTest : public ::testing::Test {
         wellRow = std::make_shared<eng::Group>();
         rack = std::make_shared<eng::Group>();
         wellRow->y = 300;
-        g.engine().stage().scenes().insert(wellRow);
-        g.engine().stage().scenes().insert(rack);
+        engine().stage().scenes().insert(wellRow);
+        engine().stage().scenes().insert(rack);
         std::vector<eng::ObjectPtr> wells;
         for (size_t i = 0; i < answer.size(); ++i) {
             auto well = std::make_shared<eng::Rect>(33, 33);
@@ -60,7 +79,7 @@ class BoardTest : public ::testing::Test {
             std::string letter = letters.empty() ? board().getRandomLetterForTile()
                                                  : letters.substr(size_t(i - 1), 1);
             float x = 30 + 43 * float((i - 1) % 6), y = 400 + 43 * float((i - 1) / 6);
-            board().makeTile(scope, *rack, letter, 43, x, y);
+            board().makeTile(scope(), *rack, letter, 43, x, y);
         }
         board().model().start();
     }
@@ -70,7 +89,7 @@ class BoardTest : public ::testing::Test {
     void tapTile(int index) {
         Tile& t = tile(index);
         eng::Point p = t.localToContent(0, 0);
-        g.tap(p.x, p.y);
+        testing_support::tapInFrames(engine(), p.x, p.y);
     }
 
     const game::BoardTile& model(int index) { return board().model().tile(index); }
@@ -107,15 +126,15 @@ TEST_F(BoardTest, EveryLetterFitsInsideItsTileAndItsWell) {
 
 TEST_F(BoardTest, ATapFliesATileIntoTheLeftmostEmptyWellAndAnotherBringsItBack) {
     makeBoard("CAT", "CATXYZQWERTY");
-    const size_t mark = g.soundMark();
+    const size_t mark = audio->calls().size();
     tapTile(2);
     EXPECT_EQ(model(2).state, game::TileState::UsedByPlayer);
     EXPECT_EQ(model(2).whereUsed, 1);
     EXPECT_EQ(spelled(), "A__");
-    auto sounds = g.soundsPlayedSince(mark);
+    auto sounds = testing_support::soundsPlayedSince(*audio, mark);
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "sounds/snd_button.mp3"), sounds.end());
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "sounds/snd_release.mp3"), sounds.end());
-    g.engine().advance(300);
+    advance(300);
     // At rest in well 1: its centre, one unit up, shrunk to the well, turned once.
     eng::Point at = tile(2).localToContent(0, 0);
     EXPECT_NEAR(at.x, 40, 0.01);
@@ -127,7 +146,7 @@ TEST_F(BoardTest, ATapFliesATileIntoTheLeftmostEmptyWellAndAnotherBringsItBack) 
     EXPECT_EQ(model(2).state, game::TileState::Unused);
     EXPECT_EQ(model(2).whereUsed, -1);
     EXPECT_EQ(spelled(), "___");
-    g.engine().advance(300);
+    advance(300);
     EXPECT_EQ(tile(2).x, tile(2).origX);
     EXPECT_EQ(tile(2).y, tile(2).origY);
     EXPECT_EQ(tile(2).xScale, 1);
@@ -138,19 +157,19 @@ TEST_F(BoardTest, ATapOnAFullBoardOrDuringAFlightDoesNothing) {
     makeBoard("CAT", "XYZCATQWERTY");
     tapTile(1);
     // Mid-flight the tile ignores taps.
-    g.engine().advance(100);
+    advance(100);
     ASSERT_TRUE(model(1).inFlight);
     tapTile(1);
     EXPECT_EQ(model(1).state, game::TileState::UsedByPlayer);
     tapTile(2);
     tapTile(3);
-    g.engine().advance(300);
+    advance(300);
     EXPECT_EQ(spelled(), "XYZ");
-    const size_t mark = g.soundMark();
+    const size_t mark = audio->calls().size();
     tapTile(4);
     EXPECT_EQ(model(4).state, game::TileState::Unused);
     EXPECT_EQ(spelled(), "XYZ");
-    auto sounds = g.soundsPlayedSince(mark);
+    auto sounds = testing_support::soundsPlayedSince(*audio, mark);
     EXPECT_EQ(std::find(sounds.begin(), sounds.end(), "sounds/snd_release.mp3"), sounds.end());
 }
 
@@ -158,13 +177,13 @@ TEST_F(BoardTest, TheLastLetterSolvesOnlyWhenItsFlightEnds) {
     makeBoard("CAT", "CATXYZQWERTY");
     tapTile(1);
     tapTile(2);
-    g.engine().advance(300);
+    advance(300);
     tapTile(3);
     EXPECT_EQ(spelled(), "CAT");
     EXPECT_EQ(finished, 0);
-    g.engine().advance(200);
+    advance(200);
     EXPECT_EQ(finished, 0);
-    g.engine().advance(100);
+    advance(100);
     EXPECT_EQ(finished, 1);
 }
 
@@ -190,14 +209,14 @@ TEST_F(BoardTest, TypingTapsTheFirstRackTileWithTheLetterAndBackspaceTheLatest) 
     EXPECT_TRUE(board().typeLetter('C'));
     EXPECT_EQ(model(4).whereUsed, 2);
     EXPECT_FALSE(board().typeLetter('Z')) << "no such tile";
-    g.engine().advance(300);
+    advance(300);
     EXPECT_TRUE(board().typeBackspace());
     EXPECT_EQ(model(4).state, game::TileState::Unused);
     EXPECT_EQ(spelled(), "A__");
-    g.engine().advance(50);
+    advance(50);
     // The tile flying home cannot be typed again until it lands; the next C can.
     EXPECT_FALSE(board().typeLetter('C'));
-    g.engine().advance(300);
+    advance(300);
     EXPECT_TRUE(board().typeLetter('C'));
     board().model().stop();
     EXPECT_FALSE(board().typeLetter('T'));
@@ -224,7 +243,7 @@ TEST_F(BoardTest, TheCreditLineFollowsThePicturesSource) {
     };
     for (const Case& c : cases) {
         thing.source = c.source;
-        EXPECT_EQ(game::question::creditLine(thing, *g.game().log), c.expected) << int(c.source);
+        EXPECT_EQ(game::question::creditLine(thing, log), c.expected) << int(c.source);
     }
 }
 

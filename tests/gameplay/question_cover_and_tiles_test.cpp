@@ -18,8 +18,8 @@ TEST_F(QuestionTest, AFullWrongRowShakesAndSaysSoAndTheRightOneDoesNot) {
     skipTips();
     play(2);
     const std::string word = answer();
-    for (size_t i = 0; i + 1 < word.size(); ++i) g.key(std::string(1, char(std::tolower(word[i]))));
-    g.engine().advance(400);
+    for (size_t i = 0; i + 1 < word.size(); ++i) key(std::string(1, char(std::tolower(word[i]))));
+    engine().advance(400);
     std::string wrongLetter;
     for (const auto& tile : stateTiles()) {
         const std::string letter = tile["letter"];
@@ -32,14 +32,14 @@ TEST_F(QuestionTest, AFullWrongRowShakesAndSaysSoAndTheRightOneDoesNot) {
     const float restX = wells->x;
     // The farthest the wells go from their place in the next 600 ms, and the sounds played.
     auto watch = [&](const std::string& letter, std::vector<std::string>& sounds) {
-        const size_t mark = g.soundMark();
-        g.key(std::string(1, char(std::tolower(letter[0]))));
+        const size_t mark = soundMark();
+        key(std::string(1, char(std::tolower(letter[0]))));
         float farthest = 0;
         for (int i = 0; i < 36; ++i) {
-            g.engine().step();
+            engine().step();
             farthest = std::max(farthest, std::abs(wells->x - restX));
         }
-        sounds = g.soundsPlayedSince(mark);
+        sounds = soundsPlayedSince(mark);
         return farthest;
     };
     auto played = [](const std::vector<std::string>& sounds, const std::string& file) {
@@ -58,8 +58,8 @@ TEST_F(QuestionTest, AFullWrongRowShakesAndSaysSoAndTheRightOneDoesNot) {
     for (const auto& tile : wrongRow["tiles"]) inWells += tile["whereUsed"].get<int>() > 0;
     EXPECT_EQ(inWells, int(word.size()));
 
-    g.key("backspace");
-    g.engine().advance(400);
+    key("backspace");
+    engine().advance(400);
     EXPECT_EQ(watch(std::string(1, word.back()), sounds), 0);
     EXPECT_FALSE(played(sounds, "sounds/wrong.mp3"));
     EXPECT_TRUE(state()["solved"].get<bool>());
@@ -76,16 +76,16 @@ TEST_F(QuestionTest, TheMeterRunsOutOnThe162ndSplotchAndThenOnlyClangs) {
     EXPECT_DOUBLE_EQ(state()["covered"].get<double>(), 50);
     EXPECT_EQ(named("splotch").size(), 162u);
 
-    g.engine().advance(500);
+    engine().advance(500);
     auto splotch = named("splotch").front();
-    size_t mark = g.soundMark();
+    size_t mark = soundMark();
     splotch->onTouch({eng::TouchPhase::Began, splotch->x, splotch->y});
-    auto sounds = g.soundsPlayedSince(mark);
+    auto sounds = soundsPlayedSince(mark);
     EXPECT_EQ(sounds, std::vector<std::string>{"sounds/clang.mp3"});
-    g.engine().advance(500);
-    mark = g.soundMark();
+    engine().advance(500);
+    mark = soundMark();
     splotch->onTouch({eng::TouchPhase::Moved, splotch->x + 1, splotch->y});
-    EXPECT_TRUE(g.soundsPlayedSince(mark).empty());
+    EXPECT_TRUE(soundsPlayedSince(mark).empty());
     EXPECT_EQ(state()["scratched"], 162);
     EXPECT_EQ(named("splotch").size(), 162u);
 }
@@ -101,25 +101,25 @@ TEST_F(QuestionTest, OneTouchWhereThreeSplotchesOverlapRemovesAllThree) {
     for (float y = box.yMin + 20; y < box.yMax - 20 && !found; y += 0.5f) {
         for (float x = box.xMin + 20; x < box.xMax - 20 && !found; x += 0.5f) {
             int n = 0;
-            for (const auto& hit : g.engine().stage().hitList(x, y)) n += hit->name == "splotch";
+            for (const auto& hit : engine().stage().hitList(x, y)) n += hit->name == "splotch";
             if (n == 3) found = eng::Point{x, y};
         }
     }
     ASSERT_TRUE(found);
-    g.touch(eng::TouchPhase::Began, found->x, found->y);
+    touch(eng::TouchPhase::Began, found->x, found->y);
     EXPECT_EQ(state()["scratched"], 3);
     EXPECT_EQ(named("splotch").size(), 321u);
-    g.touch(eng::TouchPhase::Ended, found->x, found->y);
+    touch(eng::TouchPhase::Ended, found->x, found->y);
 }
 
 TEST_F(QuestionTest, ATilePlacedWhileItPopsInEndsAtTheWellsSize) {
     skipTips();
-    app().current.pack = g.pack(2);
+    current().pack = pack(2);
     // The pop-in: 150 ms, the last of the twelve tiles starting 480 ms in.
     for (int frame = 0; frame <= 40; ++frame) {
-        ASSERT_TRUE(g.engine().scenes().gotoScene("scene_choose_level"));
-        ASSERT_TRUE(g.engine().scenes().gotoScene("scene_question"));
-        for (int i = 0; i < frame; ++i) g.frame();
+        ASSERT_TRUE(engine().scenes().gotoScene("scene_choose_level"));
+        ASSERT_TRUE(engine().scenes().gotoScene("scene_question"));
+        for (int i = 0; i < frame; ++i) engine().step();
         for (int index : {1, 6, 12}) {
             auto& tile = *scene().board().tiles().at(size_t(index) - 1);
             // As a typed letter or a tap would: only a tile that takes taps.
@@ -127,7 +127,7 @@ TEST_F(QuestionTest, ATilePlacedWhileItPopsInEndsAtTheWellsSize) {
             tile.press();
             tile.release();
         }
-        g.engine().advance(1000);
+        engine().advance(1000);
         for (const auto& tile : scene().board().tiles()) {
             const float expected = tile->model().whereUsed > 0 ? game::Tile::kScaleInWell : 1;
             EXPECT_FLOAT_EQ(tile->xScale, expected) << "frame " << frame << ", " << tile->name;
@@ -141,9 +141,9 @@ TEST_F(QuestionTest, AFingerDrawnAcrossTheCoverScratchesWhatItPasses) {
     play(2);
     eng::Bounds box = one("cover")->contentBounds();
     const float y = (box.yMin + box.yMax) / 2;
-    g.touch(eng::TouchPhase::Began, box.xMin + 2, y);
-    for (float x = box.xMin + 2; x < box.xMax - 2; x += 4) g.touch(eng::TouchPhase::Moved, x, y);
-    g.touch(eng::TouchPhase::Ended, box.xMax - 2, y);
+    touch(eng::TouchPhase::Began, box.xMin + 2, y);
+    for (float x = box.xMin + 2; x < box.xMax - 2; x += 4) touch(eng::TouchPhase::Moved, x, y);
+    touch(eng::TouchPhase::Ended, box.xMax - 2, y);
     const int scratched = state()["scratched"].get<int>();
     EXPECT_GE(scratched, 18);
     EXPECT_LT(scratched, 162);

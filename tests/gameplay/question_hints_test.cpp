@@ -24,13 +24,13 @@ TEST_F(QuestionTest, NothingIsBoughtOrChangedOnceTheAnswerIsSpelled) {
         {"reveal a letter", [this] { scene().hintRevealCorrectLetter(); }},
         {"remove letters", [this] { scene().hintRemoveUselessLetters(); }},
         {"hint button", [this] { tapNamed("hint button"); }},
-        {"backspace", [this] { g.key("backspace"); }},
+        {"backspace", [this] { key("backspace"); }},
         {"a rack letter",
          [this] {
              for (const auto& tile : stateTiles()) {
                  if (tile["state"] != int(game::TileState::Unused)) continue;
                  const std::string letter = tile["letter"].get<std::string>();
-                 g.key(std::string(1, char(std::tolower(letter[0]))));
+                 key(std::string(1, char(std::tolower(letter[0]))));
                  return;
              }
          }},
@@ -48,130 +48,139 @@ TEST_F(QuestionTest, NothingIsBoughtOrChangedOnceTheAnswerIsSpelled) {
     for (const Case& c : flightOnly) runs.emplace_back(&c, true);
     for (auto [c, flying] : runs) {
         SCOPED_TRACE(std::string(c->what) + (flying ? " while the last tile flies" : " solved"));
-        app().progress->setCoins(kCoins);
+        progress().setCoins(kCoins);
         play(2);
         const std::string word = answer();
         for (size_t i = 0; i + 1 < word.size(); ++i)
-            g.key(std::string(1, char(std::tolower(word[i]))));
-        g.engine().advance(400);
-        g.key(std::string(1, char(std::tolower(word.back()))));
-        if (!flying) g.engine().advance(400);
+            key(std::string(1, char(std::tolower(word[i]))));
+        engine().advance(400);
+        key(std::string(1, char(std::tolower(word.back()))));
+        if (!flying) engine().advance(400);
         EXPECT_EQ(state()["solved"], !flying);
         c->press();
-        g.engine().advance(400);
+        engine().advance(400);
         const eng::Json now = state();
         EXPECT_TRUE(now["solved"].get<bool>());
         EXPECT_EQ(now["answer"], word);
         // Nothing scratched: the solve's five coins and nothing taken.
-        EXPECT_EQ(app().progress->getCoins(), kCoins + 5);
+        EXPECT_EQ(progress().getCoins(), kCoins + 5);
         EXPECT_EQ(now["popup"], nullptr);
         EXPECT_EQ(now["usedRemoveHint"], false);
-        EXPECT_EQ(g.engine().stage().overlay().numChildren(), 0u);
-        EXPECT_TRUE(named("coins_popup").empty());
+        EXPECT_EQ(engine().stage().overlay().numChildren(), 0u);
+        EXPECT_EQ(game->shopsOpened, 0);
+        EXPECT_TRUE(named("coin shop").empty());
         EXPECT_TRUE(named("hints popup").empty());
         EXPECT_TRUE(now["popups"].empty());
-        if (app().alert().current()) app().alert().press("No, tell us why");
-        g.engine().scenes().gotoScene("scene_title");
-        g.engine().advance(1000);
+        engine().scenes().gotoScene("scene_title");
+        engine().advance(1000);
     }
 }
 
-TEST_F(QuestionTest, APackBoughtOnTheSolvedScreenIsCreditedOnceBesideTheSolve) {
+// The shop opens on the solved screen too; coins sold there show beside the solve's own, which the
+// icon shows only as they are raked in.
+TEST_F(QuestionTest, CoinsSoldOnTheSolvedScreenAreCountedOnceBesideTheSolve) {
     skipTips();
-    app().progress->setCoins(100);
+    progress().setCoins(100);
     play(2);
     solve();
-    g.engine().advance(300);
+    engine().advance(300);
     tapNamed("coin icon");
-    g.engine().advance(300);
+    engine().advance(300);
     ASSERT_EQ(state()["popup"], "coins");
-    tapNamed("coin pack 5");
-    g.engine().advance(5000);
+    EXPECT_EQ(game->shopsOpened, 1);
+    auto shop = game->shop.lock();
+    ASSERT_TRUE(shop);
+    shop->sell(progress(), 250);
+    engine().advance(5000);
     EXPECT_EQ(state()["popup"], nullptr);
-    const int64_t expected = 100 + 5 + app().coinsPopup->coinPrices[4];
-    EXPECT_EQ(app().progress->getCoins(), expected);
+    const int64_t expected = 100 + 5 + 250;
+    EXPECT_EQ(progress().getCoins(), expected);
     EXPECT_EQ(dynamic_cast<game::CoinStackIcon&>(*one("coin icon")).getCoinAmountDisplayed(),
               std::to_string(expected));
-    g.restart();
-    EXPECT_EQ(app().progress->getCoins(), expected);
+    restart();
+    EXPECT_EQ(progress().getCoins(), expected);
 }
 
 TEST_F(QuestionTest, UncoveringThePictureLeavesOneCoinAndIsThenUnavailable) {
     openHints(200);
     ASSERT_EQ(state()["popup"], "hints");
     tapNamed("Uncover picture");
-    g.engine().advance(400);
+    engine().advance(400);
     EXPECT_EQ(state()["popup"], nullptr);
-    EXPECT_EQ(app().progress->getCoins(), 150);
+    EXPECT_EQ(progress().getCoins(), 150);
     EXPECT_EQ(state()["scratched"], 324);
     EXPECT_TRUE(named("splotch").empty());
 
     tapNamed("hint button");
-    g.engine().advance(300);
+    engine().advance(300);
     ASSERT_EQ(state()["popup"], "hints");
     EXPECT_NEAR(one("Uncover picture")->alpha, 0.5, 1e-6);
     tapNamed("Uncover picture");
     tapNamed("Uncover picture price");
-    g.engine().advance(400);
+    engine().advance(400);
     EXPECT_EQ(state()["popup"], "hints");
-    EXPECT_EQ(app().progress->getCoins(), 150);
+    EXPECT_EQ(progress().getCoins(), 150);
     tapNamed("hints close");
-    g.engine().advance(400);
+    engine().advance(400);
     EXPECT_EQ(state()["popup"], nullptr);
-    EXPECT_EQ(app().progress->getCoins(), 150);
+    EXPECT_EQ(progress().getCoins(), 150);
 
     solve();
-    g.engine().advance(5000);
-    EXPECT_EQ(app().progress->getCoins(), 151);
+    engine().advance(5000);
+    EXPECT_EQ(progress().getCoins(), 151);
 }
 
 TEST_F(QuestionTest, AHintWithoutEnoughCoinsOpensTheShopAndPaysNothing) {
     openHints(49);
     tapNamed("Reveal a Letter");
-    g.engine().advance(400);
+    engine().advance(400);
     EXPECT_EQ(state()["popup"], "coins") << "the hints popup gives way to the coin shop";
-    EXPECT_EQ(app().progress->getCoins(), 49);
+    EXPECT_EQ(game->shopsOpened, 1);
+    EXPECT_TRUE(named("hints popup").empty());
+    EXPECT_EQ(progress().getCoins(), 49);
     for (const auto& t : stateTiles()) EXPECT_EQ(t["state"], int(game::TileState::Unused));
     EXPECT_EQ(state()["toast"], "Not enough coins");
-    ASSERT_TRUE(g.toastColor());
-    EXPECT_FLOAT_EQ(g.toastColor()->r, game::colors::red.r);
-    EXPECT_FLOAT_EQ(g.toastColor()->g, game::colors::red.g);
-    g.engine().advance(1000);
+    ASSERT_TRUE(toastColor());
+    EXPECT_FLOAT_EQ(toastColor()->r, game::colors::red.r);
+    EXPECT_FLOAT_EQ(toastColor()->g, game::colors::red.g);
+    engine().advance(1000);
     EXPECT_EQ(state()["toast"], "Not enough coins");
-    g.engine().advance(600);
+    engine().advance(600);
     EXPECT_EQ(state()["toast"], nullptr);
-    // Coins bought in the shop reach the screen's icon within a second.
-    tapNamed("coin pack 5");
-    g.engine().advance(1200);
+    // Coins sold by the shop reach the screen's icon within a second.
+    auto shop = game->shop.lock();
+    ASSERT_TRUE(shop);
+    shop->sell(progress(), 250);
+    engine().advance(1200);
     EXPECT_EQ(state()["popup"], nullptr);
-    const int64_t coins = app().progress->getCoins();
-    EXPECT_GT(coins, 49);
+    EXPECT_EQ(progress().getCoins(), 49 + 250);
     EXPECT_EQ(dynamic_cast<game::CoinStackIcon&>(*one("coin icon")).getCoinAmountDisplayed(),
-              std::to_string(coins));
+              std::to_string(49 + 250));
     // The coin icon opens the shop too.
     tapNamed("coin icon");
-    g.engine().advance(300);
+    engine().advance(300);
     EXPECT_EQ(state()["popup"], "coins");
+    EXPECT_EQ(game->shopsOpened, 2);
 }
 
 TEST_F(QuestionTest, TouchesOnTheHintsPopupDoNotReachTheScreen) {
     openHints(100);
     eng::Point tile = centreOf("tile 1");
-    g.tap(tile.x, tile.y);
+    tap(tile.x, tile.y);
     eng::Bounds cover = one("cover")->contentBounds();
-    g.touch(eng::TouchPhase::Began, cover.xMin + 30, cover.yMin + 30);
-    g.touch(eng::TouchPhase::Ended, cover.xMin + 30, cover.yMin + 30);
+    touch(eng::TouchPhase::Began, cover.xMin + 30, cover.yMin + 30);
+    touch(eng::TouchPhase::Ended, cover.xMin + 30, cover.yMin + 30);
     EXPECT_EQ(state()["scratched"], 0);
     EXPECT_EQ(state()["answer"].get<std::string>().find_first_not_of('_'), std::string::npos);
-    g.key("a");
+    key("a");
     EXPECT_EQ(state()["answer"].get<std::string>().find_first_not_of('_'), std::string::npos);
 }
 
 TEST_F(QuestionTest, RemoveLettersStaysUsedAfterLeavingAndComingBack) {
     openHints(100);
     tapNamed("Remove Letters");
-    g.engine().advance(400);
-    EXPECT_EQ(app().progress->getCoins(), 25);
+    engine().advance(400);
+    EXPECT_EQ(progress().getCoins(), 25);
     EXPECT_TRUE(state()["usedRemoveHint"].get<bool>());
     int removed = 0;
     for (const auto& t : stateTiles())
@@ -180,16 +189,16 @@ TEST_F(QuestionTest, RemoveLettersStaysUsedAfterLeavingAndComingBack) {
 
     const std::string thing = answer();
     tapNamed("back button");
-    g.engine().advance(1000);
+    engine().advance(1000);
     play(2);
     EXPECT_EQ(answer(), thing);
     EXPECT_TRUE(state()["usedRemoveHint"].get<bool>());
     tapNamed("hint button");
-    g.engine().advance(300);
+    engine().advance(300);
     EXPECT_NEAR(one("Remove Letters")->alpha, 0.5, 1e-6);
     tapNamed("Remove Letters");
-    g.engine().advance(400);
-    EXPECT_EQ(app().progress->getCoins(), 25);
+    engine().advance(400);
+    EXPECT_EQ(progress().getCoins(), 25);
 }
 
 }  // namespace

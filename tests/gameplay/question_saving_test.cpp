@@ -16,11 +16,11 @@ TEST_F(QuestionTest, ANewPuzzleIsSavedWhenFirstShown) {
     skipTips();
     play(2);
     const eng::Json before = state();
-    auto saved = app().progress->getQuestionInPlay(*g.pack(2));
+    auto saved = progress().getQuestionInPlay(*pack(2));
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->thingName, answer());
     // A fresh run a moment later, with no leaving: the same puzzle and letters.
-    g.restart();
+    restart();
     skipTips();
     play(2);
     EXPECT_EQ(state()["thing"], before["thing"]);
@@ -40,16 +40,16 @@ TEST_F(QuestionTest, APaidHintsBoardComesBackInAFreshRun) {
         openHints(200);
         tapNamed(c.hint);
         // The frame the hint is charged: a revealed letter is still on its way for 250 ms.
-        for (int i = 0; i < 30 && app().progress->getCoins() == 200; ++i) g.engine().step();
+        for (int i = 0; i < 30 && progress().getCoins() == 200; ++i) engine().step();
         const eng::Json board = state();
-        g.restart();
-        EXPECT_EQ(app().progress->getCoins(), c.coinsLeft);
+        restart();
+        EXPECT_EQ(progress().getCoins(), c.coinsLeft);
         skipTips();
         play(2);
         for (const char* field : {"thing", "answer", "tiles", "usedRemoveHint", "scratched"})
             EXPECT_EQ(state()[field], board[field]) << field;
-        app().progress->clearQuestionInPlay(*g.pack(2));
-        g.restart();
+        progress().clearQuestionInPlay(*pack(2));
+        restart();
     }
 }
 
@@ -58,17 +58,17 @@ TEST_F(QuestionTest, ALeftPuzzleComesBackAsItWas) {
     play(2);
     scratch(20);
     const std::string word = answer();
-    g.key(std::string(1, char(std::tolower(word[0]))));
-    g.key(std::string(1, char(std::tolower(word[1]))));
-    g.engine().advance(400);
+    key(std::string(1, char(std::tolower(word[0]))));
+    key(std::string(1, char(std::tolower(word[1]))));
+    engine().advance(400);
     const eng::Json before = state();
     const auto coverBefore = coverMarks();
     const float meterBefore = dynamic_cast<game::ScratchMeter&>(*one("scratch meter")).maskX();
 
     tapNamed("back button");
-    g.engine().advance(1000);
+    engine().advance(1000);
     EXPECT_NE(state()["scene"], "scene_question");
-    g.restart();
+    restart();
     skipTips();
     play(2);
     const eng::Json after = state();
@@ -96,45 +96,45 @@ TEST_F(QuestionTest, ThePuzzleInPlayIsSavedWhenTheGameIsSuspendedOrClosed) {
         skipTips();
         play(2);
         scratch(7);
-        g.key(std::string(1, char(std::tolower(answer()[0]))));
-        g.engine().advance(400);
+        key(std::string(1, char(std::tolower(answer()[0]))));
+        engine().advance(400);
         const eng::Json before = state();
         ASSERT_EQ(before["scratched"], 7);
         const auto cover = coverMarks();
         eng::InputEvent event;
         event.type = type;
-        g.engine().inject(event);
-        g.engine().step();
-        g.restart();
+        engine().inject(event);
+        engine().step();
+        restart();
         skipTips();
         play(2);
         for (const char* field : {"thing", "scratched", "answer", "tiles"})
             EXPECT_EQ(state()[field], before[field]) << field;
         expectCover(cover);
-        app().progress->clearQuestionInPlay(*g.pack(2));
-        g.restart();
+        progress().clearQuestionInPlay(*pack(2));
+        restart();
     }
 }
 
 TEST_F(QuestionTest, ASavedPuzzleThatDoesNotFitIsDroppedOrStartedAfresh) {
     skipTips();
-    auto pack = g.pack(2);
+    auto second = pack(2);
     std::vector<game::SavedTile> tiles;
     for (int i = 1; i <= 12; ++i) tiles.push_back({i, "Q", 0, -1});
     // A thing the pack does not hold: a new one is chosen.
     game::Thing gone;
     gone.name = "NOSUCHTHING";
-    app().progress->saveQuestionInPlay(*pack, gone, tiles, {}, "___", false, 324, 1);
+    progress().saveQuestionInPlay(*second, gone, tiles, {}, "___", false, 324, 1);
     play(2);
-    EXPECT_TRUE(pack->findThingByName(answer()));
+    EXPECT_TRUE(second->findThingByName(answer()));
     EXPECT_EQ(state()["scratched"], 0);
     tapNamed("back button");
-    g.engine().advance(1000);
+    engine().advance(1000);
 
     // Its own thing, but tiles that cannot spell it: the same thing, afresh.
-    auto thing = pack->things[0];
-    app().progress->saveQuestionInPlay(*pack, *thing, tiles, {},
-                                       std::string(thing->name.size(), '_'), false, 324, 1);
+    auto thing = second->things[0];
+    progress().saveQuestionInPlay(*second, *thing, tiles, {}, std::string(thing->name.size(), '_'),
+                                  false, 324, 1);
     play(2);
     EXPECT_EQ(answer(), thing->name);
     std::string letters;
@@ -144,20 +144,20 @@ TEST_F(QuestionTest, ASavedPuzzleThatDoesNotFitIsDroppedOrStartedAfresh) {
 
 TEST_F(QuestionTest, APictureThatCannotLoadLeavesAndKeepsTheSavedPuzzle) {
     skipTips();
-    auto pack = g.pack(2);
+    auto second = pack(2);
     play(2);
     scratch(5);
     const std::string thing = answer();
     tapNamed("back button");
-    g.engine().advance(1000);
-    auto saved = pack->findThingByName(thing);
+    engine().advance(1000);
+    auto saved = second->findThingByName(thing);
     const std::string image = saved->image;
     saved->image = "no_such_picture.jpg";
-    app().current.pack = pack;
-    g.engine().scenes().gotoScene("scene_question");
-    g.engine().advance(300);
+    current().pack = second;
+    engine().scenes().gotoScene("scene_question");
+    engine().advance(300);
     EXPECT_NE(state()["scene"], "scene_question");
-    auto kept = app().progress->getQuestionInPlay(*pack);
+    auto kept = progress().getQuestionInPlay(*second);
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->thingName, thing);
     EXPECT_EQ(kept->splotches.size(), 319u);

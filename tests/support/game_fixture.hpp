@@ -11,6 +11,7 @@
 #include "content/pack.hpp"
 #include "content/thing.hpp"
 #include "support/headless_app.hpp"
+#include "support/played_sounds.hpp"
 #include "toolkit/skin.hpp"
 
 namespace testing_support {
@@ -45,35 +46,14 @@ class GameFixture : public HeadlessApp {
 
     // Files played since the call with that mark, relative to the resources ("sounds/...").
     std::vector<std::string> soundsPlayedSince(size_t mark) const {
-        const std::string resources = std::string(GLIMMERLO_RESOURCE_DIR) + "/";
-        std::vector<std::string> files;
-        const auto& calls = audio->calls();
-        for (size_t i = mark; i < calls.size(); ++i) {
-            if (calls[i].what != "play" && calls[i].what != "event") continue;
-            std::string file = calls[i].sound;
-            if (file.rfind(resources, 0) == 0) file.erase(0, resources.size());
-            files.push_back(file);
-        }
-        return files;
+        return testing_support::soundsPlayedSince(*audio, mark);
     }
     size_t soundMark() const { return audio->calls().size(); }
 
     // A touch and a key, each delivered by a frame of its own.
-    void touch(eng::TouchPhase phase, float x, float y) {
-        injectTouch(phase, x, y);
-        frame();
-    }
-    void tap(float x, float y) {
-        touch(eng::TouchPhase::Began, x, y);
-        touch(eng::TouchPhase::Ended, x, y);
-    }
-    // A press and release of a key, a frame each.
-    void key(const std::string& name) {
-        for (auto phase : {eng::KeyEvent::Phase::Down, eng::KeyEvent::Phase::Up}) {
-            injectKey(name, phase);
-            frame();
-        }
-    }
+    void touch(eng::TouchPhase phase, float x, float y) { touchInFrame(engine(), phase, x, y); }
+    void tap(float x, float y) { tapInFrames(engine(), x, y); }
+    void key(const std::string& name) { keyInFrames(engine(), name); }
 
   private:
     Start start_;

@@ -12,6 +12,8 @@
 #include "app.hpp"
 #include "engine/recording_ad_network.hpp"
 #include "support/engine_doubles.hpp"
+#include "support/input_events.hpp"
+#include "support/toast_color.hpp"
 #include "toolkit/toast.hpp"
 
 namespace testing_support {
@@ -80,27 +82,15 @@ class HeadlessApp : public EngineDoubles {
 
     // Into the engine's input queue, for the next frame to deliver.
     void injectTouch(eng::TouchPhase phase, float x, float y) {
-        eng::InputEvent e;
-        e.type = eng::InputEvent::Type::Touch;
-        e.touch.phase = phase;
-        e.touch.x = x;
-        e.touch.y = y;
-        engine().inject(e);
+        testing_support::injectTouch(engine(), phase, x, y);
     }
     void injectKey(const std::string& name, eng::KeyEvent::Phase phase) {
-        eng::InputEvent e;
-        e.type = eng::InputEvent::Type::Key;
-        e.key = {name, phase};
-        engine().inject(e);
+        testing_support::injectKey(engine(), name, phase);
     }
 
     // The colour of the toast's words, when a toast is up.
     std::optional<eng::Color> toastColor() const {
-        auto toast = app->toast->current();
-        if (!toast) return std::nullopt;
-        for (const auto& child : toast->children())
-            if (auto* text = dynamic_cast<const eng::Text*>(child.get())) return text->color;
-        return std::nullopt;
+        return testing_support::toastColor(*app->toast);
     }
 };
 
