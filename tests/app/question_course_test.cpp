@@ -9,7 +9,6 @@
 #include "support/game_fixture.hpp"
 #include "support/question_driver.hpp"
 #include "toolkit/coin_stack_icon.hpp"
-#include "toolkit/colors.hpp"
 
 namespace {
 
@@ -49,33 +48,30 @@ TEST_F(ComposedQuestionTest, APackBoughtOnTheSolvedScreenIsCreditedOnceBesideThe
     EXPECT_EQ(progress().getCoins(), expected);
 }
 
-TEST_F(ComposedQuestionTest, AHintWithoutEnoughCoinsOpensTheShopAndPaysNothing) {
+// What the screen does when a hint cannot be paid for (nothing taken, the red toast) is the
+// gameplay suite's; here, the coin shop it opens is the game's, and a pack bought there reaches the
+// icon.
+TEST_F(ComposedQuestionTest, AHintWithoutEnoughCoinsOpensTheShopWhosePacksReachTheIcon) {
     openHints(49);
     tapNamed("Reveal a Letter");
     engine().advance(400);
     EXPECT_EQ(state()["popup"], "coins") << "the hints popup gives way to the coin shop";
+    EXPECT_TRUE(one("coins_popup"));
     EXPECT_EQ(progress().getCoins(), 49);
-    for (const auto& t : stateTiles()) EXPECT_EQ(t["state"], int(game::TileState::Unused));
-    EXPECT_EQ(state()["toast"], "Not enough coins");
-    ASSERT_TRUE(toastColor());
-    EXPECT_FLOAT_EQ(toastColor()->r, game::colors::red.r);
-    EXPECT_FLOAT_EQ(toastColor()->g, game::colors::red.g);
-    engine().advance(1000);
-    EXPECT_EQ(state()["toast"], "Not enough coins");
-    engine().advance(600);
-    EXPECT_EQ(state()["toast"], nullptr);
+    engine().advance(1600);
     // Coins bought in the shop reach the screen's icon within a second.
     tapNamed("coin pack 5");
     engine().advance(1200);
     EXPECT_EQ(state()["popup"], nullptr);
     const int64_t coins = progress().getCoins();
-    EXPECT_GT(coins, 49);
+    EXPECT_EQ(coins, 49 + app().coinsPopup->coinPrices[4]);
     EXPECT_EQ(dynamic_cast<game::CoinStackIcon&>(*one("coin icon")).getCoinAmountDisplayed(),
               std::to_string(coins));
     // The coin icon opens the shop too.
     tapNamed("coin icon");
     engine().advance(300);
     EXPECT_EQ(state()["popup"], "coins");
+    EXPECT_TRUE(one("coins_popup"));
 }
 
 TEST_F(ComposedQuestionTest, ATipDismissedWithTheBackKeyStartsPlay) {

@@ -9,13 +9,12 @@
 #include "engine/stage.hpp"
 #include "gameplay/question_layout.hpp"
 #include "gameplay/scratch_meter.hpp"
-#include "state/saver.hpp"
 #include "support/input_events.hpp"
 #include "support/module_fixture.hpp"
 #include "support/played_sounds.hpp"
+#include "support/sounds_on_engine.hpp"
 #include "toolkit/fonts.hpp"
 #include "toolkit/log.hpp"
-#include "toolkit/sounds.hpp"
 #include "toolkit/utils_random.hpp"
 #include "toolkit/widgets.hpp"
 
@@ -35,16 +34,8 @@ TEST(ScratchMeterMask, SlidesFourPointOhFourUnitsAPoint) {
 class BoardTest : public testing_support::ModuleFixture {
   protected:
     game::Fonts fonts{config.platform.name};
-    game::Saver saver{engine().storage()};
-    game::Sounds sounds{engine().audio(),
-                        engine().clock(),
-                        engine().timers(),
-                        engine().transitions(),
-                        engine().services(),
-                        saver,
-                        random,
-                        config};
-    game::Widgets widgets{engine(), sounds, fonts};
+    testing_support::SoundsOnEngine sounding{engine(), random, config};
+    game::Widgets widgets{engine(), sounding.sounds, fonts};
     game::UtilsRandom utilsRandom{[this](int64_t n) { return random.uniform(n); }};
     game::Log log{
         engine().video(), engine().stage(), engine().transitions(), fonts, config, screen};

@@ -4,26 +4,17 @@
 
 #include <algorithm>
 
-#include "state/saver.hpp"
 #include "support/module_fixture.hpp"
 #include "support/played_sounds.hpp"
-#include "toolkit/sounds.hpp"
+#include "support/sounds_on_engine.hpp"
 
 namespace {
 
 // The overlay on the sounds it plays, in the stage's scenes layer.
 class SuccessOverlayTest : public testing_support::ModuleFixture {
   protected:
-    game::Saver saver{engine().storage()};
-    game::Sounds sounds{engine().audio(),
-                        engine().clock(),
-                        engine().timers(),
-                        engine().transitions(),
-                        engine().services(),
-                        saver,
-                        random,
-                        config};
-    game::SuccessOverlay successOverlay{engine(), sounds};
+    testing_support::SoundsOnEngine sounding{engine(), random, config};
+    game::SuccessOverlay successOverlay{engine(), sounding.sounds};
     std::shared_ptr<game::SuccessOverlayGroup> show(int coins, float x = 160, float y = 400) {
         auto overlay = successOverlay.show(scope(), engine().stage().scenes(), coins);
         overlay->x = x;
