@@ -13,29 +13,22 @@
 #include "state/saver.hpp"
 #include "state/server_requests.hpp"
 #include "state/settings.hpp"
-#include "support/game_fixture.hpp"
+#include "state_fixture.hpp"
 #include "toolkit/buttons.hpp"
 #include "toolkit/colors.hpp"
 #include "toolkit/popups.hpp"
 #include "toolkit/random_source.hpp"
 #include "toolkit/toast.hpp"
-#include "toolkit/utils_random.hpp"
 
 namespace {
 
-using testing_support::GameFixture;
-
-class ProgressTest : public ::testing::Test {
+class ProgressTest : public StateFixture {
   protected:
-    GameFixture g;
-    game::Progress& progress() { return *g.game().progress; }
+    ProgressTest() { start(); }
+    game::Progress& progress() { return modules->progress; }
 
     // Draws from a fixed sequence, so a failing run can be repeated.
-    void seedRandom(uint32_t seed) {
-        auto source = std::make_shared<game::RandomSource>(seed);
-        g.game().utilsRandom =
-            std::make_unique<game::UtilsRandom>([source](int64_t n) { return source->uniform(n); });
-    }
+    void seedRandom(uint32_t seed) { modules->kit.random.reseed(seed); }
 
     // Solves more puzzles of a pack, easiest first, for the given coins each.
     void solve(game::Pack& pack, int count, int coins = 3) {
@@ -54,17 +47,17 @@ class ProgressTest : public ::testing::Test {
     // Settings as the server would have sent them; set after the game's own defaults, which
     // come a moment after start.
     void setting(const char* name, const eng::Json& value) {
-        g.engine().advance(100);
-        g.game().settings->t[name] = value;
+        advance(100);
+        modules->settings.t[name] = value;
     }
 
     eng::Json savedScores() {
-        game::Saver saver(g.engine().storage());
+        game::Saver saver(engine().storage());
         return saver.load("scores.txt").value_or(eng::Json());
     }
 
     std::string toastText() {
-        auto toast = g.game().toast->current();
+        auto toast = modules->kit.toast.current();
         if (!toast) return "";
         for (const auto& child : toast->children()) {
             if (auto text = std::dynamic_pointer_cast<eng::Text>(child)) return text->text();
@@ -77,14 +70,14 @@ TEST_F(ProgressTest, FreshInstallStartsEmptySavedAndEasy) {
     EXPECT_EQ(progress().getCoins(), 0);
     // Never taken: far in the past.
     EXPECT_LT(progress().secondsUntilNextDailyCoins(), -1000000);
-    EXPECT_TRUE(g.engine().storage().exists(eng::Area::Documents, "scores.txt"));
-    EXPECT_TRUE(g.engine().storage().exists(eng::Area::Documents, "questions_in_play.txt"));
+    EXPECT_TRUE(engine().storage().exists(eng::Area::Documents, "scores.txt"));
+    EXPECT_TRUE(engine().storage().exists(eng::Area::Documents, "questions_in_play.txt"));
     EXPECT_EQ(savedScores()["coins"], 0);
     EXPECT_EQ(savedScores()["timeLastEarnedDailyCoins"], 0);
     for (const char* flag : {"earnedCoinsForFbLike", "earnedCoinsForFbLogin",
                              "earnedFreeCoinGiveAway", "earnedCoinsForRating"})
         EXPECT_EQ(savedScores()[flag], false) << flag;
-    auto pack = g.pack(1);
+    auto pack = modules->pack(1);
     progress().populatePackScoreVariables(*pack);
     EXPECT_TRUE(progress().hasMadeNoProgressInGame());
     EXPECT_EQ(progress().chooseNextThing(*pack)->difficulty, 1);
@@ -95,24 +88,24 @@ TEST_F(ProgressTest, CoinsAreSavedAtOnceAndNeverNegative) {
     EXPECT_EQ(savedScores()["coins"], 120);
     progress().setCoins(-30);
     EXPECT_EQ(progress().getCoins(), 0);
-    g.restart();
+    start();
     EXPECT_EQ(progress().getCoins(), 0);
     progress().setCoins(7);
-    g.restart();
+    start();
     EXPECT_EQ(progress().getCoins(), 7);
 }
 
 TEST_F(ProgressTest, PurchasedCoinsShowTheAmountAndCountForValueTracking) {
     progress().setCoins(5);
-    const std::string before = g.game().ltv->generateParamsString();
+    const std::string before = modules->ltv.generateParamsString();
     EXPECT_TRUE(progress().creditCoins(100, true));
     EXPECT_EQ(progress().getCoins(), 105);
     EXPECT_EQ(toastText(), "You received 100 coins");
-    EXPECT_NE(g.game().ltv->generateParamsString(), before);
-    EXPECT_NE(g.game().ltv->generateParamsString().find("custom1=100"), std::string::npos);
+    EXPECT_NE(modules->ltv.generateParamsString(), before);
+    EXPECT_NE(modules->ltv.generateParamsString().find("custom1=100"), std::string::npos);
 
-    g.game().toast->hide();
-    g.engine().advance(1000);
+    modules->kit.toast.hide();
+    advance(1000);
     EXPECT_TRUE(progress().creditCoins(50, false));
     EXPECT_EQ(progress().getCoins(), 155);
     EXPECT_EQ(toastText(), "");
@@ -126,7 +119,7 @@ TEST_F(ProgressTest, OneTimeRewardsArePaidOnceWithTheirFlagAndRememberedAcrossRu
         EXPECT_FALSE(progress().alreadyEarned(rewards[i])) << i;
         EXPECT_TRUE(progress().claimOneTimeReward(rewards[i], 10, false)) << i;
         EXPECT_FALSE(progress().claimOneTimeReward(rewards[i], 10, false)) << i;
-        g.restart();
+        start();
         EXPECT_EQ(progress().getCoins(), 10 * int64_t(i + 1)) << i;
         for (size_t j = 0; j < std::size(rewards); ++j)
             EXPECT_EQ(progress().alreadyEarned(rewards[j]), j <= i) << i << " " << j;
@@ -134,7 +127,7 @@ TEST_F(ProgressTest, OneTimeRewardsArePaidOnceWithTheirFlagAndRememberedAcrossRu
 }
 
 TEST_F(ProgressTest, DailyGiftComesBackAfterADay) {
-    auto& clock = g.engine().clock();
+    auto& clock = engine().clock();
     clock.setWallSeconds(1700000000);
     EXPECT_TRUE(progress().claimDailyGift(100));
     EXPECT_FALSE(progress().claimDailyGift(100));
@@ -148,7 +141,7 @@ TEST_F(ProgressTest, DailyGiftComesBackAfterADay) {
 
 TEST_F(ProgressTest, FirstPackStartsEasyThenOpensUp) {
     seedRandom(7);
-    auto pack = g.pack(1);
+    auto pack = modules->pack(1);
     struct Case {
         int solved;
         int maxDifficultyAllowed;
@@ -175,7 +168,7 @@ TEST_F(ProgressTest, FirstPackStartsEasyThenOpensUp) {
 
 TEST_F(ProgressTest, OtherPacksPickFreely) {
     seedRandom(11);
-    auto pack = g.pack(2);
+    auto pack = modules->pack(2);
     progress().populatePackScoreVariables(*pack);
     std::set<int> difficulties;
     for (int i = 0; i < 400; ++i)
@@ -184,7 +177,7 @@ TEST_F(ProgressTest, OtherPacksPickFreely) {
 }
 
 TEST_F(ProgressTest, FinishedPackHasNothingLeft) {
-    auto pack = g.pack(4);
+    auto pack = modules->pack(4);
     solve(*pack, int(pack->things.size()));
     EXPECT_EQ(pack->numCompleted, int(pack->things.size()));
     EXPECT_EQ(pack->totalScore, 3 * int(pack->things.size()));
@@ -194,7 +187,7 @@ TEST_F(ProgressTest, FinishedPackHasNothingLeft) {
 }
 
 TEST_F(ProgressTest, ScoresAreRoundedStoredAndCounted) {
-    auto pack = g.pack(2);
+    auto pack = modules->pack(2);
     progress().recordSolve(*pack, *pack->things[0], 89.5, 4);
     progress().recordSolve(*pack, *pack->things[1], 60.49, 2);
     auto first = progress().getScore(pack->name, pack->things[0]->name);
@@ -210,33 +203,33 @@ TEST_F(ProgressTest, ScoresAreRoundedStoredAndCounted) {
 }
 
 TEST_F(ProgressTest, SolvingTheSeventhOfTheThirdPackCounts107Played) {
-    auto pack = g.pack(3);
+    auto pack = modules->pack(3);
     solve(*pack, 7);
-    EXPECT_NE(g.game().ltv->generateParamsString().find("gamesPlayed=107"), std::string::npos)
-        << g.game().ltv->generateParamsString();
+    EXPECT_NE(modules->ltv.generateParamsString().find("gamesPlayed=107"), std::string::npos)
+        << modules->ltv.generateParamsString();
 }
 
 // Scores in the document that the catalogue cannot use: they are dropped when their pack is
 // counted, and leave the file at the next save.
 TEST_F(ProgressTest, UnusableScoreEntriesAreDropped) {
-    auto pack = g.pack(1);
+    auto pack = modules->pack(1);
     const std::string real = pack->things[0]->name;
     progress().scoresSavedData[pack->name] = {
         {real, {{"percentage", 80}, {"coins", 4}}},
         {"NOTAPUZZLE", {{"percentage", 80}, {"coins", 4}}},
         {pack->things[1]->name, 17},
     };
-    progress().scoresSavedData[g.pack(2)->name] = "not a record";
+    progress().scoresSavedData[modules->pack(2)->name] = "not a record";
     progress().populateAllPackScoreVariables();
     EXPECT_EQ(pack->numCompleted, 1);
     EXPECT_EQ(pack->totalScore, 4);
-    EXPECT_EQ(g.pack(2)->numCompleted, 0);
+    EXPECT_EQ(modules->pack(2)->numCompleted, 0);
     progress().setCoins(1);  // any save
     eng::Json saved = savedScores();
     EXPECT_TRUE(saved[pack->name].contains(real));
     EXPECT_FALSE(saved[pack->name].contains("NOTAPUZZLE"));
     EXPECT_FALSE(saved[pack->name].contains(pack->things[1]->name));
-    EXPECT_TRUE(saved[g.pack(2)->name].is_object());
+    EXPECT_TRUE(saved[modules->pack(2)->name].is_object());
 }
 
 TEST_F(ProgressTest, DamagedCoinFieldsAreRepairedOnLoad) {
@@ -249,8 +242,8 @@ TEST_F(ProgressTest, DamagedCoinFieldsAreRepairedOnLoad) {
         {40, 40}, {9999999, 9999999}, {10000000, 9999999}, {1e300, 9999999}};
     for (const Case& c : cases) {
         eng::Json doc = {{"coins", c.coins}, {"timeLastEarnedDailyCoins", "yesterday"}};
-        game::Saver(g.engine().storage()).save(doc, "scores.txt");
-        g.restart();
+        game::Saver(engine().storage()).save(doc, "scores.txt");
+        start();
         EXPECT_EQ(progress().getCoins(), c.expected) << c.coins.dump();
         EXPECT_EQ(savedScores()["coins"], c.expected) << c.coins.dump();
         EXPECT_EQ(savedScores()["timeLastEarnedDailyCoins"], 0);
@@ -261,9 +254,9 @@ TEST_F(ProgressTest, DamagedCoinFieldsAreRepairedOnLoad) {
 // red toast; one that reaches the limit exactly is paid.
 TEST_F(ProgressTest, TheCoinLimitRefusesACreditWholeOnEveryPath) {
     using game::OneTimeReward;
-    auto pack = g.pack(2);
+    auto pack = modules->pack(2);
     const std::string thing = pack->things[0]->name;
-    g.engine().clock().setWallSeconds(1700000000);
+    engine().clock().setWallSeconds(1700000000);
     struct Case {
         const char* path;
         int64_t amount;
@@ -285,19 +278,19 @@ TEST_F(ProgressTest, TheCoinLimitRefusesACreditWholeOnEveryPath) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         progress().setCoins(limit - c.amount + 1);
-        g.game().toast->hide();
-        g.engine().advance(1000);
+        modules->kit.toast.hide();
+        advance(1000);
         EXPECT_FALSE(c.credit());
         EXPECT_EQ(progress().getCoins(), limit - c.amount + 1);
         EXPECT_FALSE(c.consumed());
-        g.restart();
+        start();
         EXPECT_EQ(progress().getCoins(), limit - c.amount + 1);
         EXPECT_FALSE(c.consumed());
-        g.game().toast->hide();
-        g.engine().advance(300);
+        modules->kit.toast.hide();
+        advance(300);
         EXPECT_FALSE(c.credit());
         EXPECT_EQ(toastText(), "Coin limit reached");
-        auto toast = g.game().toast->current();
+        auto toast = modules->kit.toast.current();
         ASSERT_TRUE(toast);
         for (const auto& child : toast->children()) {
             if (auto text = std::dynamic_pointer_cast<eng::Text>(child)) {
@@ -305,10 +298,10 @@ TEST_F(ProgressTest, TheCoinLimitRefusesACreditWholeOnEveryPath) {
                           game::colors::getTableComplex(game::colors::red));
             }
         }
-        g.engine().advance(1900);
-        EXPECT_TRUE(g.game().toast->current());
-        g.engine().advance(400);
-        EXPECT_FALSE(g.game().toast->current()) << "gone after 2000 ms and its fade";
+        advance(1900);
+        EXPECT_TRUE(modules->kit.toast.current());
+        advance(400);
+        EXPECT_FALSE(modules->kit.toast.current()) << "gone after 2000 ms and its fade";
 
         progress().setCoins(limit - c.amount);
         EXPECT_TRUE(c.credit());
@@ -319,23 +312,23 @@ TEST_F(ProgressTest, TheCoinLimitRefusesACreditWholeOnEveryPath) {
 
 TEST_F(ProgressTest, UntrustedScoresStartAfreshButAreKeptAside) {
     progress().setCoins(300);
-    auto& storage = g.engine().storage();
+    auto& storage = engine().storage();
     std::string text = *storage.read(eng::Area::Documents, "scores.txt");
     text.replace(text.find("300"), 3, "999");
     storage.write(eng::Area::Documents, "scores.txt", text);
-    g.restart();
+    start();
     EXPECT_EQ(progress().getCoins(), 0);
-    auto kept = g.engine().storage().read(eng::Area::Documents, "scores.txt.untrusted");
+    auto kept = engine().storage().read(eng::Area::Documents, "scores.txt.untrusted");
     ASSERT_TRUE(kept);
     EXPECT_NE(kept->find("999"), std::string::npos);
 }
 
 TEST_F(ProgressTest, ReportGoesToTheServerOnlyForLoggedInPlayersAboveTheMinimum) {
-    auto pack = g.pack(2);
+    auto pack = modules->pack(2);
     setting("min_coins_for_open_graph", 3);
     auto countReports = [&] {
         size_t n = 0;
-        for (const auto& sent : g.http->sent())
+        for (const auto& sent : http->sent())
             if (sent.request.body.find("Command=Games_ReportScore&") == 0) ++n;
         return n;
     };
@@ -349,8 +342,8 @@ TEST_F(ProgressTest, ReportGoesToTheServerOnlyForLoggedInPlayersAboveTheMinimum)
     EXPECT_EQ(countReports(), 0u) << "2 coins is below the minimum of 3";
     progress().recordSolve(*pack, *pack->things[2], 72, 3);
     ASSERT_EQ(countReports(), 1u);
-    const auto& body = g.http->sent().back().request.body;
-    EXPECT_EQ(g.http->sent().back().request.method, "POST");
+    const auto& body = http->sent().back().request.body;
+    EXPECT_EQ(http->sent().back().request.method, "POST");
     for (const std::string& part : {std::string("&faid=123456789012345"), std::string("&fid=42"),
                                     "&name=" + pack->things[2]->name, std::string("&coins=3")})
         EXPECT_NE(body.find(part), std::string::npos) << part << " in " << body;
@@ -358,22 +351,22 @@ TEST_F(ProgressTest, ReportGoesToTheServerOnlyForLoggedInPlayersAboveTheMinimum)
 }
 
 TEST_F(ProgressTest, AskingFirstSendsOnlyOnYes) {
-    auto pack = g.pack(2);
+    auto pack = modules->pack(2);
     setting("askBeforeOpenGraph", true);
     progress().facebookIdentity = [] { return game::FacebookIdentity{true, "1", "2"}; };
-    const size_t before = g.http->sent().size();
-    g.engine().advance(500);  // buttons refuse a press in their first moments
+    const size_t before = http->sent().size();
+    advance(500);  // buttons refuse a press in their first moments
     auto question = progress().recordSolve(*pack, *pack->things[0], 95, 5).question;
     ASSERT_TRUE(question);
-    EXPECT_EQ(g.http->sent().size(), before);
+    EXPECT_EQ(http->sent().size(), before);
     question->okBtn->onTouch({eng::TouchPhase::Began, 0, 0});
     question->okBtn->onTouch({eng::TouchPhase::Ended, 0, 0});
-    g.engine().advance(500);
-    EXPECT_EQ(g.http->sent().size(), before + 1);
+    advance(500);
+    EXPECT_EQ(http->sent().size(), before + 1);
 }
 
 TEST_F(ProgressTest, ReportAnswersAreToastedWhenAsked) {
-    auto pack = g.pack(2);
+    auto pack = modules->pack(2);
     setting("toastAboutOpenGraph", true);
     progress().facebookIdentity = [] { return game::FacebookIdentity{true, "1", "2"}; };
     struct Case {
@@ -386,10 +379,10 @@ TEST_F(ProgressTest, ReportAnswersAreToastedWhenAsked) {
                           {"", "Posting story to Facebook..."}};
     size_t i = 0;
     for (const Case& c : cases) {
-        g.http->answer(g.game().server->getURL("POST"), {10, 200, c.body});
+        http->answer(modules->server.getURL("POST"), {10, 200, c.body});
         progress().recordSolve(*pack, *pack->things[i++], 95, 5);
         EXPECT_EQ(toastText(), "Posting story to Facebook...");
-        g.engine().advance(50);
+        advance(50);
         EXPECT_EQ(toastText(), c.toast) << c.body;
     }
 }
@@ -406,12 +399,12 @@ class QuestionInPlayTest : public ProgressTest {
 };
 
 TEST_F(QuestionInPlayTest, SavedPuzzleComesBackRounded) {
-    auto pack = g.pack(1);
+    auto pack = modules->pack(1);
     // A mark as the cover holds it: single-precision position, turn and opacity.
     std::vector<game::SavedSplotch> cover = {{12.34f, 200.06f, 45.6f, 0.456f}};
     progress().saveQuestionInPlay(*pack, *pack->things[3], tiles(), cover, "_C__", true, 324, 1);
-    g.restart();
-    auto saved = progress().getQuestionInPlay(*g.pack(1));
+    start();
+    auto saved = progress().getQuestionInPlay(*modules->pack(1));
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->thingName, pack->things[3]->name);
     EXPECT_EQ(saved->currentUserAnswer, "_C__");
@@ -426,13 +419,13 @@ TEST_F(QuestionInPlayTest, SavedPuzzleComesBackRounded) {
     EXPECT_DOUBLE_EQ(saved->splotches[0].rotation, 46);
     EXPECT_DOUBLE_EQ(saved->splotches[0].alpha, 0.46);
 
-    progress().clearQuestionInPlay(*g.pack(1));
-    g.restart();
-    EXPECT_FALSE(progress().getQuestionInPlay(*g.pack(1)));
+    progress().clearQuestionInPlay(*modules->pack(1));
+    start();
+    EXPECT_FALSE(progress().getQuestionInPlay(*modules->pack(1)));
 }
 
 TEST_F(QuestionInPlayTest, DamagedRecordsAreNotRestored) {
-    auto pack = g.pack(1);
+    auto pack = modules->pack(1);
     progress().saveQuestionInPlay(*pack, *pack->things[3], tiles(), {}, "_C__", false, 324, 1);
     const eng::Json good = progress().questionsInPlaySavedData[pack->name];
     std::vector<std::pair<const char*, std::function<void(eng::Json&)>>> damage = {
@@ -456,7 +449,7 @@ TEST_F(QuestionInPlayTest, DamagedRecordsAreNotRestored) {
 }
 
 TEST_F(QuestionInPlayTest, BadCoverMarksAreLeftOut) {
-    auto pack = g.pack(1);
+    auto pack = modules->pack(1);
     progress().saveQuestionInPlay(*pack, *pack->things[3], tiles(), {}, "_C__", false, 324, 1);
     eng::Json& record = progress().questionsInPlaySavedData[pack->name];
     record["splotches"] = eng::Json::array({
@@ -480,7 +473,7 @@ TEST_F(QuestionInPlayTest, BadCoverMarksAreLeftOut) {
 }
 
 TEST_F(QuestionInPlayTest, SaveOverEarlierMarksWritesWhatAFreshSaveWrites) {
-    auto pack = g.pack(1);
+    auto pack = modules->pack(1);
     std::vector<game::SavedSplotch> cover;
     for (int i = 0; i < 3; ++i) cover.push_back({10.5 * i, 7, 30.25, 0.5});
     auto save = [&] {

@@ -13,6 +13,7 @@
 #include "engine/recording_ad_network.hpp"
 #include "support/engine_doubles.hpp"
 #include "support/input_events.hpp"
+#include "support/stage_input.hpp"
 #include "support/toast_color.hpp"
 #include "toolkit/toast.hpp"
 
@@ -70,13 +71,7 @@ class HeadlessApp : public EngineDoubles {
 
     // Straight to the stage, as the engine's input phase would deliver it.
     bool touch(eng::TouchPhase phase, float x, float y, float x0, float y0) {
-        eng::TouchEvent e;
-        e.phase = phase;
-        e.x = x;
-        e.y = y;
-        e.xStart = x0;
-        e.yStart = y0;
-        return engine().stage().dispatchTouch(e);
+        return touchStage(engine(), phase, x, y, x0, y0);
     }
     bool touch(eng::TouchPhase phase, float x, float y) { return touch(phase, x, y, x, y); }
 

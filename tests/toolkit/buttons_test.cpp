@@ -1,23 +1,21 @@
-#include "app_fixture.hpp"
 #include "engine/scope.hpp"
+#include "support/toolkit_modules.hpp"
+#include "toolkit/colors.hpp"
 
 using eng::TouchPhase;
 using game::Button;
 using game::ButtonOptions;
 
-class ButtonsTest : public AppFixture {
+class ButtonsTest : public testing_support::ToolkitFixture {
   protected:
     int actions = 0, longPresses = 0;
 
     // A button remembers its last action from time 0: presses in the first 200 ms of a run
     // count as too soon, so every test starts a second in.
-    void SetUp() override {
-        AppFixture::SetUp();
-        advance(1000);
-    }
+    void SetUp() override { advance(1000); }
 
     std::shared_ptr<Button> plain(ButtonOptions o = {}) {
-        auto b = app->buttons->newPlainText(
+        auto b = kit->buttons.newPlainText(
             "Go", [this] { ++actions; }, o);
         b->x = 160;
         b->y = 240;
@@ -147,7 +145,7 @@ TEST_F(ButtonsTest, SharedLongPressTimerBelongsToTheLatestPress) {
     ButtonOptions o;
     o.fnLongPress = [this] { ++longPresses; };
     auto a = plain(o);
-    auto b = app->buttons->newPlainText(
+    auto b = kit->buttons.newPlainText(
         "Other", [] {}, o);
     b->x = 160;
     b->y = 400;
@@ -175,7 +173,7 @@ TEST_F(ButtonsTest, AbortIfDraggedLeavesTheTouchToTheListBeneath) {
     o.abortIfDragged = true;
     plain(o);
     // The threshold itself counts as a drag; float rounding aside, a hair above it.
-    float far = static_cast<float>(app->buttons->dragThreshold()) + 0.001f;
+    float far = static_cast<float>(kit->buttons.dragThreshold()) + 0.001f;
     ASSERT_GT(far, 1);
     touch(TouchPhase::Began, 160, 240);
     EXPECT_EQ(engine().stage().focus(), nullptr);  // never captures
@@ -197,18 +195,18 @@ TEST_F(ButtonsTest, AbortIfDraggedLeavesTheTouchToTheListBeneath) {
 
 TEST_F(ButtonsTest, DisableButtonsLetsTouchesThroughUntilEnabled) {
     plain();
-    app->buttons->disableButtons();
+    kit->buttons.disableButtons();
     EXPECT_FALSE(touch(TouchPhase::Began, 160, 240));
     EXPECT_FALSE(touch(TouchPhase::Ended, 160, 240));
     advance(100);
     EXPECT_EQ(actions, 0);
-    app->buttons->enableButtons();
+    kit->buttons.enableButtons();
     tap(100);
     frame();
     EXPECT_EQ(actions, 1);
     ButtonOptions off;
     off.disabled = true;
-    auto d = app->buttons->newPlainText(
+    auto d = kit->buttons.newPlainText(
         "Off", [this] { ++actions; }, off);
     EXPECT_FLOAT_EQ(d->alpha, 0.2f);
 }
@@ -216,7 +214,7 @@ TEST_F(ButtonsTest, DisableButtonsLetsTouchesThroughUntilEnabled) {
 TEST_F(ButtonsTest, NoActionNeverReacts) {
     ButtonOptions o;
     o.fnLongPress = [this] { ++longPresses; };
-    auto b = app->buttons->newPlainText("Idle", nullptr, o);
+    auto b = kit->buttons.newPlainText("Idle", nullptr, o);
     b->x = 160;
     b->y = 240;
     engine().stage().scenes().insert(b);
@@ -252,7 +250,7 @@ TEST_F(ButtonsTest, FrameGeometryFramelessAndSetParam) {
     ButtonOptions fixed;
     fixed.fixedWidth = 100;
     fixed.fixedHeight = 40;
-    auto f = app->buttons->newPlainText(
+    auto f = kit->buttons.newPlainText(
         "Fixed", [] {}, fixed);
     f->setText("Changed label");
     EXPECT_FLOAT_EQ(f->frame()->width(), 100);
@@ -264,7 +262,7 @@ TEST_F(ButtonsTest, GraphicalButtonTintsItsImage) {
     o.fixedWidth = 49.5f;
     o.fixedHeight = 39.25f;
     o.text = "Back";
-    auto b = app->buttons->newGraphical(
+    auto b = kit->buttons.newGraphical(
         "images/back_button_198x157.png", [this] { ++actions; }, o);
     b->x = 50;
     b->y = 50;
@@ -279,6 +277,6 @@ TEST_F(ButtonsTest, GraphicalButtonTintsItsImage) {
     advance(40);
     EXPECT_TRUE(sameColor(image->fill, game::colors::white));
     EXPECT_EQ(actions, 1);
-    auto unnamed = app->buttons->newGraphical("images/back_button_198x157.png", [] {});
+    auto unnamed = kit->buttons.newGraphical("images/back_button_198x157.png", [] {});
     EXPECT_EQ(unnamed->name, "images/back_button_198x157.png");
 }

@@ -1,6 +1,6 @@
-#include "app_fixture.hpp"
+#include "support/toolkit_modules.hpp"
 
-class FrameRateTest : public AppFixture {
+class FrameRateTest : public testing_support::ToolkitFixture {
   protected:
     std::string logText() {
         std::string all;
@@ -21,7 +21,7 @@ class FrameRateTest : public AppFixture {
 };
 
 TEST_F(FrameRateTest, SteadySixtyForTenSeconds) {
-    auto& fr = *app->frameRate;
+    auto& fr = kit->frameRate;
     EXPECT_EQ(fr.getLastMeasuredFrameRate(), (std::pair<double, int64_t>(-1, 0)));
     int completed = 0, alerts = 0;
     engine().clock().setWallSeconds(1700000000);
@@ -37,11 +37,11 @@ TEST_F(FrameRateTest, SteadySixtyForTenSeconds) {
     EXPECT_NEAR(rate, 60, 0.5);
     EXPECT_GE(when, 1700000009);
     start();  // "fr.txt" outlives the run
-    EXPECT_DOUBLE_EQ(app->frameRate->getLastMeasuredFrameRate().first, rate);
+    EXPECT_DOUBLE_EQ(kit->frameRate.getLastMeasuredFrameRate().first, rate);
 }
 
 TEST_F(FrameRateTest, StopBeforeAnyFrameDoesNothing) {
-    auto& fr = *app->frameRate;
+    auto& fr = kit->frameRate;
     int completed = 0;
     fr.measureFrameRate(0, true, [&] { ++completed; });
     fr.stopMeasuring();
@@ -51,7 +51,7 @@ TEST_F(FrameRateTest, StopBeforeAnyFrameDoesNothing) {
 }
 
 TEST_F(FrameRateTest, StopBeforeTheFirstReadingKeepsTheLastFigure) {
-    auto& fr = *app->frameRate;
+    auto& fr = kit->frameRate;
     engine().clock().setWallSeconds(1700000000);
     fr.measureFrameRate(2000, true);
     advance(2000);
@@ -68,11 +68,11 @@ TEST_F(FrameRateTest, StopBeforeTheFirstReadingKeepsTheLastFigure) {
     EXPECT_EQ(fr.getLastMeasuredFrameRate(), before);
     EXPECT_FALSE(fr.readout());
     start();
-    EXPECT_EQ(app->frameRate->getLastMeasuredFrameRate(), before);
+    EXPECT_EQ(kit->frameRate.getLastMeasuredFrameRate(), before);
 }
 
 TEST_F(FrameRateTest, ASecondMeasurementStartsWithoutTheFirstOnesExtremes) {
-    auto& fr = *app->frameRate;
+    auto& fr = kit->frameRate;
     fr.measureFrameRate(0, true);
     advance(10500);
     ASSERT_EQ(fr.readout()->text(), "60/60/60");
@@ -87,7 +87,7 @@ TEST_F(FrameRateTest, ASecondMeasurementStartsWithoutTheFirstOnesExtremes) {
 }
 
 TEST_F(FrameRateTest, ReadingsThreeTimesASecondAndTheReadout) {
-    auto& fr = *app->frameRate;
+    auto& fr = kit->frameRate;
     fr.measureFrameRate(0, true);
     advance(340);
     ASSERT_EQ(fr.readings().size(), 1u);
@@ -96,7 +96,7 @@ TEST_F(FrameRateTest, ReadingsThreeTimesASecondAndTheReadout) {
     // frame before that frame is counted), so it reads a little high.
     int first = static_cast<int>(std::lround(fr.readings()[0]));
     EXPECT_EQ(fr.readout()->text(), " - /" + std::to_string(first) + "/ -");
-    const auto& s = app->screen;
+    const auto& s = kit->screen;
     eng::Bounds b = fr.readout()->contentBounds();
     EXPECT_NEAR(b.xMax, s.screenRight - 3, 0.01);
     EXPECT_NEAR(b.yMax, s.screenBottom - 2, 0.01);
@@ -115,7 +115,7 @@ TEST_F(FrameRateTest, ReadingsThreeTimesASecondAndTheReadout) {
 }
 
 TEST_F(FrameRateTest, SlowFramesRaiseAlertsButNeverOnTheFirstReading) {
-    auto& fr = *app->frameRate;
+    auto& fr = kit->frameRate;
     int alerts = 0;
     fr.measureFrameRate(
         0, true, nullptr, [&] { ++alerts; }, 100);  // 60 is below 100

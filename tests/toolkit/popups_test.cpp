@@ -1,14 +1,13 @@
-#include "app_fixture.hpp"
+#include "support/toolkit_modules.hpp"
 #include "support/touch_catcher.hpp"
 
 using eng::TouchPhase;
 using game::Popup;
 using game::PopupOptions;
 
-class PopupsTest : public AppFixture {
+class PopupsTest : public testing_support::ToolkitFixture {
   protected:
     void SetUp() override {
-        AppFixture::SetUp();
         advance(1000);  // clear of the buttons' double-activation guard
     }
     // A tap in the middle of a button, and time for its action.
@@ -23,7 +22,7 @@ class PopupsTest : public AppFixture {
         auto p = std::make_shared<Popup>();
         p->type = type;
         engine().stage().overlay().insert(p);
-        app->popups->push(p);
+        kit->popups.push(p);
         return p;
     }
     bool shown(const std::shared_ptr<eng::DisplayObject>& obj) {
@@ -32,7 +31,7 @@ class PopupsTest : public AppFixture {
 };
 
 TEST_F(PopupsTest, BackKeyTakesTheTopOneAtATime) {
-    auto& popups = *app->popups;
+    auto& popups = kit->popups;
     std::vector<std::string> popped;
     auto lower = plainPopup("lower");
     auto upper = plainPopup("upper");
@@ -56,9 +55,9 @@ TEST_F(PopupsTest, BackKeyTakesTheTopOneAtATime) {
 
 TEST_F(PopupsTest, PopOnAnEmptyStackOnlySaysSo) {
     testing::internal::CaptureStderr();
-    app->popups->pop();
-    app->popups->pop(true);
-    app->popups->pop(false);
+    kit->popups.pop();
+    kit->popups.pop(true);
+    kit->popups.pop(false);
     std::string err = testing::internal::GetCapturedStderr();
     const std::string line = "popups.pop() called but #popupStack==0, usedHardwareBackButton=";
     EXPECT_NE(err.find(line + "nil\n" + line + "true\n" + line + "false\n"), std::string::npos);
@@ -67,16 +66,16 @@ TEST_F(PopupsTest, PopOnAnEmptyStackOnlySaysSo) {
 TEST_F(PopupsTest, CloseOfALowerPopupRemovesTheTop) {
     PopupOptions o;
     o.type = "first";
-    auto first = app->popups->newPopup(o);
+    auto first = kit->popups.newPopup(o);
     o.type = "second";
-    auto second = app->popups->newPopup(o);
+    auto second = kit->popups.newPopup(o);
     first->close();
-    EXPECT_EQ(app->popups->getTypeOfTopPopup(), "first");
+    EXPECT_EQ(kit->popups.getTypeOfTopPopup(), "first");
     EXPECT_FALSE(shown(second));
     EXPECT_FALSE(shown(second->dimming));
     EXPECT_TRUE(shown(first));
-    app->popups->popOffAll(false);
-    EXPECT_EQ(app->popups->numPopupsShowing(), 0u);
+    kit->popups.popOffAll(false);
+    EXPECT_EQ(kit->popups.numPopupsShowing(), 0u);
     EXPECT_FALSE(shown(first->dimming));
 }
 
@@ -86,9 +85,9 @@ TEST_F(PopupsTest, GenericLayoutTitleTextOkAndCancel) {
     o.title = "A title";
     o.text = "Some words of body text that wrap onto more than one line";
     o.cancelText = "Cancel";
-    auto p = app->popups->newPopup(o);
+    auto p = kit->popups.newPopup(o);
     EXPECT_EQ(p->name, "question");
-    const auto& s = app->screen;
+    const auto& s = kit->screen;
     float cx = static_cast<float>(s.W2), cy = static_cast<float>(s.H2);
     // Dimmer: the whole screen, black at 0.1, directly beneath the popup, swallowing touches.
     auto dim = std::static_pointer_cast<eng::Rect>(p->dimming);
@@ -121,9 +120,9 @@ TEST_F(PopupsTest, GenericLayoutTitleTextOkAndCancel) {
     EXPECT_GT(box.yMax, ok->contentBounds().yMax);
     EXPECT_NEAR((box.yMin + box.yMax) / 2, (content.yMin + content.yMax) / 2, 12);
     EXPECT_FLOAT_EQ(bg->cornerRadius, 10);
-    EXPECT_FLOAT_EQ(bg->strokeWidth, app->skin.dialogStrokeWidth);
+    EXPECT_FLOAT_EQ(bg->strokeWidth, kit->skin.dialogStrokeWidth);
     EXPECT_FLOAT_EQ(bg->alpha, 0.9f);
-    EXPECT_FLOAT_EQ(bg->fill.r, app->skin.dialogFillColor.r);
+    EXPECT_FLOAT_EQ(bg->fill.r, kit->skin.dialogFillColor.r);
     // Frameless buttons by default: invisible frames.
     EXPECT_FLOAT_EQ(ok->frame()->alpha, 0.005f);
     EXPECT_FLOAT_EQ(ok->options().fontSize, 18);
@@ -140,17 +139,17 @@ TEST_F(PopupsTest, ButtonsCloseThenCallBack) {
     o.text = "Sure?";
     o.cancelText = "No";
     o.okCallBackFn = [&] {
-        order.push_back("ok with " + std::to_string(app->popups->numPopupsShowing()));
+        order.push_back("ok with " + std::to_string(kit->popups.numPopupsShowing()));
     };
     o.cancelCallBackFn = [&] { order.push_back("cancel"); };
-    auto p = app->popups->newPopup(o);
+    auto p = kit->popups.newPopup(o);
     press(p->okBtn);
     EXPECT_EQ(order, std::vector<std::string>{"ok with 0"});
     EXPECT_FALSE(shown(p));
-    auto q = app->popups->newPopup(o);
+    auto q = kit->popups.newPopup(o);
     press(q->cancelBtn);
     EXPECT_EQ(order.back(), "cancel");
-    EXPECT_EQ(app->popups->numPopupsShowing(), 0u);
+    EXPECT_EQ(kit->popups.numPopupsShowing(), 0u);
 }
 
 TEST_F(PopupsTest, OkThatOpensAnotherPopupLeavesExactlyOne) {
@@ -158,27 +157,27 @@ TEST_F(PopupsTest, OkThatOpensAnotherPopupLeavesExactlyOne) {
     next.type = "next";
     PopupOptions o;
     o.type = "first";
-    o.okCallBackFn = [&] { app->popups->newPopup(next); };
-    auto p = app->popups->newPopup(o);
+    o.okCallBackFn = [&] { kit->popups.newPopup(next); };
+    auto p = kit->popups.newPopup(o);
     press(p->okBtn);
-    EXPECT_EQ(app->popups->numPopupsShowing(), 1u);
-    EXPECT_EQ(app->popups->getTypeOfTopPopup(), "next");
+    EXPECT_EQ(kit->popups.numPopupsShowing(), 1u);
+    EXPECT_EQ(kit->popups.getTypeOfTopPopup(), "next");
 }
 
 TEST_F(PopupsTest, NoButtonsAndDontPop) {
     PopupOptions bare;
     bare.okText = "";
     bare.text = "Wait";
-    auto p = app->popups->newPopup(bare);
+    auto p = kit->popups.newPopup(bare);
     EXPECT_FALSE(p->okBtn);
     EXPECT_FALSE(p->cancelBtn);
-    app->popups->pop(true);
+    kit->popups.pop(true);
     EXPECT_FALSE(shown(p));
     int calls = 0;
     PopupOptions stay;
     stay.dontPop = true;
     stay.okCallBackFn = [&] { ++calls; };
-    auto q = app->popups->newPopup(stay);
+    auto q = kit->popups.newPopup(stay);
     press(q->okBtn);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(shown(q));  // the caller closes it
@@ -194,18 +193,18 @@ TEST_F(PopupsTest, FramedButtonsSitLowerAndOffsetsApply) {
     o.cancelYOffset = 7;
     PopupOptions flat = o;
     flat.okBtnFrameless = true;
-    auto framed = app->popups->newPopup(o);
+    auto framed = kit->popups.newPopup(o);
     auto middle = [](const std::shared_ptr<game::Button>& b) {
         eng::Bounds box = b->contentBounds();
         return (box.yMin + box.yMax) / 2;
     };
     float framedOk = middle(framed->okBtn), framedCancel = middle(framed->cancelBtn);
     float framedBox = framed->bg->height();
-    app->popups->pop();
-    auto plain = app->popups->newPopup(flat);
+    kit->popups.pop();
+    auto plain = kit->popups.newPopup(flat);
     float h = plain->okBtn->height();
-    EXPECT_FLOAT_EQ(plain->okBtn->x, static_cast<float>(app->screen.W2) + 65);
-    EXPECT_FLOAT_EQ(plain->cancelBtn->x, static_cast<float>(app->screen.W2) - 65);
+    EXPECT_FLOAT_EQ(plain->okBtn->x, static_cast<float>(kit->screen.W2) + 65);
+    EXPECT_FLOAT_EQ(plain->cancelBtn->x, static_cast<float>(kit->screen.W2) - 65);
     EXPECT_FLOAT_EQ(plain->cancelBtn->y, plain->okBtn->y + 7);
     // A visible frame: a quarter of a button lower and half a button more box; the block is
     // then shifted up by half that growth.
@@ -222,11 +221,11 @@ TEST_F(PopupsTest, LargeImagesShrinkInFivePercentSteps) {
     o.okText = "";
     int touched = 0;
     o.imageCallBackFn = [&] { ++touched; };
-    auto p = app->popups->newPopup(o);
+    auto p = kit->popups.newPopup(o);
     auto image = p->image;
     ASSERT_TRUE(image);
     float scale = image->xScale;
-    const auto& s = app->screen;
+    const auto& s = kit->screen;
     EXPECT_LE(image->width() * scale, s.screenWidth - 20);
     EXPECT_LE(image->height() * scale, s.screenHeight - 90);
     // One step less would not have fitted, and the scale is a power of 0.95.
@@ -242,11 +241,11 @@ TEST_F(PopupsTest, LargeImagesShrinkInFivePercentSteps) {
 
 TEST_F(PopupsTest, ModalTextAnswersOnceEitherWay) {
     int oks = 0, cancels = 0;
-    auto p = app->popups->showModalText(
+    auto p = kit->popups.showModalText(
         nullptr, "Awesome!|Post to Facebook that you solved correctly!", 220, 150, 200,
         [&] { ++cancels; }, false, [&] { ++oks; }, "Yes");
     ASSERT_TRUE(p);
-    EXPECT_EQ(app->popups->numPopupsShowing(), 1u);
+    EXPECT_EQ(kit->popups.numPopupsShowing(), 1u);
     EXPECT_FLOAT_EQ(p->bg->width(), 220);
     EXPECT_FLOAT_EQ(p->bg->height(), 150);
     EXPECT_EQ(p->okBtn->name, "Yes");
@@ -254,17 +253,17 @@ TEST_F(PopupsTest, ModalTextAnswersOnceEitherWay) {
     press(p->okBtn);
     EXPECT_EQ(oks, 1);
     EXPECT_EQ(cancels, 0);
-    EXPECT_EQ(app->popups->numPopupsShowing(), 0u);
+    EXPECT_EQ(kit->popups.numPopupsShowing(), 0u);
     // The back key: the cancel callback.
-    p = app->popups->showModalText(
+    p = kit->popups.showModalText(
         nullptr, "Q", 220, 150, 200, [&] { ++cancels; }, false, [&] { ++oks; }, "Yes");
-    app->popups->pop(true);
+    kit->popups.pop(true);
     EXPECT_EQ(cancels, 1);
     // The dismiss button: the cancel callback, once.
-    p = app->popups->showModalText(
+    p = kit->popups.showModalText(
         nullptr, "Q", 220, 150, 200, [&] { ++cancels; }, false, [&] { ++oks; }, "Yes");
     press(p->cancelBtn);
     EXPECT_EQ(cancels, 2);
     EXPECT_EQ(oks, 1);
-    EXPECT_EQ(app->popups->numPopupsShowing(), 0u);
+    EXPECT_EQ(kit->popups.numPopupsShowing(), 0u);
 }

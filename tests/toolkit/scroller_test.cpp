@@ -1,16 +1,16 @@
-#include "app_fixture.hpp"
+#include "support/toolkit_modules.hpp"
 
 using eng::TouchPhase;
 using game::ScrollerOptions;
 using game::ScrollPanel;
 
-class ScrollerTest : public AppFixture {
+class ScrollerTest : public testing_support::ToolkitFixture {
   protected:
     std::shared_ptr<ScrollPanel> panel(float contentHeight) {
         ScrollerOptions o;
         o.width = 200;
         o.height = 400;
-        auto p = app->scroller->newPanel(&engine().stage().scenes(), o);
+        auto p = kit->scroller.newPanel(&engine().stage().scenes(), o);
         p->x = 60;
         p->y = 40;
         auto block = std::make_shared<eng::Rect>(100, contentHeight);

@@ -2,18 +2,17 @@
 
 #include <filesystem>
 
-#include "app_fixture.hpp"
+#include "support/toolkit_modules.hpp"
 
 using eng::ObjectInfo;
 using eng::TouchPhase;
 
-class ShowcaseTest : public AppFixture {
+class ShowcaseTest : public testing_support::ToolkitFixture {
   protected:
     void SetUp() override {
-        AppFixture::SetUp();
         game::registerShowcase(engine().scenes(),
-                               {*app->buttons, *app->log, *app->particles, *app->popups,
-                                *app->toast, *app->textEffects, app->screen});
+                               {kit->buttons, kit->log, kit->particles, kit->popups, kit->toast,
+                                kit->textEffects, kit->screen});
         ASSERT_TRUE(engine().scenes().gotoScene(game::Showcase::kName));
         advance(1000);
     }
@@ -68,11 +67,11 @@ TEST_F(ShowcaseTest, EverySampleIsInTheTreeByName) {
 TEST_F(ShowcaseTest, AScriptCanPressThroughTheSamples) {
     ASSERT_TRUE(press("button", "Plain button"));
     EXPECT_FALSE(hasText("Plain button pressed"));  // the popup is modal
-    EXPECT_EQ(app->state()["popups"], eng::Json::array({"sample"}));
+    EXPECT_EQ(kit->state()["popups"], eng::Json::array({"sample"}));
     ASSERT_TRUE(press("button", "Ok"));
     EXPECT_FALSE(find("popup", "sample"));
-    EXPECT_EQ(app->state()["popups"], eng::Json::array());
-    EXPECT_EQ(app->state()["toast"], "Ok pressed");
+    EXPECT_EQ(kit->state()["popups"], eng::Json::array());
+    EXPECT_EQ(kit->state()["toast"], "Ok pressed");
     EXPECT_TRUE(hasText("Ok pressed"));
     advance(300);
     ASSERT_TRUE(press("button", "Plain button"));

@@ -1,10 +1,10 @@
 #include <algorithm>
 
-#include "app_fixture.hpp"
+#include "support/toolkit_modules.hpp"
 
 using Calls = std::vector<eng::RecordingAudio::Call>;
 
-class SoundsTest : public AppFixture {
+class SoundsTest : public testing_support::ToolkitFixture {
   protected:
     Calls plays() { return audio->callsOf("play"); }
     static bool endsWith(const std::string& s, const std::string& tail) {
@@ -13,7 +13,7 @@ class SoundsTest : public AppFixture {
 };
 
 TEST_F(SoundsTest, TheSetHoldsTheTableAndTheEventSound) {
-    auto& sounds = *app->sounds;
+    auto& sounds = kit->sounds;
     for (const char* name : {"click2", "snd_button", "snd_release", "success", "cheers",
                              "hint_reminder", "popup", "uncover", "remove", "reveal", "scratch",
                              "scratch_meter_out", "wrong", "_button_click_fast"})
@@ -24,7 +24,7 @@ TEST_F(SoundsTest, TheSetHoldsTheTableAndTheEventSound) {
 }
 
 TEST_F(SoundsTest, RepeatGuardAndForce) {
-    auto& sounds = *app->sounds;
+    auto& sounds = kit->sounds;
     sounds.play("success");
     advance(50);
     sounds.play("success");
@@ -41,7 +41,7 @@ TEST_F(SoundsTest, RepeatGuardAndForce) {
 }
 
 TEST_F(SoundsTest, ChannelsRotateOverOneToThirtyOneWithTheirVolume) {
-    auto& sounds = *app->sounds;
+    auto& sounds = kit->sounds;
     const char* names[] = {"click2", "snd_button",    "snd_release", "success",
                            "cheers", "hint_reminder", "popup",       "uncover",
                            "remove", "reveal",        "scratch",     "scratch_meter_out"};
@@ -64,7 +64,7 @@ TEST_F(SoundsTest, ChannelsRotateOverOneToThirtyOneWithTheirVolume) {
 }
 
 TEST_F(SoundsTest, EventSoundsPlayOutsideTheChannelsWithTheSameGuard) {
-    auto& sounds = *app->sounds;
+    auto& sounds = kit->sounds;
     sounds.playFast("_button_click_fast");
     sounds.playFast("_button_click_fast");
     auto events = audio->callsOf("event");
@@ -77,10 +77,10 @@ TEST_F(SoundsTest, EventSoundsPlayOutsideTheChannelsWithTheSameGuard) {
 
 TEST_F(SoundsTest, AbsentSoundsWriteTheirLineAndPlayNothing) {
     testing::internal::CaptureStderr();
-    app->sounds->load("lost", "sounds/not_shipped.mp3");  // a missing file leaves no sound
-    app->sounds->play("lost");
-    app->sounds->play("nonexistent");
-    app->sounds->playFast("nonexistent");
+    kit->sounds.load("lost", "sounds/not_shipped.mp3");  // a missing file leaves no sound
+    kit->sounds.play("lost");
+    kit->sounds.play("nonexistent");
+    kit->sounds.playFast("nonexistent");
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("cannot load sounds/not_shipped.mp3"), std::string::npos);
     EXPECT_NE(err.find("sounds.play() - sound not found\nsounds.play() - sound not found\n"),
@@ -91,7 +91,7 @@ TEST_F(SoundsTest, AbsentSoundsWriteTheirLineAndPlayNothing) {
 }
 
 TEST_F(SoundsTest, SoundSwitchSilencesEverythingAndPersists) {
-    auto& sounds = *app->sounds;
+    auto& sounds = kit->sounds;
     sounds.toggleSoundSetting();
     EXPECT_FALSE(sounds.soundOn());
     sounds.play("success");
@@ -101,18 +101,18 @@ TEST_F(SoundsTest, SoundSwitchSilencesEverythingAndPersists) {
     EXPECT_EQ(engine().analyticsLog().events(eng::DesktopAnalytics::kEvents).back(),
               "Toggled Sound to false");
     start();  // a new run reads "sound.txt"
-    EXPECT_FALSE(app->sounds->soundOn());
-    EXPECT_TRUE(app->sounds->musicOn());
-    app->sounds->toggleSoundSetting();
+    EXPECT_FALSE(kit->sounds.soundOn());
+    EXPECT_TRUE(kit->sounds.musicOn());
+    kit->sounds.toggleSoundSetting();
     EXPECT_EQ(engine().analyticsLog().events(eng::DesktopAnalytics::kEvents).back(),
               "Toggled Sound to true");
     // The silenced play did not count as a start: playing now is not held back.
-    app->sounds->play("success");
+    kit->sounds.play("success");
     EXPECT_EQ(plays().size(), 1u);
 }
 
 TEST_F(SoundsTest, SilencedPlaysLeaveNoStartTime) {
-    auto& sounds = *app->sounds;
+    auto& sounds = kit->sounds;
     sounds.toggleSoundSetting();
     sounds.play("success");
     advance(30);
@@ -122,7 +122,7 @@ TEST_F(SoundsTest, SilencedPlaysLeaveNoStartTime) {
 }
 
 TEST_F(SoundsTest, MusicSwitchWithNoTunes) {
-    auto& sounds = *app->sounds;
+    auto& sounds = kit->sounds;
     sounds.playBgMusic();
     sounds.stopBgMusic(500);
     EXPECT_TRUE(audio->calls().empty());
@@ -131,14 +131,14 @@ TEST_F(SoundsTest, MusicSwitchWithNoTunes) {
     EXPECT_EQ(engine().analyticsLog().events(eng::DesktopAnalytics::kEvents).back(),
               "Toggled Music to false");
     start();
-    EXPECT_FALSE(app->sounds->musicOn());
-    app->sounds->toggleMusicSetting();
-    EXPECT_TRUE(app->sounds->musicOn());
-    EXPECT_FALSE(app->sounds->musicPlaying());
+    EXPECT_FALSE(kit->sounds.musicOn());
+    kit->sounds.toggleMusicSetting();
+    EXPECT_TRUE(kit->sounds.musicOn());
+    EXPECT_FALSE(kit->sounds.musicPlaying());
 }
 
 TEST_F(SoundsTest, MusicLoopsOnChannelThirtyTwoAndStops) {
-    auto& sounds = *app->sounds;
+    auto& sounds = kit->sounds;
     sounds.bg_music = {"sounds/click2.mp3"};
     sounds.playBgMusic();
     ASSERT_EQ(plays().size(), 1u);
@@ -171,6 +171,6 @@ TEST_F(SoundsTest, MusicLoopsOnChannelThirtyTwoAndStops) {
 TEST_F(SoundsTest, DamagedSwitchFileGivesBothOn) {
     engine().storage().write(eng::Area::Documents, "sound.txt", "{\"soundOn\":\"no\"}");
     start();
-    EXPECT_TRUE(app->sounds->soundOn());
-    EXPECT_TRUE(app->sounds->musicOn());
+    EXPECT_TRUE(kit->sounds.soundOn());
+    EXPECT_TRUE(kit->sounds.musicOn());
 }

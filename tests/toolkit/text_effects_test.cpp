@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "state/saver.hpp"
 #include "support/module_fixture.hpp"
+#include "support/stored_documents.hpp"
 #include "toolkit/colors.hpp"
 #include "toolkit/fonts.hpp"
 #include "toolkit/number_format.hpp"
@@ -14,14 +14,14 @@ using game::TextEffects;
 
 class TextEffectsTest : public testing_support::ModuleFixture {
   protected:
-    game::Saver saver{engine().storage()};
+    testing_support::StoredDocuments documents{engine().storage()};
     game::Fonts fonts{config.platform.name};
     game::Sounds sounds{engine().audio(),
                         engine().clock(),
                         engine().timers(),
                         engine().transitions(),
                         engine().services(),
-                        saver,
+                        documents,
                         random,
                         config};
     game::TextEffects effects{engine().video(), engine().timers(), fonts, sounds};

@@ -1,5 +1,6 @@
-#include "app_fixture.hpp"
+#include "support/toolkit_modules.hpp"
 #include "support/touch_catcher.hpp"
+#include "toolkit/colors.hpp"
 
 using eng::TouchPhase;
 using game::LogOptions;
@@ -21,15 +22,15 @@ bool onStage(eng::Engine& e, const std::shared_ptr<eng::Group>& g) {
 }
 }  // namespace
 
-using ToastTest = AppFixture;
+using ToastTest = testing_support::ToolkitFixture;
 
 TEST_F(ToastTest, LayoutFromTheSkin) {
-    app->toast->show("Logged into FB");
-    auto t = app->toast->current();
+    kit->toast.show("Logged into FB");
+    auto t = kit->toast.current();
     ASSERT_TRUE(t);
     EXPECT_EQ(t->name, "toast");
-    EXPECT_FLOAT_EQ(t->x, static_cast<float>(app->screen.W2));
-    EXPECT_FLOAT_EQ(t->y, static_cast<float>(app->screen.screenTop + app->screen.screenHeight / 5));
+    EXPECT_FLOAT_EQ(t->x, static_cast<float>(kit->screen.W2));
+    EXPECT_FLOAT_EQ(t->y, static_cast<float>(kit->screen.screenTop + kit->screen.screenHeight / 5));
     auto text = textOf(*t);
     auto box = boxOf(*t);
     ASSERT_TRUE(text && box);
@@ -48,36 +49,36 @@ TEST_F(ToastTest, LayoutFromTheSkin) {
 TEST_F(ToastTest, ReplacingRemovesAtOnceAndCancelsTheOldHide) {
     ToastOptions timed;
     timed.time = 1000;
-    app->toast->show("first", timed);
-    auto first = app->toast->current();
+    kit->toast.show("first", timed);
+    auto first = kit->toast.current();
     advance(500);
-    app->toast->show("second");
-    auto second = app->toast->current();
+    kit->toast.show("second");
+    auto second = kit->toast.current();
     EXPECT_FALSE(onStage(engine(), first));
     advance(1000);  // the first one's hide time has passed
     EXPECT_TRUE(onStage(engine(), second));
     EXPECT_FLOAT_EQ(second->alpha, 1);
     advance(5000);
     EXPECT_TRUE(onStage(engine(), second));  // no time: stays
-    app->toast->hide();
+    kit->toast.hide();
     advance(100);
     EXPECT_GT(second->alpha, 0.3f);
     EXPECT_LT(second->alpha, 0.7f);
     advance(117);
     EXPECT_FALSE(onStage(engine(), second));
-    EXPECT_FALSE(app->toast->current());
-    app->toast->hide();  // none: nothing happens
+    EXPECT_FALSE(kit->toast.current());
+    kit->toast.hide();  // none: nothing happens
 }
 
 TEST_F(ToastTest, ShownWhileTheOldOneFades) {
     ToastOptions timed;
     timed.time = 100;
-    app->toast->show("fading", timed);
-    auto old = app->toast->current();
+    kit->toast.show("fading", timed);
+    auto old = kit->toast.current();
     advance(200);  // fading now
     ASSERT_LT(old->alpha, 1);
-    app->toast->show("new");
-    auto fresh = app->toast->current();
+    kit->toast.show("new");
+    auto fresh = kit->toast.current();
     EXPECT_FALSE(onStage(engine(), old));
     advance(500);  // the old fade would have ended by now
     EXPECT_TRUE(onStage(engine(), fresh));
@@ -85,12 +86,12 @@ TEST_F(ToastTest, ShownWhileTheOldOneFades) {
 }
 
 TEST_F(ToastTest, HideTwiceRestartsTheFadeFromWhereItIs) {
-    app->toast->show("x");
-    auto t = app->toast->current();
-    app->toast->hide();
+    kit->toast.show("x");
+    auto t = kit->toast.current();
+    kit->toast.hide();
     advance(100);
     float halfway = t->alpha;
-    app->toast->hide();
+    kit->toast.hide();
     advance(117);
     EXPECT_TRUE(onStage(engine(), t));  // a fresh 200 ms from the present opacity
     EXPECT_LT(t->alpha, halfway);
@@ -106,8 +107,8 @@ TEST_F(ToastTest, OptionsGrowSoundWidthAndColours) {
     o.width = 120;
     o.textColor = game::colors::green;
     o.offsetY = 50;
-    app->toast->show("A rather long message that must wrap", o);
-    auto t = app->toast->current();
+    kit->toast.show("A rather long message that must wrap", o);
+    auto t = kit->toast.current();
     EXPECT_FLOAT_EQ(t->xScale, 0.1f);
     advance(217);
     EXPECT_FLOAT_EQ(t->xScale, 1.5f);
@@ -115,7 +116,7 @@ TEST_F(ToastTest, OptionsGrowSoundWidthAndColours) {
     EXPECT_LE(text->width(), 120);
     EXPECT_GT(text->height(), 16 * 1.5);  // more than one line
     EXPECT_FLOAT_EQ(text->color.r, game::colors::green.r);
-    EXPECT_FLOAT_EQ(t->y, static_cast<float>(app->screen.screenTop + 50));
+    EXPECT_FLOAT_EQ(t->y, static_cast<float>(kit->screen.screenTop + 50));
     auto plays = audio->callsOf("play");
     ASSERT_EQ(plays.size(), 1u);
     EXPECT_NE(plays[0].sound.find("MessagePromptDing"), std::string::npos);
@@ -123,16 +124,16 @@ TEST_F(ToastTest, OptionsGrowSoundWidthAndColours) {
 
 TEST_F(ToastTest, WatchDoublesTheTextButNotTheBoxDefaults) {
     start("android,model=SM-V700");
-    ASSERT_TRUE(app->config.device.isGear);
-    app->toast->show("gear");
-    auto t = app->toast->current();
+    ASSERT_TRUE(kit->config.device.isGear);
+    kit->toast.show("gear");
+    auto t = kit->toast.current();
     EXPECT_FLOAT_EQ(textOf(*t)->style().size, 32);
     EXPECT_FLOAT_EQ(boxOf(*t)->strokeWidth, 2);
     EXPECT_FLOAT_EQ(boxOf(*t)->cornerRadius, 8);
-    EXPECT_EQ(app->log->slotCount(), 8);
+    EXPECT_EQ(kit->log.slotCount(), 8);
 }
 
-class LogTest : public AppFixture {
+class LogTest : public testing_support::ToolkitFixture {
   protected:
     std::vector<std::shared_ptr<eng::Group>> lines() {
         std::vector<std::shared_ptr<eng::Group>> out;
@@ -144,13 +145,13 @@ class LogTest : public AppFixture {
 
 TEST_F(LogTest, NumberedLinesInSlotsThatWrap) {
     testing::internal::CaptureStderr();
-    for (int i = 1; i <= 19; ++i) app->log->show("line");
+    for (int i = 1; i <= 19; ++i) kit->log.show("line");
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("1) line\n"), std::string::npos);
     EXPECT_NE(err.find("19) line\n"), std::string::npos);
     auto all = lines();
     ASSERT_EQ(all.size(), 19u);
-    const auto& s = app->screen;
+    const auto& s = kit->screen;
     auto slotY = [&](int slot) {
         return static_cast<float>(s.screenTop + s.screenHeight * slot / 19);
     };
@@ -158,7 +159,7 @@ TEST_F(LogTest, NumberedLinesInSlotsThatWrap) {
     EXPECT_FLOAT_EQ(all[17]->y, slotY(18));
     EXPECT_FLOAT_EQ(all[18]->y, slotY(1));  // the 19th line comes back to the top slot
     EXPECT_EQ(textOf(*all[18])->text(), "19) line");
-    EXPECT_EQ(app->log->slot(), 1);
+    EXPECT_EQ(kit->log.slot(), 1);
     auto box = boxOf(*all[0]);
     auto text = textOf(*all[0]);
     EXPECT_FLOAT_EQ(box->width(), text->width() + 13.5f);
@@ -174,22 +175,22 @@ TEST_F(LogTest, PosDontPrintAndColours) {
     o.dontPrint = true;
     o.textColor = game::colors::yellow;
     testing::internal::CaptureStderr();
-    app->log->show("quiet", o);
+    kit->log.show("quiet", o);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(textOf(*lines()[0])->text(), "5) quiet");
     EXPECT_FLOAT_EQ(textOf(*lines()[0])->color.b, 0);
     testing::internal::CaptureStderr();
-    app->log->show("next");
+    kit->log.show("next");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "6) next\n");
-    EXPECT_EQ(app->log->slot(), 6);
+    EXPECT_EQ(kit->log.slot(), 6);
 }
 
 TEST_F(LogTest, FadesAfterAFifthOfItsTimeAndTapsRemove) {
     testing::internal::CaptureStderr();
-    app->log->show("fades");
+    kit->log.show("fades");
     LogOptions forever;
     forever.time = 0;
-    app->log->show("stays", forever);
+    kit->log.show("stays", forever);
     testing::internal::GetCapturedStderr();
     auto fades = lines()[0], stays = lines()[1];
     advance(1984);

@@ -5,23 +5,30 @@
 #include <algorithm>
 
 #include "engine/stage.hpp"
-#include "support/game_fixture.hpp"
+#include "support/toolkit_modules.hpp"
 #include "toolkit/coin_stack_icon.hpp"
 #include "toolkit/colors.hpp"
 
 namespace {
 
-using testing_support::GameFixture;
-
-class WidgetsTest : public ::testing::Test {
+class WidgetsTest : public testing_support::ToolkitFixture {
   protected:
-    GameFixture g{GameFixture::Start::ModulesOnly};
-    eng::Scope scope{g.engine()};
-    game::Widgets& widgets() { return *g.game().widgets; }
-    eng::Group& layer() { return g.engine().stage().scenes(); }
+    eng::Scope scope{engine()};
+    game::Widgets& widgets() { return kit->widgets; }
+    eng::Group& layer() { return engine().stage().scenes(); }
+    size_t soundMark() const { return audio->calls().size(); }
+    // Whether that file (relative to the resources) was played since the mark.
     bool played(size_t mark, const std::string& file) {
-        auto sounds = g.soundsPlayedSince(mark);
-        return std::find(sounds.begin(), sounds.end(), file) != sounds.end();
+        const std::string path = std::string(GLIMMERLO_RESOURCE_DIR) + "/" + file;
+        const auto& calls = audio->calls();
+        return std::any_of(calls.begin() + long(mark), calls.end(), [&](const auto& call) {
+            return (call.what == "play" || call.what == "event") && call.sound == path;
+        });
+    }
+    // A touch and a frame after it.
+    void touchThenFrame(eng::TouchPhase phase, float x, float y) {
+        touch(phase, x, y);
+        frame();
     }
 };
 
@@ -34,17 +41,18 @@ TEST_F(WidgetsTest, TheCoinIconPopsWhenItsAmountChangesAndActsOnATap) {
     icon->updateCoinAmount("30", scope);
     EXPECT_EQ(icon->getCoinAmountDisplayed(), "30");
     EXPECT_EQ(icon->coins, "25");
-    g.engine().advance(150);
+    engine().advance(150);
     EXPECT_NEAR(icon->xScale, 1.2, 0.02);
-    g.engine().advance(170);
+    engine().advance(170);
     EXPECT_NEAR(icon->xScale, 1.0, 1e-6);
-    g.tap(100, 100);
+    touchThenFrame(eng::TouchPhase::Began, 100, 100);
+    touchThenFrame(eng::TouchPhase::Ended, 100, 100);
     EXPECT_EQ(taps, 1);
 
     auto quiet = widgets().coinStackIcon(layer(), "price", nullptr);
     quiet->x = 200;
     quiet->y = 200;
-    EXPECT_FALSE(g.engine().stage().dispatchTouch({eng::TouchPhase::Began, 200, 200}));
+    EXPECT_FALSE(engine().stage().dispatchTouch({eng::TouchPhase::Began, 200, 200}));
 }
 
 // Down tints and clicks, up acts once with the release sound; a touch that began while the
@@ -58,22 +66,22 @@ TEST_F(WidgetsTest, ThePressHandlerActsOnTheReleaseOfAPressItTook) {
     widgets().attachPressHandler(
         look, look, [&] { return enabled; }, [&] { ++actions; });
 
-    const size_t mark = g.soundMark();
-    g.touch(eng::TouchPhase::Began, 100, 100);
+    const size_t mark = soundMark();
+    touchThenFrame(eng::TouchPhase::Began, 100, 100);
     EXPECT_EQ(look->fill.r, game::colors::gray.r);
-    EXPECT_EQ(g.engine().stage().focus(), look);
+    EXPECT_EQ(engine().stage().focus(), look);
     EXPECT_TRUE(played(mark, "sounds/snd_button.mp3"));
     EXPECT_EQ(actions, 0);
-    g.touch(eng::TouchPhase::Ended, 100, 100);
+    touchThenFrame(eng::TouchPhase::Ended, 100, 100);
     EXPECT_EQ(actions, 1);
     EXPECT_EQ(look->fill.r, game::colors::white.r);
-    EXPECT_FALSE(g.engine().stage().focus());
+    EXPECT_FALSE(engine().stage().focus());
     EXPECT_TRUE(played(mark, "sounds/snd_release.mp3"));
 
     enabled = false;
-    EXPECT_FALSE(g.engine().stage().dispatchTouch({eng::TouchPhase::Began, 100, 100}));
+    EXPECT_FALSE(engine().stage().dispatchTouch({eng::TouchPhase::Began, 100, 100}));
     enabled = true;
-    g.touch(eng::TouchPhase::Ended, 100, 100);
+    touchThenFrame(eng::TouchPhase::Ended, 100, 100);
     EXPECT_EQ(actions, 1);
 }
 
