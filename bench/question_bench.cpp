@@ -495,6 +495,7 @@ void settledScreen(benchmark::State& state, const std::string& scene) {
     const eng::DrawStats drawn = b.game.app->engine().video().lastFrameStats();
     state.counters["copies"] = drawn.copies;
     state.counters["stretched"] = drawn.scaled;
+    state.counters["resampled"] = drawn.resampled;
     state.counters["redrawn_px"] = double(drawn.redrawn);
 }
 

@@ -60,10 +60,11 @@ Affine contentToPixels(const WindowMetrics& m);
 
 // What the last drawn frame asked of the renderer.
 struct DrawStats {
-    int copies = 0;    // pictures, texts and shapes copied at their own pixel size
-    int scaled = 0;    // stretched by the renderer on the way (an animated size, or no kept copy)
-    int turned = 0;    // turned by the renderer (a turn seen once, or nothing kept to turn)
-    long redrawn = 0;  // pixels of cached groups' pictures drawn again
+    int copies = 0;     // pictures, texts and shapes copied at their own pixel size
+    int scaled = 0;     // stretched on the way (an animated size, or no kept copy)
+    int resampled = 0;  // of those, scaled and blended by the engine's own pass into a kept picture
+    int turned = 0;     // turned by the renderer (a turn seen once, or nothing kept to turn)
+    long redrawn = 0;   // pixels of cached groups' pictures drawn again
 };
 
 class Video : public Graphics {

@@ -112,6 +112,10 @@ void Painter::drawTexture(const Texture& picture, const Affine& m, const Bounds&
         }
         const bool own = drawn->pixelWidth() == dw && drawn->pixelHeight() == dh;
         ++(own ? stats_.copies : stats_.scaled);
+        if (!own && resampleInto(*drawn, dst, tint, alpha, blend)) {
+            ++stats_.resampled;
+            return;
+        }
         if (!own) drawAgainWhenKept(*drawn);
         blit(*drawn, dst, tint, alpha, blend);
         return;
@@ -152,6 +156,55 @@ void Painter::blit(const SdlTexture& picture, const SDL_FRect& dst, const Color&
     if (picture.opaque() && blend == BlendMode::Normal && channel(tint.a * alpha) == 255)
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+}
+
+bool Painter::resampleInto(const SdlTexture& picture, const SDL_FRect& dst, const Color& tint,
+                           float alpha, BlendMode blend) {
+    if (!composing_ || !textures_.software() || blend != BlendMode::Normal || tint.r != 1 ||
+        tint.g != 1 || tint.b != 1)
+        return false;
+    if (!picture.premultiplied()) {
+        // Drawn at another size once (a step of a transition): the renderer's stretch is cheaper
+        // than reading the picture back.
+        if (picture.drawnScaled() < 2) return false;
+        picture.keepPremultiplied(readBack(picture));
+        if (!picture.premultiplied()) return false;
+    }
+    auto* canvas = static_cast<SDL_Texture*>(composing_->canvas->native(renderer_));
+    const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                      static_cast<int>(dst.h)};
+    SDL_Rect area;
+    if (!SDL_IntersectRect(&to, &clip_, &area)) return true;
+    resampled_.resize(size_t(area.w) * size_t(area.h));
+    const int pitch = area.w * 4;
+    if (SDL_RenderReadPixels(renderer_, &area, textures_.format(), resampled_.data(), pitch) != 0)
+        return false;
+    blendScaled(*picture.premultiplied(), to, tint.a * alpha, area, resampled_.data(), area.w);
+    return SDL_UpdateTexture(canvas, &area, resampled_.data(), pitch) == 0;
+}
+
+std::unique_ptr<PremultipliedPicture> Painter::readBack(const SdlTexture& picture) {
+    const int w = picture.pixelWidth(), h = picture.pixelHeight();
+    std::shared_ptr<SdlTexture> copy = textures_.canvas(w, h);
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, textures_.format());
+    std::unique_ptr<PremultipliedPicture> made;
+    if (copy && pixels) {
+        auto* texture = static_cast<SDL_Texture*>(picture.native(renderer_));
+        SDL_Texture* back = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, static_cast<SDL_Texture*>(copy->native(renderer_)));
+        modulate(texture, {1, 1, 1, 1}, 1, BlendMode::Normal);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        if (SDL_RenderCopy(renderer_, texture, nullptr, nullptr) == 0 &&
+            SDL_RenderReadPixels(renderer_, nullptr, pixels->format->format, pixels->pixels,
+                                 pixels->pitch) == 0)
+            made = std::make_unique<PremultipliedPicture>(pixels);
+        // A new target forgets the clip.
+        SDL_SetRenderTarget(renderer_, back);
+        SDL_RenderSetClipRect(renderer_, clipping_ ? &clip_ : nullptr);
+    }
+    SDL_FreeSurface(pixels);
+    if (made && !made->ok()) made.reset();
+    return made;
 }
 
 void Painter::drawAgainWhenKept(const SdlTexture& picture) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/sdl/fonts.hpp"
 #include "engine/sdl/texture.hpp"
@@ -48,6 +49,8 @@ class Painter {
     CachedCanvas* composing_ = nullptr;
     Bounds leafBox_;
     uint64_t canvasEpoch_ = 1;
+    std::vector<uint32_t>
+        resampled_;  // the pixels under a resampled picture, read and written back
 
     void draw(const DisplayObject& obj, const Affine& parentToPixels, float parentAlpha);
     void drawGroup(const Group& group, const Affine& m, float alpha);
@@ -68,6 +71,12 @@ class Painter {
                      float alpha, BlendMode blend);
     void blit(const SdlTexture& picture, const SDL_FRect& dst, const Color& tint, float alpha,
               BlendMode blend);
+    // Scales and blends a picture drawn at another size straight into the cached picture being
+    // drawn again, from its second such draw on; false where the renderer must stretch it.
+    bool resampleInto(const SdlTexture& picture, const SDL_FRect& dst, const Color& tint,
+                      float alpha, BlendMode blend);
+    // The picture's pixels read back from its texture, premultiplied; null when unreadable.
+    std::unique_ptr<PremultipliedPicture> readBack(const SdlTexture& picture);
 };
 
 }  // namespace eng::sdl

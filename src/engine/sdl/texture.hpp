@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/display.hpp"
+#include "engine/sdl/scaled_blend.hpp"
 
 namespace eng::sdl {
 
@@ -31,6 +32,14 @@ class SdlTexture : public Texture {
     const SDL_Surface* pixels() const { return pixels_; }
     // Every pixel fully opaque: copied without blending when drawn at full opacity.
     bool opaque() const { return opaque_; }
+    // Its pixels premultiplied, for drawing it at sizes other than its own; null until made.
+    // Made by whoever draws it (which only has it as const) and kept as long as the texture.
+    const PremultipliedPicture* premultiplied() const { return premultiplied_.get(); }
+    void keepPremultiplied(std::unique_ptr<PremultipliedPicture> kept) const {
+        premultiplied_ = std::move(kept);
+    }
+    // Counts its draws at other sizes; the count so far.
+    int drawnScaled() const { return ++scaledDraws_; }
 
   private:
     uint64_t id_;
@@ -40,6 +49,8 @@ class SdlTexture : public Texture {
     std::shared_ptr<bool> alive_;
     int width_, height_;
     bool opaque_;
+    mutable std::unique_ptr<PremultipliedPicture> premultiplied_;
+    mutable int scaledDraws_ = 0;
 };
 
 class TextureFactory {
@@ -60,6 +71,8 @@ class TextureFactory {
 
     SDL_Renderer* renderer() const { return renderer_; }
     Uint32 format() const { return format_; }
+    // The renderer draws on the processor (small pictures keep their pixels).
+    bool software() const { return keepSmall_; }
 
   private:
     SDL_Renderer* renderer_;
