@@ -493,6 +493,47 @@ TEST(VideoTest, KeepsEachPictureAtItsDrawnSize) {
     EXPECT_EQ(video->lastFrameStats().scaled, 1);
 }
 
+// A large picture whose size changes every frame (a pulse) is scaled by the engine straight
+// into the stage's kept picture from its second such draw on, and looks as the renderer's
+// stretch does.
+TEST(VideoTest, APictureThatChangesSizeEveryFrameIsResampledIntoTheKeptPicture) {
+    testing_support::TempDir dir;
+    const std::string res =
+        halvesPicture(dir, "images/glow.png", 300, 300, {0, 1, 0, 1}, {1, 0, 0, 1});
+    auto video = headlessVideo(1, res);
+    ASSERT_TRUE(video);
+    auto image = video->newImage("images/glow.png", Area::Resources);
+    ASSERT_TRUE(image);
+    image->x = 160;
+    image->y = 240;
+    eng::Stage kept, whole;
+    kept.scenes().insert(image);
+    for (float scale : {0.9f, 0.95f, 1.05f, 0.8f}) {
+        SCOPED_TRACE(scale);
+        image->xScale = image->yScale = scale;
+        const Frame f = draw(*video, kept);
+        const eng::DrawStats stats = video->lastFrameStats();
+        EXPECT_EQ(stats.scaled, 1);
+        EXPECT_EQ(stats.resampled, scale == 0.9f ? 0 : 1) << "the first by the renderer";
+        const int half = static_cast<int>(150 * scale);
+        EXPECT_RGB(f, 160 - half / 2, 240, 0, 255, 0);
+        EXPECT_RGB(f, 160 + half / 2, 240, 255, 0, 0);
+        EXPECT_RGB(f, 160, 240 - half - 3, 0, 0, 0);
+        // The same tree drawn whole, uncached: the renderer stretches the picture.
+        whole.root().cached = false;
+        whole.scenes().insert(image);
+        const Frame stretched = draw(*video, whole);
+        EXPECT_EQ(video->lastFrameStats().resampled, 0);
+        int apart = 0;
+        for (size_t i = 0; i < f.argb.size(); ++i)
+            for (int shift : {0, 8, 16})
+                apart += std::abs(int(f.argb[i] >> shift & 255) -
+                                  int(stretched.argb[i] >> shift & 255)) > 8;
+        EXPECT_LT(apart, 2 * half * 8) << "at most the edges, a few pixels deep";
+        kept.scenes().insert(image);
+    }
+}
+
 namespace {
 
 TEST(WindowPlace, KeptWholeOnTheDisplayNearestItsCentre) {

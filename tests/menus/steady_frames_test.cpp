@@ -87,7 +87,7 @@ TEST_F(SteadyFrames, TheChooserCopiesEveryPictureAtItsOwnSize) {
     EXPECT_GT(stats.copies, 20);
 }
 
-// The emblem pulses for ever: it alone is stretched, from its copy at the drawn size.
+// The emblem pulses for ever: it alone is drawn at another size, from its copy at the drawn size.
 TEST_F(SteadyFrames, TheTitleStretchesOnlyItsPulsingEmblem) {
     g.advance(3000);
     ASSERT_EQ(g.game().state()["scene"], "scene_title");
@@ -100,6 +100,17 @@ TEST_F(SteadyFrames, TheTitleStretchesOnlyItsPulsingEmblem) {
     emblem->isVisible = false;
     stats = drawn();
     EXPECT_EQ(stats.scaled, 0);
+
+    // Through the stage's kept picture the engine scales it itself, from its second frame on.
+    emblem->isVisible = true;
+    g.engine().stage().root().cached = true;
+    for (int frame = 0; frame < 3; ++frame) {
+        g.advance(50);
+        stats = drawnCached();
+    }
+    EXPECT_EQ(stats.scaled, 1);
+    EXPECT_EQ(stats.resampled, 1);
+    EXPECT_EQ(stats.turned, 0);
 }
 
 }  // namespace
