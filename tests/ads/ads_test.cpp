@@ -2,11 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ads_fixture.hpp"
-#include "content/gamedata.hpp"
-#include "content/pack.hpp"
-#include "state/bsi.hpp"
-#include "state/progress.hpp"
+#include "rotation_fixture.hpp"
 
 namespace {
 
@@ -14,7 +10,7 @@ using eng::AdNetworkKind;
 using game::AdOccasion;
 using game::AdProvider;
 
-class AdsTest : public AdsFixture {};
+class AdsTest : public RotationFixture {};
 
 TEST_F(AdsTest, SharesTwoAndOneGiveAppLovinTwoDrawsInThree) {
     answer["applovin_interstitial_share"] = 2;
@@ -43,8 +39,8 @@ TEST_F(AdsTest, AChanceOfHundredAlwaysPassesAndZeroNever) {
     client(AdNetworkKind::AppLovin).failAfterShow = true;
     for (int chance : {100, 0}) {
         SCOPED_TRACE(chance);
-        app->settings->t["ads_interstitial_chance"] = chance;
-        app->settings->t["ads_exit_chance"] = chance;
+        settings().t["ads_interstitial_chance"] = chance;
+        settings().t["ads_exit_chance"] = chance;
         int shown = 0;
         for (int i = 0; i < 200; ++i)
             shown += ads().possiblyShowInterstitial() + ads().possiblyShowExitAd();
@@ -71,11 +67,12 @@ TEST_F(AdsTest, InterstitialsWaitForTheSessionsFirstSeconds) {
     answer["applovin_interstitial_share"] = 1;
     answer["ads_interstitial_chance"] = 100;
     launch();
+    EXPECT_FALSE(ads().possiblyShowInterstitial()) << "as the title asks at start-up";
     EXPECT_TRUE(client(AdNetworkKind::AppLovin).shows.empty()) << "the title's ask came too early";
     laterBy(85);
     EXPECT_FALSE(ads().possiblyShowInterstitial());
     laterBy(2);
-    EXPECT_EQ(engine().clock().wallSeconds() - app->bsi->getTimeOfThisSessionStartup(), 90);
+    EXPECT_EQ(engine().clock().wallSeconds() - m().bsi.getTimeOfThisSessionStartup(), 90);
     EXPECT_TRUE(ads().possiblyShowInterstitial());
 }
 
@@ -85,19 +82,15 @@ TEST_F(AdsTest, AStartupAdFollowsASecondLaterAndDelaysTheFirstInterstitial) {
     answer["applovin_interstitial_share"] = 1;
     answer["ads_interstitial_chance"] = 100;
     answerDelayMs = 400;
-    recordingAdNetworks = true;
-    game::AppOptions o = options();
-    o.engine.profile = profile;
-    create(std::move(o));
-    engine().clock().setWallSeconds(kStartWall);
+    load();
     http->answer("Command=Games_GetSettings2", {answerDelayMs, 200, eng::dumpJson(answer)});
-    app->main();
+    settings().callServer([] {});
     advance(answerDelayMs + 900);
     EXPECT_TRUE(client(AdNetworkKind::Vungle).shows.empty()) << "not before a second has passed";
     advance(200);
     ASSERT_EQ(client(AdNetworkKind::Vungle).shows.size(), 1u);
     EXPECT_FALSE(client(AdNetworkKind::Vungle).shows[0].sound);
-    EXPECT_EQ(app->state()["ads"]["shown"],
+    EXPECT_EQ(ads().describe()["shown"],
               eng::Json::parse(R"([{"occasion":"startup","provider":2}])"));
     EXPECT_EQ(engine().analyticsLog().events(eng::DesktopAnalytics::kEvents).back(),
               "showAd startup");
@@ -119,7 +112,7 @@ TEST_F(AdsTest, ALateSettingsAnswerStartsTheClientsButNoUnforcedAdvertShows) {
         answer[std::string("applovin_") + occasion + "_share"] = 1;
     answerDelayMs = 6000;
     launch();
-    EXPECT_NEAR(app->settings->getInternetLatency(), 6000, 20);
+    EXPECT_NEAR(settings().getInternetLatency(), 6000, 20);
     EXPECT_TRUE(client(AdNetworkKind::AppLovin).started);
     EXPECT_EQ(client(AdNetworkKind::AppLovin).identity.appId, game::Ads::kAppLovinSdkKey);
     advance(1500);
@@ -131,21 +124,19 @@ TEST_F(AdsTest, ALateSettingsAnswerStartsTheClientsButNoUnforcedAdvertShows) {
 }
 
 TEST_F(AdsTest, BeforeAnyAnswerTheListsAreEmptyAndNothingStarts) {
-    recordingAdNetworks = true;
-    game::AppOptions o = options();
-    o.engine.profile = profile;
-    create(std::move(o));
+    load();
     http->setOffline(true);
-    app->main();
+    bool done = false;
+    settings().callServer([&] { done = true; });
     advance(3600);
-    EXPECT_EQ(scene(), "scene_title");
+    EXPECT_TRUE(done);
     for (AdOccasion occasion : game::kAdOccasions) EXPECT_TRUE(ads().drawList(occasion).empty());
     EXPECT_FALSE(ads().possiblyShowInterstitial(true)) << "even forced: nothing to draw";
-    for (auto& [kind, c] : adClients) EXPECT_FALSE(c->started) << eng::adNetworkName(kind);
+    for (auto& [kind, c] : clients) EXPECT_FALSE(c->started) << eng::adNetworkName(kind);
 }
 
 TEST_F(AdsTest, AnIosVungleIdOfEightXSwitchesVungleOff) {
-    profile = phone("iPhone OS", "9.3");
+    profile = testing_support::phone("iPhone OS", "9.3");
     answer["vungle_appid_ios"] = "xxxxxxxx";
     for (const char* occasion : {"startup", "interstitial", "exit"}) {
         answer[std::string("vungle_") + occasion + "_share"] = 3;
@@ -154,7 +145,7 @@ TEST_F(AdsTest, AnIosVungleIdOfEightXSwitchesVungleOff) {
     launch();
     EXPECT_TRUE(ads().switchedOff(AdProvider::Vungle));
     for (const char* occasion : {"startup", "interstitial", "exit"})
-        EXPECT_EQ(app->settings->t[std::string("vungle_") + occasion + "_share"], 0) << occasion;
+        EXPECT_EQ(settings().t[std::string("vungle_") + occasion + "_share"], 0) << occasion;
     EXPECT_EQ(ads().drawList(AdOccasion::Exit), (std::vector<int>{6}));
     EXPECT_FALSE(client(AdNetworkKind::Vungle).started);
     EXPECT_TRUE(client(AdNetworkKind::Chartboost).started);
@@ -168,10 +159,10 @@ struct VersionCase {
     std::vector<AdProvider> off;
 };
 
-class AdsVersionTest : public AdsFixture, public testing::WithParamInterface<VersionCase> {};
+class AdsVersionTest : public RotationFixture, public testing::WithParamInterface<VersionCase> {};
 
 TEST_P(AdsVersionTest, OldAndroidVersionsSwitchNetworksOff) {
-    profile = phone("Android", GetParam().version);
+    profile = testing_support::phone("Android", GetParam().version);
     launch();
     std::vector<AdProvider> off;
     for (AdProvider p :
@@ -209,17 +200,17 @@ TEST(SystemVersion, LeadingNumbers) {
 }
 
 TEST_F(AdsTest, ADesktopHasNoClientsSoNoAdverts) {
-    profile = phone("Linux", "6.1");
+    profile = testing_support::phone("Linux", "6.1");
     answer["applovin_interstitial_share"] = 1;
     answer["ads_interstitial_chance"] = 100;
-    launch(options());  // the device's own clients: none on a desktop
+    launch(Clients::kDevice);  // none on a desktop
     for (AdProvider p : {AdProvider::AppLovin, AdProvider::Vungle, AdProvider::AdBuddiz,
                          AdProvider::Chartboost, AdProvider::Appnext})
         EXPECT_TRUE(ads().switchedOff(p)) << int(p);
     EXPECT_FALSE(ads().possiblyShowInterstitial(true));
 }
 
-TEST_F(AdsTest, AdBuddizWithNoAdReadyGivesFalseAndTheRatingPromptItsTurn) {
+TEST_F(AdsTest, AdBuddizWithNoAdReadyGivesFalse) {
     answer["adbuddiz_interstitial_share"] = 1;
     answer["ads_interstitial_chance"] = 100;
     launch();
@@ -232,25 +223,7 @@ TEST_F(AdsTest, AdBuddizWithNoAdReadyGivesFalseAndTheRatingPromptItsTurn) {
               "showAd interstitial");
     EXPECT_EQ(ads().lastAdTime(), 0) << "no retry and no spacing";
 
-    // A solved puzzle: the rotation says no, so the rating check counts.
-    const auto checks = [&] { return app->state()["rating"]["numberOfChecks"].get<int>(); };
-    const int before = checks();
-    // A pack played before: no first-play tips.
-    auto other = app->gamedata->packs.at(10);
-    app->progress->recordSolve(*other, *other->things[0], 50, 1);
-    app->current.pack = app->gamedata->packs.at(1);
-    ASSERT_TRUE(engine().scenes().gotoScene("scene_question"));
-    advance(500);
-    for (char c : app->state()["thing"].get<std::string>()) {
-        for (auto phase : {eng::KeyEvent::Phase::Down, eng::KeyEvent::Phase::Up}) {
-            injectKey(std::string(1, char(std::tolower(c))), phase);
-            frame();
-        }
-    }
-    for (int i = 0; i < 60 && !app->state()["solved"].get<bool>(); ++i) frame();
-    ASSERT_TRUE(app->state()["solved"].get<bool>());
-    EXPECT_EQ(checks(), before + 1);
-    EXPECT_TRUE(client(AdNetworkKind::AdBuddiz).shows.empty());
+    // A solve then gives the rating question its turn: tested with the whole game.
 }
 
 TEST_F(AdsTest, NetworkReportsCountViewsAndClicksAndAFailureChangesNothing) {
@@ -328,6 +301,34 @@ TEST_F(AdsTest, ShowAdByProviderShowsVungleAtOnceAndIgnoresOtherNames) {
     EXPECT_TRUE(ads().shown().empty()) << "no occasion";
 }
 
+// The house offers as one source: loaded when the settings list some, and a shown one is a view
+// that holds the next interstitial like a network's.
+TEST_F(AdsTest, TheHouseOffersAreASourceWhenTheSettingsListThem) {
+    answer["offers"] = eng::Json::parse(R"([{"name":"q","url":"http://go/app","priority":1}])");
+    answer["offers_interstitial_share"] = 1;
+    answer["ads_interstitial_chance"] = 100;
+    launch();
+    EXPECT_FALSE(ads().switchedOff(AdProvider::Offers)) << "the list is not empty";
+    EXPECT_EQ(houseLoads, 1);
+    pastSessionStart();
+    houseOfferShows = false;
+    EXPECT_FALSE(ads().possiblyShowInterstitial());
+    EXPECT_EQ(houseShows, 1);
+    EXPECT_EQ(counter("numAdsViewed"), 0);
+    EXPECT_EQ(ads().lastAdTime(), 0);
+    houseOfferShows = true;
+    ASSERT_TRUE(ads().possiblyShowInterstitial());
+    EXPECT_EQ(counter("numAdsViewed"), 1) << "a shown offer is a view";
+    EXPECT_EQ(ads().lastAdTime(), engine().clock().wallSeconds());
+}
+
+TEST_F(AdsTest, WithoutOffersInTheSettingsTheHouseTakesNoPart) {
+    answer["offers_interstitial_share"] = 1;
+    launch();
+    EXPECT_TRUE(ads().switchedOff(AdProvider::Offers));
+    EXPECT_EQ(houseLoads, 0);
+}
+
 TEST_F(AdsTest, AutomationSeesTheRotation) {
     answer["applovin_interstitial_share"] = 2;
     answer["chartboost_exit_share"] = 1;
@@ -335,7 +336,7 @@ TEST_F(AdsTest, AutomationSeesTheRotation) {
     launch();
     pastSessionStart();
     ASSERT_TRUE(ads().possiblyShowInterstitial());
-    eng::Json state = app->state()["ads"];
+    eng::Json state = ads().describe();
     EXPECT_EQ(state["drawLists"],
               eng::Json::parse(R"({"interstitial":[1,1],"startup":[],"exit":[6]})"));
     EXPECT_EQ(state["switchedOff"], eng::Json::parse("[3,5]"));

@@ -2,18 +2,17 @@
 // random source at the rotation's load.
 #include <gtest/gtest.h>
 
-#include "ads_fixture.hpp"
 #include "engine/sandbox_ad_network.hpp"
-#include "startup/command_line.hpp"
+#include "rotation_fixture.hpp"
 
 namespace {
 
-class SandboxCardTest : public AdsFixture {};
+class SandboxCardTest : public RotationFixture {};
 
 TEST_F(SandboxCardTest, TheCardNamesItsNetworkCountsLearnMoreAndClosesAfterADelay) {
     answer["applovin_exit_share"] = 1;
     answer["ads_exit_chance"] = 100;
-    launch(options());  // a phone's sandbox clients
+    launch(Clients::kDevice);  // a phone's sandbox clients
     ASSERT_TRUE(ads().possiblyShowExitAd());
     EXPECT_TRUE(find("ad card"));
     EXPECT_TRUE(showsText("AppLovin"));
@@ -32,28 +31,21 @@ TEST_F(SandboxCardTest, TheCardNamesItsNetworkCountsLearnMoreAndClosesAfterADela
     EXPECT_EQ(counter("numAdsViewed"), 1);
 }
 
-class SeedTest : public AdsFixture {
-  protected:
-    uint64_t seedAfterLoad(std::vector<std::string> args) {
-        game::AppOptions o = options();
-        o.launch = game::parseCommandLine(args).options;
-        o.engine.profile = profile;
-        create(std::move(o));
-        engine().clock().setWallSeconds(kStartWall + 42);
-        EXPECT_EQ(app->random().seed(), 0u) << "nothing seeds it before the rotation loads";
-        app->main();
-        return app->random().seed();
-    }
-};
+// Whether anything seeds the game's source before the rotation loads is the whole game's test.
+class SeedTest : public RotationFixture {};
 
 TEST_F(SeedTest, TheRotationSeedsFromTheClockOrTheGivenSeedOnce) {
-    EXPECT_EQ(seedAfterLoad({}), uint64_t(kStartWall) + 42);
-    EXPECT_EQ(seedAfterLoad({"--seed", "77"}), 77u);
+    load(Clients::kRecording, std::nullopt);
+    EXPECT_EQ(random.seed(), uint64_t(kStartWall));
+    load(Clients::kRecording, 77);
+    EXPECT_EQ(random.seed(), 77u);
     // The rest of the run draws on, unseeded again: the settings answer, the lists, the draws.
     answer["applovin_interstitial_share"] = 1;
     http->answer("Command=Games_GetSettings2", {0, 200, eng::dumpJson(answer)});
+    settings().callServer([] {});
     advance(3600);
-    EXPECT_EQ(app->random().seed(), 77u);
+    ASSERT_EQ(ads().drawList(game::AdOccasion::Interstitial), std::vector<int>{1});
+    EXPECT_EQ(random.seed(), 77u);
 }
 
 }  // namespace

@@ -8,8 +8,9 @@
 #include "engine/analytics.hpp"
 #include "engine/analytics_log.hpp"
 #include "engine/scroll_view.hpp"
-#include "support/menu_fixture.hpp"
 #include "support/social_doubles.hpp"
+#include "support/state_fixture.hpp"
+#include "support/toast_color.hpp"
 #include "toolkit/colors.hpp"
 #include "toolkit/popups.hpp"
 #include "toolkit/toast.hpp"
@@ -19,6 +20,7 @@ namespace {
 
 using game::FbApprequestsPopup;
 using game::RequestKind;
+using testing_support::toastColor;
 
 // n requests from distinct senders with that data text, each with an id unless withoutIds.
 std::string answerWith(int n, const std::string& data, bool withoutIds = false) {
@@ -44,7 +46,7 @@ eng::TableView* findTable(const eng::Group& group) {
     return nullptr;
 }
 
-class AppRequestsPopupTest : public MenuFixture {
+class AppRequestsPopupTest : public testing_support::StateFixture {
   protected:
     testing_support::RecordingSession session;
     testing_support::RecordingServer server;
@@ -53,12 +55,11 @@ class AppRequestsPopupTest : public MenuFixture {
     std::vector<std::string> ticketsFrom;
 
     void SetUp() override {
-        wallAtStart = 1.7e9;
-        start();
-        ASSERT_TRUE(app);
+        engine().clock().setWallSeconds(1.7e9);
+        advance(300);  // a button takes no tap in its first double-tap guard of the run
         popup = std::make_unique<FbApprequestsPopup>(
-            FbApprequestsPopup::Parts{engine(), *app->popups, *app->buttons, *app->toast,
-                                      *app->utils, app->skin, app->screen},
+            FbApprequestsPopup::Parts{engine(), m().popups, m().buttons, m().toast, m().utils,
+                                      m().skin, screen},
             session, server.commands());
     }
 
@@ -83,7 +84,7 @@ class AppRequestsPopupTest : public MenuFixture {
         return table ? table->numRows() : 0;
     }
     std::string toastText() {
-        auto toast = app->toast->current();
+        auto toast = m().toast.current();
         if (!toast) return "";
         for (const auto& child : toast->children())
             if (auto* text = dynamic_cast<const eng::Text*>(child.get()))
@@ -209,7 +210,7 @@ TEST_F(AppRequestsPopupTest, AtLeastFiveRows) {
         ASSERT_TRUE(fetch(answerWith(c.requests, "request.coins.50"), o));
         EXPECT_EQ(rows(), c.rows) << c.requests;
         EXPECT_EQ(popup->stateJson().size(), size_t(c.requests));
-        EXPECT_EQ(app->popups->getTypeOfTopPopup(), FbApprequestsPopup::kType);
+        EXPECT_EQ(m().popups.getTypeOfTopPopup(), FbApprequestsPopup::kType);
         ASSERT_TRUE(tap("close button"));
     }
     EXPECT_FALSE(find("request row 1"));
@@ -324,9 +325,9 @@ TEST_F(AppRequestsPopupTest, BadAnswersSayWhyInRedAndOpenNothing) {
         else
             server.fail();
         EXPECT_EQ(toastText(), c.toast);
-        ASSERT_TRUE(toastColor());
-        EXPECT_FLOAT_EQ(toastColor()->r, game::colors::red.r);
-        EXPECT_FLOAT_EQ(toastColor()->g, game::colors::red.g);
+        ASSERT_TRUE(toastColor(m().toast));
+        EXPECT_FLOAT_EQ(toastColor(m().toast)->r, game::colors::red.r);
+        EXPECT_FLOAT_EQ(toastColor(m().toast)->g, game::colors::red.g);
         EXPECT_FALSE(popup->isOpen());
         advance(2100);
     }
@@ -348,14 +349,14 @@ TEST_F(AppRequestsPopupTest, EmptyOrUnusableListsOpenNothingQuietly) {
     }
 }
 
+// The back key pops the top popup of the stack (the key itself is tested with the whole game).
 TEST_F(AppRequestsPopupTest, BackKeyClosesAndALaterCallOpensAgain) {
     ASSERT_TRUE(fetch(answerWith(2, "send.coins"), titleOptions()));
     ASSERT_TRUE(popup->isOpen());
-    back();
+    m().popups.pop(true);
     EXPECT_FALSE(popup->isOpen());
     EXPECT_FALSE(find("apprequests popup"));
-    EXPECT_EQ(app->popups->numPopupsShowing(), 0u);
-    EXPECT_EQ(scene(), "scene_title");  // the key went to the popup, not to the exit question
+    EXPECT_EQ(m().popups.numPopupsShowing(), 0u);
     advance(61000);
     ASSERT_TRUE(fetch(answerWith(2, "send.coins")));
     EXPECT_TRUE(popup->isOpen());

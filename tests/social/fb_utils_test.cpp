@@ -15,8 +15,8 @@
 #include "engine/credentials.hpp"
 #include "engine/recording_facebook.hpp"
 #include "state/saver.hpp"
-#include "support/headless_app.hpp"
 #include "support/memory_credentials.hpp"
+#include "support/state_fixture.hpp"
 #include "toolkit/toast.hpp"
 #include "toolkit/utils.hpp"
 
@@ -26,7 +26,7 @@ constexpr double kWall = 1700000000;
 
 using testing_support::MemoryCredentials;
 
-class FbUtilsTest : public ::testing::Test, public testing_support::HeadlessApp {
+class FbUtilsTest : public testing_support::StateFixture {
   protected:
     eng::RecordingFacebook connector;
     MemoryCredentials credentials;
@@ -36,18 +36,12 @@ class FbUtilsTest : public ::testing::Test, public testing_support::HeadlessApp 
     int friendsRefreshes = 0;
     bool tokenMayTravel = true;
 
-    void SetUp() override {
-        create(options());
-        engine().clock().setWallSeconds(kWall);
-        // The toolkit the session shows its toasts and pictures with; the App's own session
-        // listens to the engine's connector, not to this one.
-        app->loadModules();
-    }
+    void SetUp() override { engine().clock().setWallSeconds(kWall); }
     void TearDown() override { fb.reset(); }
 
     // The record and the token an earlier run left.
     void saved(const eng::Json& record, const std::string& token = "") {
-        app->saver->save(record, "fb.txt");
+        m().saver.save(record, "fb.txt");
         if (!token.empty()) credentials.write("fb_access_token", token);
     }
 
@@ -70,7 +64,7 @@ class FbUtilsTest : public ::testing::Test, public testing_support::HeadlessApp 
         o.addresses = {"123456789012345", "https://dialog.example", "https://graph.example"};
         o.siteUrl = "http://www.glimmerlo.example";
         fb = std::make_unique<game::FbUtils>(
-            *app->saver, *app->toast, *app->utils,
+            m().saver, m().toast, m().utils,
             game::FbServices{connector, credentials, engine().http(), engine().storage(),
                              engine().timers(), engine().clock(), engine().services()},
             std::move(links), o);
@@ -94,7 +88,7 @@ class FbUtilsTest : public ::testing::Test, public testing_support::HeadlessApp 
         const auto e = engine().analyticsLog().events(eng::DesktopAnalytics::kEvents);
         return std::find(e.begin(), e.end(), event) != e.end();
     }
-    std::string toastText() { return app->state().value("toast", eng::Json()).dump(); }
+    std::string toastText() { return m().state().value("toast", eng::Json()).dump(); }
     std::string fbText() { return *engine().storage().read(eng::Area::Documents, "fb.txt"); }
 };
 

@@ -11,6 +11,7 @@
 
 #include "app.hpp"
 #include "engine/recording_ad_network.hpp"
+#include "support/ad_doubles.hpp"
 #include "support/engine_doubles.hpp"
 #include "support/input_events.hpp"
 #include "support/stage_input.hpp"
@@ -50,17 +51,7 @@ class HeadlessApp : public EngineDoubles {
     }
 
     std::unique_ptr<eng::AdNetworks> recordingNetworks() {
-        auto networks = std::make_unique<eng::AdNetworks>();
-        adClients.clear();
-        for (eng::AdNetworkKind kind :
-             {eng::AdNetworkKind::AppLovin, eng::AdNetworkKind::Vungle,
-              eng::AdNetworkKind::AdBuddiz, eng::AdNetworkKind::Chartboost,
-              eng::AdNetworkKind::Appnext}) {
-            auto client = std::make_unique<eng::RecordingAdNetwork>();
-            adClients[kind] = client.get();
-            networks->add(kind, std::move(client));
-        }
-        return networks;
+        return makeRecordingAdNetworks(adClients);
     }
 
     eng::Engine& engine() { return app->engine(); }

@@ -3,9 +3,13 @@
 #include <algorithm>
 
 #include "ads/ads.hpp"
+#include "social/fb_apprequests_popup.hpp"
 #include "startup/android_back_button.hpp"
 #include "support/menu_fixture.hpp"
+#include "support/social_doubles.hpp"
 #include "toolkit/popups.hpp"
+#include "toolkit/toast.hpp"
+#include "toolkit/utils.hpp"
 
 namespace {
 
@@ -97,6 +101,24 @@ TEST_F(BackKeyTest, OnTheTitleAPopupGoesBeforeTheDialog) {
     back();
     EXPECT_FALSE(app->alert().current());
     EXPECT_FALSE(engine().quitting());
+}
+
+TEST_F(BackKeyTest, OnTheTitleTheFriendsRequestsGoBeforeTheDialog) {
+    testing_support::RecordingSession session;
+    testing_support::RecordingServer server;
+    game::FbApprequestsPopup requests(
+        game::FbApprequestsPopup::Parts{engine(), *app->popups, *app->buttons, *app->toast,
+                                        *app->utils, app->skin, app->screen},
+        session, server.commands());
+    ASSERT_TRUE(requests.getAppRequests());
+    server.answer(R"({"status":0,"apprequests":[{"id":"req1","data":"send.coins",)"
+                  R"("from":{"id":"101","name":"Friend 1"}}]})");
+    advance(20);
+    ASSERT_TRUE(requests.isOpen());
+    back();
+    EXPECT_FALSE(requests.isOpen());
+    EXPECT_EQ(scene(), "scene_title");
+    EXPECT_FALSE(app->alert().current()) << "the key went to the popup, not to the exit question";
 }
 
 }  // namespace

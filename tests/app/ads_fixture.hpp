@@ -1,5 +1,6 @@
-// The game on a phone with the ad networks' clients as recording doubles (or the sandbox's), the
-// wall clock pinned, and a settings answer that switches the rotation on as each test needs.
+// The whole game on a phone with the ad networks' clients as recording doubles (or the sandbox's),
+// the wall clock pinned, and a settings answer that switches the rotation on as each test needs:
+// for the courses where the rotation meets the screens and the house offers.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,37 +13,18 @@
 #include "rewards/offers.hpp"
 #include "state/ltv.hpp"
 #include "state/settings.hpp"
+#include "support/ad_doubles.hpp"
 #include "support/headless_app.hpp"
 
 class AdsFixture : public ::testing::Test, public testing_support::HeadlessApp {
   protected:
     static constexpr double kStartWall = 1700000000;
 
-    eng::DeviceProfile profile = phone("Android", "9");
-    // The networks' identities of both platforms, so that only what a test changes switches a
-    // network off.
-    eng::Json answer = {{"vungle_appid_android", "v-android"},
-                        {"vungle_appid_ios", "v-ios"},
-                        {"adbuddiz_apppublisherkey_android", "ab-android"},
-                        {"adbuddiz_apppublisherkey_ios", "ab-ios"},
-                        {"chartboost_appid_android", "cb-android"},
-                        {"chartboost_signature_android", "cb-sig-android"},
-                        {"chartboost_appid_ios", "cb-ios"},
-                        {"chartboost_signature_ios", "cb-sig-ios"},
-                        {"appnext_placementid_android", "an-android"},
-                        {"appnext_placementid_ios", "an-ios"}};
+    eng::DeviceProfile profile = testing_support::phone("Android", "9");
+    eng::Json answer = testing_support::everyNetworksIdentity();
     double answerDelayMs = 0;
     // More answers of the network, by a part of their address.
     std::vector<std::pair<std::string, eng::FakeHttp::Answer>> answers;
-
-    static eng::DeviceProfile phone(const std::string& platform, const std::string& version) {
-        eng::DeviceProfile p;
-        p.platformName = platform;
-        p.platformVersion = version;
-        p.model = "Phone";
-        p.uuid = "0f8e3c2a-1b2d-4c5e-9f60-7a8b9c0d1e2f";
-        return p;
-    }
 
     // Starts the game with the answer, up to its arrival (and the title screen).
     void launch(game::AppOptions o) {

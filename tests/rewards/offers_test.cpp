@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ads_fixture.hpp"
+#include "support/state_fixture.hpp"
 #include "toolkit/popups.hpp"
 
 namespace {
@@ -64,14 +64,26 @@ TEST(ReadOffers, TypesByTheirFieldsAndOnlyWithAnAddress) {
     EXPECT_EQ(offers.at("web").priority, 0);
 }
 
-class OffersTest : public AdsFixture {
+// The module on the settings and value tracking beneath it; the rotation that asks it for an
+// offer is tested with the whole game.
+class OffersTest : public testing_support::StateFixture {
   protected:
+    std::unique_ptr<game::Offers> made;
+    // Answers of the network, by a part of their address, given before the offers load.
+    std::vector<std::pair<std::string, eng::FakeHttp::Answer>> answers;
+
+    // The offers as a settings answer lists them, loaded as the rotation loads them.
     void launchWithOffers(const eng::Json& offers) {
-        answer["offers"] = offers;
-        answer["offers_interstitial_share"] = 1;
-        launch();
+        for (const auto& [part, given] : answers) http->answer(part, given);
+        settings().t["offers"] = offers;
+        made = std::make_unique<game::Offers>(engine(), alert(), settings(), m().ltv, m().popups,
+                                              random, screen);
+        made->init();
+        advance(20);
     }
-    game::Offers& offers() { return *app->offers; }
+    void dropModules() override { made.reset(); }
+    game::Offers& offers() { return *made; }
+    int64_t counter(const char* field) { return m().ltv.data()[field].get<int64_t>(); }
     // Lets the 1 ms wait before an offer shows pass.
     void shown() { advance(50); }
 };
@@ -85,9 +97,9 @@ TEST_F(OffersTest, PrioritiesThreeAndOneShowTheFirstThreeTimesAsOften) {
     for (int i = 0; i < draws; ++i) {
         ASSERT_TRUE(offers().showAd());
         shown();
-        ASSERT_EQ(app->popups->numPopupsShowing(), 1u);
-        a += app->popups->getTopPopup()->webview != nullptr && showsText("http://a");
-        app->popups->pop();
+        ASSERT_EQ(m().popups.numPopupsShowing(), 1u);
+        a += m().popups.getTopPopup()->webview != nullptr && showsText("http://a");
+        m().popups.pop();
     }
     EXPECT_NEAR(double(a) / draws, 0.75, 0.03);
 }
@@ -95,29 +107,25 @@ TEST_F(OffersTest, PrioritiesThreeAndOneShowTheFirstThreeTimesAsOften) {
 TEST_F(OffersTest, OffersWithoutAddressNeverShow) {
     launchWithOffers(eng::Json::parse(R"([{"name":"a","text":"t","priority":3},
                                           {"name":"b","url":"","priority":1}])"));
-    EXPECT_FALSE(ads().switchedOff(game::AdProvider::Offers)) << "the list is not empty";
     EXPECT_TRUE(offers().offers().empty());
     for (int i = 0; i < 20; ++i) EXPECT_FALSE(offers().showAd());
-    pastSessionStart();
-    app->settings->t["ads_interstitial_chance"] = 100;
-    EXPECT_FALSE(ads().possiblyShowInterstitial());
+    shown();
+    EXPECT_EQ(m().popups.numPopupsShowing(), 0u);
+    EXPECT_FALSE(alert().current());
     EXPECT_EQ(counter("numAdsViewed"), 0);
 }
 
 TEST_F(OffersTest, ANativeQuestionFollowsTheOfferOnItsButton) {
     launchWithOffers(eng::Json::parse(
         R"([{"name":"q","url":"http://go/app","text":"Try Fishy?","buttonText":"Get it","priority":1}])"));
-    pastSessionStart();
-    app->settings->t["ads_interstitial_chance"] = 100;
-    ASSERT_TRUE(ads().possiblyShowInterstitial());
-    EXPECT_EQ(counter("numAdsViewed"), 1) << "a shown offer is a view";
-    EXPECT_EQ(ads().lastAdTime(), engine().clock().wallSeconds());
+    ASSERT_TRUE(offers().showAd());
+    EXPECT_FALSE(alert().current()) << "a millisecond later";
     shown();
-    ASSERT_TRUE(app->alert().current());
-    EXPECT_EQ(app->alert().current()->title, "Try Fishy?");
-    EXPECT_EQ(app->alert().current()->message, "");
-    EXPECT_EQ(app->alert().current()->buttons, (std::vector<std::string>{"Get it", "Cancel"}));
-    ASSERT_TRUE(app->alert().press("Get it"));
+    ASSERT_TRUE(alert().current());
+    EXPECT_EQ(alert().current()->title, "Try Fishy?");
+    EXPECT_EQ(alert().current()->message, "");
+    EXPECT_EQ(alert().current()->buttons, (std::vector<std::string>{"Get it", "Cancel"}));
+    ASSERT_TRUE(alert().press("Get it"));
     EXPECT_EQ(counter("numAdsClicked"), 1);
     EXPECT_EQ(engine().services().openedUrls().back(), "http://go/app");
 }
@@ -126,7 +134,7 @@ TEST_F(OffersTest, AWebOfferShowsItsAddressWithOpenAndClose) {
     launchWithOffers(eng::Json::parse(R"([{"name":"w","url":"http://go/page","priority":1}])"));
     ASSERT_TRUE(offers().showAd());
     shown();
-    auto popup = app->popups->getTopPopup();
+    auto popup = m().popups.getTopPopup();
     ASSERT_TRUE(popup);
     EXPECT_EQ(popup->type, "offer_web");
     EXPECT_TRUE(showsText("http://go/page"));
@@ -135,7 +143,7 @@ TEST_F(OffersTest, AWebOfferShowsItsAddressWithOpenAndClose) {
     ASSERT_TRUE(tap("Open"));
     EXPECT_EQ(engine().services().openedUrls().back(), "http://go/page");
     EXPECT_EQ(counter("numAdsClicked"), 1);
-    EXPECT_EQ(app->popups->numPopupsShowing(), 0u);
+    EXPECT_EQ(m().popups.numPopupsShowing(), 0u);
 }
 
 std::string pictureBytes() {
@@ -159,7 +167,7 @@ TEST_F(OffersTest, APictureOfferWaitsForItsPictureThenFollowsOnATouch) {
     EXPECT_TRUE(engine().storage().exists(eng::Area::Documents, "fish.png"));
     ASSERT_TRUE(offers().showAd());
     shown();
-    auto popup = app->popups->getTopPopup();
+    auto popup = m().popups.getTopPopup();
     ASSERT_TRUE(popup);
     EXPECT_EQ(popup->type, "offer");
     EXPECT_TRUE(showsText("Play Fishy"));
@@ -169,7 +177,7 @@ TEST_F(OffersTest, APictureOfferWaitsForItsPictureThenFollowsOnATouch) {
     ASSERT_TRUE(tap("image"));
     EXPECT_EQ(engine().services().openedUrls().back(), "http://go/fish");
     EXPECT_EQ(counter("numAdsClicked"), 1);
-    EXPECT_EQ(app->popups->numPopupsShowing(), 0u);
+    EXPECT_EQ(m().popups.numPopupsShowing(), 0u);
 }
 
 TEST_F(OffersTest, APictureOnDiskFromAnEarlierRunIsUsedAtOnce) {
