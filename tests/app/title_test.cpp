@@ -19,9 +19,6 @@ namespace {
 class TitleTest : public MenuFixture {
   protected:
     void SetUp() override { start(); }
-    game::SceneTitle* title() {
-        return dynamic_cast<game::SceneTitle*>(engine().scenes().find("scene_title"));
-    }
     // Through the chooser, so that the title is built afresh.
     void backToTitle() {
         if (scene() == "scene_title") engine().scenes().gotoScene("scene_choose_level");
@@ -69,52 +66,12 @@ class TitleTest : public MenuFixture {
     void giftWaiting() { requestWaiting("send.coins"); }
 };
 
-TEST_F(TitleTest, StartUpEndsOnTheTitleWithItsButtonsAndLabels) {
+// The screen's own buttons, labels, logo and column are tested on the screen alone.
+TEST_F(TitleTest, StartUpEndsOnTheTitle) {
     EXPECT_EQ(scene(), "scene_title");
     EXPECT_TRUE(find("Play!"));
     EXPECT_TRUE(find("More Apps"));
-    EXPECT_TRUE(find("logo"));
-    EXPECT_TRUE(find("emblem"));
     EXPECT_TRUE(showsText("v126"));
-    // "Play!" above "More Apps", both below the emblem.
-    EXPECT_LT(find("Play!")->y, find("More Apps")->y);
-    EXPECT_GT(find("Play!")->y, 240 + 70 - 40);
-}
-
-TEST_F(TitleTest, LogoGrowsThenSettles) {
-    backToTitle();  // 100 ms in
-    auto logo = [&] { return find("logo")->width; };
-    float rest = 241.14f;
-    advance(400);  // near its largest
-    EXPECT_GT(logo(), rest * 1.15f);
-    advance(600);
-    EXPECT_NEAR(logo(), rest, 0.5f);
-}
-
-TEST_F(TitleTest, SecondPlayBeforeTheChooserDoesNothingAndReturningAllowsPlayAgain) {
-    game::SceneTitle* t = title();
-    ASSERT_TRUE(t);
-    t->play();
-    EXPECT_TRUE(t->queuedGotoScene());
-    EXPECT_EQ(scene(), "scene_choose_level");
-    t->play();  // the title is still alive until the chooser has appeared
-    EXPECT_EQ(scene(), "scene_choose_level");
-    app->current.pack = app->gamedata->packs[3];
-    backToTitle();
-    ASSERT_TRUE(title());
-    EXPECT_FALSE(title()->queuedGotoScene());
-    EXPECT_EQ(app->current.pack, nullptr);
-    EXPECT_EQ(app->current.thing, nullptr);
-    ASSERT_TRUE(tap("Play!"));
-    EXPECT_EQ(scene(), "scene_choose_level");
-}
-
-TEST_F(TitleTest, WithoutMoreAppsTheColumnHoldsOnlyPlay) {
-    app->settings->t["showMoreApps"] = false;
-    engine().scenes().gotoScene("scene_choose_level");
-    backToTitle();
-    EXPECT_TRUE(find("Play!"));
-    EXPECT_FALSE(find("More Apps"));
 }
 
 TEST_F(TitleTest, MoreAppsOpensTheMakersPageWithTheCommonParameters) {

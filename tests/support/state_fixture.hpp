@@ -137,6 +137,7 @@ class StateFixture : public ModuleFixture {
     virtual void dropModules() {}
 
     StateModules& m() { return *modules; }
+    std::string scene() { return engine().scenes().getSceneName("current"); }
     eng::Alert& alert() { return modules->alert; }
     game::Settings& settings() { return modules->settings; }
 
@@ -153,14 +154,18 @@ class StateFixture : public ModuleFixture {
             if (o.text == text && o.alpha > 0) return true;
         return false;
     }
-    // Straight to the stage, as the engine's input phase would deliver it.
-    bool touch(eng::TouchPhase phase, float x, float y) {
+    // Straight to the stage, as the engine's input phase would deliver it: a touch at (x, y) of a
+    // finger put down at (x0, y0).
+    bool touch(eng::TouchPhase phase, float x, float y, float x0, float y0) {
         eng::TouchEvent e;
         e.phase = phase;
-        e.x = e.xStart = x;
-        e.y = e.yStart = y;
+        e.x = x;
+        e.y = y;
+        e.xStart = x0;
+        e.yStart = y0;
         return engine().stage().dispatchTouch(e);
     }
+    bool touch(eng::TouchPhase phase, float x, float y) { return touch(phase, x, y, x, y); }
     // A tap of 100 ms at the centre of the named object; false when it is not shown.
     bool tap(const std::string& name) {
         auto o = find(name);

@@ -1,25 +1,75 @@
+// The pack chooser built from the modules it takes (the coin shop, the reminders and the rating
+// page among them), with empty stand-ins for the title and the question screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "content/gamedata.hpp"
 #include "content/pack.hpp"
+#include "gameplay/current_puzzle.hpp"
 #include "menus/scene_choose_pack.hpp"
-#include "state/progress.hpp"
-#include "state/settings.hpp"
-#include "support/menu_fixture.hpp"
+#include "rewards/coins_popup.hpp"
+#include "rewards/notification_utils.hpp"
+#include "rewards/rating.hpp"
+#include "stand_in_screen.hpp"
+#include "support/state_fixture.hpp"
 #include "toolkit/colors.hpp"
-#include "toolkit/toast.hpp"
 
 namespace {
 
-class ChooserTest : public MenuFixture {
+class ChooserTest : public testing_support::StateFixture {
   protected:
-    void SetUp() override { start(); }
+    static constexpr const char* kRatePage =
+        "http://www.glimmerlo.example/vek_rate_this.jsp?av=126";
+
+    game::CurrentPuzzle current;
+    testing_support::RecordingSession session;
+    std::unique_ptr<game::Rating> rating;
+    std::unique_ptr<game::NotificationUtils> notifications;
+    std::unique_ptr<game::CoinsPopup> coinShop;
+
+    ChooserTest() { load(); }
+    ~ChooserTest() override { dropModules(); }
+
+    // The chooser's modules and screens on the state beneath them, the title showing.
+    void load() {
+        testing_support::StateModules& s = m();
+        rating = std::make_unique<game::Rating>(engine(), alert(), s.saver, s.settings,
+                                                [] { return std::string(kRatePage); });
+        notifications = std::make_unique<game::NotificationUtils>(engine(), s.settings, s.progress,
+                                                                  std::nullopt);
+        coinShop = std::make_unique<game::CoinsPopup>(game::ShopModules{
+            s.widgets, screen, s.skin, s.buttons, s.progress, s.settings, *rating, session});
+        eng::SceneManager& scenes = engine().scenes();
+        scenes.registerScene("scene_choose_level", [this] {
+            testing_support::StateModules& s = m();
+            return std::make_unique<game::SceneChoosePack>(game::ChooserModules{
+                engine(), screen, current, s.gamedata, s.progress, s.settings, s.sounds, s.toast,
+                s.utils, s.widgets, *coinShop, *notifications, *rating});
+        });
+        for (const char* name : {"scene_title", "scene_question"})
+            scenes.registerScene(name,
+                                 [&scenes] { return std::make_unique<StandInScreen>(scenes); });
+        advance(300);  // a button takes no tap in its first double-tap guard of the run
+        scenes.gotoScene("scene_title");
+        advance(100);
+    }
+    void dropModules() override {
+        if (engine_) engine().scenes().clear();
+        coinShop.reset();
+        notifications.reset();
+        rating.reset();
+    }
+    // Another run of the game on the same documents folder.
+    void reload() {
+        restart();
+        load();
+    }
 
     // Opens the chooser as if coming back from a pack (or from the title).
     void openChooser(int fromPack = 0) {
-        app->current.pack = fromPack ? app->gamedata->packs[fromPack - 1] : nullptr;
+        current.pack = fromPack ? m().gamedata.packs[fromPack - 1] : nullptr;
         ASSERT_TRUE(engine().scenes().gotoScene("scene_choose_level"));
     }
     game::SceneChoosePack* chooser() {
@@ -71,15 +121,15 @@ TEST_F(ChooserTest, RowsShowEachPacksTitleAndProgress) {
     openChooser();
     advance(1100);
     EXPECT_TRUE(showsText("Choose a Level"));
-    EXPECT_TRUE(showsText(app->gamedata->packs[0]->displayName));
+    EXPECT_TRUE(showsText(m().gamedata.packs[0]->displayName));
     EXPECT_TRUE(showsText("Solved 0 of 50 pics"));
     EXPECT_TRUE(find("coins"));
     EXPECT_TRUE(find("back button"));
 }
 
 TEST_F(ChooserTest, ACompletedPackShowsItsCountInGreen) {
-    auto& pack = *app->gamedata->packs[0];
-    for (const auto& thing : pack.things) app->progress->recordSolve(pack, *thing, 90, 5);
+    auto& pack = *m().gamedata.packs[0];
+    for (const auto& thing : pack.things) m().progress.recordSolve(pack, *thing, 90, 5);
     openChooser(2);
     advance(700);
     auto statusOf = [&](size_t row) -> std::shared_ptr<eng::Text> {
@@ -110,7 +160,7 @@ TEST_F(ChooserTest, ATapInTheFirstHalfSecondOpensNothing) {
     touch(eng::TouchPhase::Ended, listX(), listY(), listX(), listY());
     advance(200);
     EXPECT_EQ(scene(), "scene_question");
-    EXPECT_NE(app->current.pack, nullptr);
+    EXPECT_NE(current.pack, nullptr);
 }
 
 TEST_F(ChooserTest, ADragScrollsTheListAndOpensNothing) {
@@ -133,7 +183,7 @@ class ChooserDrawingTest : public ChooserTest {
   protected:
     void SetUp() override {
         drawFrames = true;
-        start();
+        reload();
     }
 };
 
@@ -198,29 +248,29 @@ TEST_F(ChooserTest, TheBackButtonGoesToTheTitle) {
 }
 
 TEST_F(ChooserTest, TheGiveAwayIsPaidOnceEver) {
-    app->settings->t["coins_to_give_away_free"] = 300;
+    settings().t["coins_to_give_away_free"] = 300;
     openChooser();
     // Credited as the chooser shows; the toast tells of it a moment later.
-    EXPECT_EQ(app->progress->getCoins(), 300);
-    EXPECT_FALSE(app->toast->current());
+    EXPECT_EQ(m().progress.getCoins(), 300);
+    EXPECT_FALSE(m().toast.current());
     advance(520);
-    ASSERT_TRUE(app->toast->current());
+    ASSERT_TRUE(m().toast.current());
     EXPECT_TRUE(showsText("Congratulations! You've been awarded 300 free coins!"));
     engine().scenes().gotoScene("scene_title");
     openChooser();
     advance(600);
-    EXPECT_EQ(app->progress->getCoins(), 300);
-    start();
-    app->settings->t["coins_to_give_away_free"] = 300;
+    EXPECT_EQ(m().progress.getCoins(), 300);
+    reload();
+    settings().t["coins_to_give_away_free"] = 300;
     openChooser();
     advance(600);
-    EXPECT_EQ(app->progress->getCoins(), 300);
+    EXPECT_EQ(m().progress.getCoins(), 300);
 }
 
 TEST_F(ChooserTest, TheHeaderCoinsFollowTheBalanceWithinASecond) {
     openChooser();
     advance(600);
-    app->progress->setCoins(1234);
+    m().progress.setCoins(1234);
     advance(1000);
     EXPECT_TRUE(showsText("1234"));
 }
