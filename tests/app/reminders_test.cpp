@@ -1,3 +1,6 @@
+// The reminders in the whole game: a launch named on the command line (with or without its text),
+// paid by the chooser's visit and told in its toast. The module's own rules are tested on the
+// module.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,39 +34,6 @@ class RemindersTest : public MenuFixture {
     }
 };
 
-TEST_F(RemindersTest, EachVisitPushesTheThreeRemindersBack) {
-    visitChooser();
-    engine().clock().setWallSeconds(kStart + kDay);
-    visitChooser();
-    int64_t second = engine().clock().wallSeconds();
-    auto pending = engine().services().pendingNotifications();
-    ASSERT_EQ(pending.size(), 3u);
-    EXPECT_NEAR(double(pending[0].fireAt), double(second + 3 * 86400), 1);
-    EXPECT_NEAR(double(pending[1].fireAt), double(second + 14 * 86400), 1);
-    EXPECT_NEAR(double(pending[2].fireAt), double(second + 31 * 86400), 1);
-    for (const auto& n : pending) {
-        EXPECT_EQ(n.alert, "Play now & get 100 free coins!");
-        EXPECT_EQ(n.badge, 1);
-    }
-    auto state = app->state();
-    EXPECT_EQ(state["notifications"].size(), 3u);
-    EXPECT_EQ(state["badge"], 0);
-}
-
-TEST_F(RemindersTest, AbsentFifteenDaysTheBadgeShowsOneAndTheVisitClearsIt) {
-    visitChooser();
-    app.reset();
-    wallAtStart = kStart + 15 * kDay + 60;
-    start();
-    EXPECT_EQ(engine().services().deliveredNotifications().size(), 2u);
-    EXPECT_EQ(engine().services().badge(), 1);
-    // With a daily gift in the settings there is no extra gift for coming back.
-    visitChooser();
-    EXPECT_EQ(engine().services().badge(), 0);
-    EXPECT_EQ(app->progress->getCoins(), 0);
-    EXPECT_EQ(engine().services().pendingNotifications().size(), 3u);
-}
-
 TEST_F(RemindersTest, WithoutADailyGiftALaunchByAReminderPaysOncePerRun) {
     visitChooser();
     app.reset();
@@ -90,15 +60,6 @@ TEST_F(RemindersTest, WithoutADailyGiftALaunchByAReminderPaysOncePerRun) {
     app->settings->t["coins_earned_for_daily_gift"] = 0;
     visitChooser();
     EXPECT_EQ(app->progress->getCoins(), 100);
-}
-
-TEST_F(RemindersTest, TheAmountIsTheSettingWhenTheModuleLoads) {
-    app->settings->t["coins_earned_for_daily_gift"] = 50;
-    visitChooser();
-    app->settings->t["coins_earned_for_daily_gift"] = 70;
-    visitChooser();
-    for (const auto& n : engine().services().pendingNotifications())
-        EXPECT_EQ(n.alert, "Play now & get 50 free coins!");
 }
 
 TEST_F(RemindersTest, ALaunchByAReminderIsLogged) {
