@@ -45,7 +45,6 @@ class RotationFixture : public testing_support::StateFixture {
     }
     // The run up to the rotation's load, before the settings are asked for.
     void load(Clients kind = Clients::kRecording, std::optional<uint64_t> seed = kSeed) {
-        stop();
         wallAtStart = kStartWall;
         eng::EngineOptions o = engineOptions();
         o.profile = profile;
@@ -56,8 +55,8 @@ class RotationFixture : public testing_support::StateFixture {
         networks = kind == Clients::kRecording
                        ? testing_support::makeRecordingAdNetworks(clients)
                        : eng::deviceAdNetworks(e.device(), e.stage(), e.video(), e.timers());
-        rotation = std::make_unique<game::Ads>(e, random, seed, m().saver, config, settings(),
-                                               m().bsi, m().ltv,
+        rotation = std::make_unique<game::Ads>(e, kit().random, seed, m().saver, kit().config,
+                                               settings(), m().bsi, m().ltv,
                                                game::HouseOffers{[this] { ++houseLoads; },
                                                                  [this] {
                                                                      ++houseShows;

@@ -36,16 +36,16 @@ class SeedTest : public RotationFixture {};
 
 TEST_F(SeedTest, TheRotationSeedsFromTheClockOrTheGivenSeedOnce) {
     load(Clients::kRecording, std::nullopt);
-    EXPECT_EQ(random.seed(), uint64_t(kStartWall));
+    EXPECT_EQ(kit().random.seed(), uint64_t(kStartWall));
     load(Clients::kRecording, 77);
-    EXPECT_EQ(random.seed(), 77u);
+    EXPECT_EQ(kit().random.seed(), 77u);
     // The rest of the run draws on, unseeded again: the settings answer, the lists, the draws.
     answer["applovin_interstitial_share"] = 1;
     http->answer("Command=Games_GetSettings2", {0, 200, eng::dumpJson(answer)});
     settings().callServer([] {});
     advance(3600);
     ASSERT_EQ(ads().drawList(game::AdOccasion::Interstitial), std::vector<int>{1});
-    EXPECT_EQ(random.seed(), 77u);
+    EXPECT_EQ(kit().random.seed(), 77u);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "state/settings.hpp"
 #include "support/ad_doubles.hpp"
 #include "support/headless_app.hpp"
+#include "support/stage_lookup.hpp"
 
 class AdsFixture : public ::testing::Test, public testing_support::HeadlessApp {
   protected:
@@ -51,29 +52,11 @@ class AdsFixture : public ::testing::Test, public testing_support::HeadlessApp {
     void pastSessionStart() {
         laterBy(app->settings->getInt("ads_min_seconds_into_session_before_interstitial", 0));
     }
-    // The visible object of that name, topmost first.
     std::optional<eng::ObjectInfo> find(const std::string& name) {
-        auto all = engine().stage().describeVisible();
-        for (auto it = all.rbegin(); it != all.rend(); ++it)
-            if (it->name == name || (it->kind == "button" && it->text == name)) return *it;
-        return std::nullopt;
+        return testing_support::findShown(engine(), name);
     }
-    bool showsText(const std::string& text) {
-        for (const auto& o : engine().stage().describeVisible())
-            if (o.text == text && o.alpha > 0) return true;
-        return false;
-    }
-    // A tap at the centre of the named object; false when it is not shown.
-    bool tap(const std::string& name) {
-        auto o = find(name);
-        if (!o) return false;
-        const float x = o->x + o->width / 2, y = o->y + o->height / 2;
-        touch(eng::TouchPhase::Began, x, y);
-        advance(100);
-        touch(eng::TouchPhase::Ended, x, y);
-        advance(50);
-        return true;
-    }
+    bool showsText(const std::string& text) { return testing_support::textShown(engine(), text); }
+    bool tap(const std::string& name) { return testing_support::tapShown(engine(), name); }
     // Moves the wall clock on without running frames.
     void laterBy(double seconds) {
         engine().clock().setWallSeconds(engine().clock().wallSecondsExact() + seconds);

@@ -18,18 +18,12 @@ using eng::AdNetworkKind;
 
 class AdsTest : public AdsFixture {};
 
-TEST_F(AdsTest, AdBuddizWithNoAdReadyGivesFalseAndTheRatingPromptItsTurn) {
+TEST_F(AdsTest, AdBuddizWithNoAdReadyGivesTheRatingPromptItsTurn) {
     answer["adbuddiz_interstitial_share"] = 1;
     answer["ads_interstitial_chance"] = 100;
     launch();
     pastSessionStart();
-    client(AdNetworkKind::AdBuddiz).adReady = false;
-    EXPECT_EQ(client(AdNetworkKind::AdBuddiz).preloads, 1);
-    EXPECT_FALSE(ads().possiblyShowInterstitial());
-    EXPECT_TRUE(client(AdNetworkKind::AdBuddiz).shows.empty());
-    EXPECT_EQ(engine().analyticsLog().events(eng::DesktopAnalytics::kEvents).back(),
-              "showAd interstitial");
-    EXPECT_EQ(ads().lastAdTime(), 0) << "no retry and no spacing";
+    client(AdNetworkKind::AdBuddiz).adReady = false;  // the rotation's answer: tested on it
 
     // A solved puzzle: the rotation says no, so the rating check counts.
     const auto checks = [&] { return app->state()["rating"]["numberOfChecks"].get<int>(); };

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "ads/ads.hpp"
+#include "menu_fixture.hpp"
 #include "social/fb_apprequests_popup.hpp"
 #include "startup/android_back_button.hpp"
-#include "support/menu_fixture.hpp"
 #include "support/social_doubles.hpp"
 #include "toolkit/popups.hpp"
 #include "toolkit/toast.hpp"

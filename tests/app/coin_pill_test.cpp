@@ -7,8 +7,8 @@
 
 #include "app.hpp"
 #include "content/gamedata.hpp"
+#include "menu_fixture.hpp"
 #include "state/progress.hpp"
-#include "support/menu_fixture.hpp"
 #include "toolkit/coin_stack_icon.hpp"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "menu_fixture.hpp"
 #include "menus/scene_choose_pack.hpp"
 #include "rewards/coins_popup.hpp"
 #include "rewards/coins_popup_free.hpp"
@@ -12,7 +13,6 @@
 #include "state/progress.hpp"
 #include "state/saver.hpp"
 #include "state/settings.hpp"
-#include "support/menu_fixture.hpp"
 #include "toolkit/buttons.hpp"
 
 namespace {

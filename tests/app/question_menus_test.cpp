@@ -6,10 +6,10 @@
 
 #include "app.hpp"
 #include "content/gamedata.hpp"
+#include "menu_fixture.hpp"
 #include "rewards/rating.hpp"
 #include "state/progress.hpp"
 #include "state/settings.hpp"
-#include "support/menu_fixture.hpp"
 #include "toolkit/popups.hpp"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
+#include "menu_fixture.hpp"
 #include "rewards/notification_utils.hpp"
 #include "state/progress.hpp"
 #include "state/settings.hpp"
-#include "support/menu_fixture.hpp"
 #include "toolkit/toast.hpp"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "menu_fixture.hpp"
 #include "rewards/gamethrive_utils.hpp"
 #include "rewards/sponsorpay_utils.hpp"
 #include "setup/config.hpp"
@@ -14,7 +15,6 @@
 #include "state/bsi.hpp"
 #include "state/ltv.hpp"
 #include "state/settings.hpp"
-#include "support/menu_fixture.hpp"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "content/gamedata.hpp"
+#include "menu_fixture.hpp"
 #include "menus/scene_title.hpp"
 #include "state/facebook_session.hpp"
 #include "state/progress.hpp"
 #include "state/settings.hpp"
-#include "support/menu_fixture.hpp"
 #include "support/temp_dir.hpp"
 #include "toolkit/colors.hpp"
 

@@ -39,24 +39,23 @@ class ChooserTest : public testing_support::StateFixture {
                                                 [] { return std::string(kRatePage); });
         notifications = std::make_unique<game::NotificationUtils>(engine(), s.settings, s.progress,
                                                                   std::nullopt);
-        coinShop = std::make_unique<game::CoinsPopup>(game::ShopModules{
-            s.widgets, screen, s.skin, s.buttons, s.progress, s.settings, *rating, session});
+        coinShop = std::make_unique<game::CoinsPopup>(
+            game::ShopModules{s.kit.widgets, s.kit.screen, s.kit.skin, s.kit.buttons, s.progress,
+                              s.settings, *rating, session});
         eng::SceneManager& scenes = engine().scenes();
         scenes.registerScene("scene_choose_level", [this] {
             testing_support::StateModules& s = m();
             return std::make_unique<game::SceneChoosePack>(game::ChooserModules{
-                engine(), screen, current, s.gamedata, s.progress, s.settings, s.sounds, s.toast,
-                s.utils, s.widgets, *coinShop, *notifications, *rating});
+                engine(), s.kit.screen, current, s.gamedata, s.progress, s.settings, s.kit.sounds,
+                s.kit.toast, s.utils, s.kit.widgets, *coinShop, *notifications, *rating});
         });
-        for (const char* name : {"scene_title", "scene_question"})
-            scenes.registerScene(name,
-                                 [&scenes] { return std::make_unique<StandInScreen>(scenes); });
+        registerStandIns(scenes, {"scene_title", "scene_question"});
         advance(300);  // a button takes no tap in its first double-tap guard of the run
         scenes.gotoScene("scene_title");
         advance(100);
     }
     void dropModules() override {
-        if (engine_) engine().scenes().clear();
+        engine().scenes().clear();
         coinShop.reset();
         notifications.reset();
         rating.reset();
@@ -252,9 +251,9 @@ TEST_F(ChooserTest, TheGiveAwayIsPaidOnceEver) {
     openChooser();
     // Credited as the chooser shows; the toast tells of it a moment later.
     EXPECT_EQ(m().progress.getCoins(), 300);
-    EXPECT_FALSE(m().toast.current());
+    EXPECT_FALSE(kit().toast.current());
     advance(520);
-    ASSERT_TRUE(m().toast.current());
+    ASSERT_TRUE(kit().toast.current());
     EXPECT_TRUE(showsText("Congratulations! You've been awarded 300 free coins!"));
     engine().scenes().gotoScene("scene_title");
     openChooser();

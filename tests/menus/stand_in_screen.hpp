@@ -2,6 +2,9 @@
 // as it shows.
 #pragma once
 
+#include <initializer_list>
+#include <memory>
+
 #include "engine/scene.hpp"
 
 class StandInScreen : public eng::Scene {
@@ -14,3 +17,9 @@ class StandInScreen : public eng::Scene {
   private:
     eng::SceneManager& scenes_;
 };
+
+// The screens of those names, all stand-ins.
+inline void registerStandIns(eng::SceneManager& scenes, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        scenes.registerScene(name, [&scenes] { return std::make_unique<StandInScreen>(scenes); });
+}

@@ -35,20 +35,19 @@ class TitleTest : public testing_support::StateFixture {
     TitleTest() {
         session.loggedIn = false;
         requests = std::make_unique<game::FbApprequestsPopup>(
-            game::FbApprequestsPopup::Parts{engine(), m().popups, m().buttons, m().toast, m().utils,
-                                            m().skin, screen},
+            game::FbApprequestsPopup::Parts{engine(), kit().popups, kit().buttons, kit().toast,
+                                            m().utils, kit().skin, kit().screen},
             session, server.commands());
         eng::SceneManager& scenes = engine().scenes();
         scenes.registerScene("scene_title", [this] {
             testing_support::StateModules& s = m();
             return std::make_unique<game::SceneTitle>(game::TitleModules{
-                engine(), screen, config, s.skin, current, s.gamedata, titleState, s.progress,
-                s.settings, s.sounds, s.utils, s.pulses, s.buttons, s.popups, session, *requests,
-                [this] { ++turnsGiven; }, [] { return std::string(kMoreApps); }});
+                engine(), s.kit.screen, s.kit.config, s.kit.skin, current, s.gamedata, titleState,
+                s.progress, s.settings, s.kit.sounds, s.utils, s.pulses, s.kit.buttons,
+                s.kit.popups, session, *requests, [this] { ++turnsGiven; },
+                [] { return std::string(kMoreApps); }});
         });
-        for (const char* name : {"scene_choose_level", "scene_question"})
-            scenes.registerScene(name,
-                                 [&scenes] { return std::make_unique<StandInScreen>(scenes); });
+        registerStandIns(scenes, {"scene_choose_level", "scene_question"});
         advance(300);  // a button takes no tap in its first double-tap guard of the run
         scenes.gotoScene("scene_title");
         advance(100);
@@ -121,7 +120,7 @@ TEST_F(TitleTest, MoreAppsOpensTheMakersPage) {
     const auto& events = engine().analyticsLog().events(eng::DesktopAnalytics::kEvents);
     EXPECT_NE(std::find(events.begin(), events.end(), "More Apps Button"), events.end());
     EXPECT_NE(std::find(events.begin(), events.end(), "moreApps()"), events.end());
-    EXPECT_EQ(m().state()["toast"], nullptr) << "no browser is started here, so none fails";
+    EXPECT_EQ(state()["toast"], nullptr) << "no browser is started here, so none fails";
 }
 
 // Each showing gives the advert or the rating question one turn; which of them takes it is the

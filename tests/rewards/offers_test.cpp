@@ -76,8 +76,8 @@ class OffersTest : public testing_support::StateFixture {
     void launchWithOffers(const eng::Json& offers) {
         for (const auto& [part, given] : answers) http->answer(part, given);
         settings().t["offers"] = offers;
-        made = std::make_unique<game::Offers>(engine(), alert(), settings(), m().ltv, m().popups,
-                                              random, screen);
+        made = std::make_unique<game::Offers>(engine(), alert(), settings(), m().ltv, kit().popups,
+                                              kit().random, kit().screen);
         made->init();
         advance(20);
     }
@@ -97,9 +97,9 @@ TEST_F(OffersTest, PrioritiesThreeAndOneShowTheFirstThreeTimesAsOften) {
     for (int i = 0; i < draws; ++i) {
         ASSERT_TRUE(offers().showAd());
         shown();
-        ASSERT_EQ(m().popups.numPopupsShowing(), 1u);
-        a += m().popups.getTopPopup()->webview != nullptr && showsText("http://a");
-        m().popups.pop();
+        ASSERT_EQ(kit().popups.numPopupsShowing(), 1u);
+        a += kit().popups.getTopPopup()->webview != nullptr && showsText("http://a");
+        kit().popups.pop();
     }
     EXPECT_NEAR(double(a) / draws, 0.75, 0.03);
 }
@@ -110,7 +110,7 @@ TEST_F(OffersTest, OffersWithoutAddressNeverShow) {
     EXPECT_TRUE(offers().offers().empty());
     for (int i = 0; i < 20; ++i) EXPECT_FALSE(offers().showAd());
     shown();
-    EXPECT_EQ(m().popups.numPopupsShowing(), 0u);
+    EXPECT_EQ(kit().popups.numPopupsShowing(), 0u);
     EXPECT_FALSE(alert().current());
     EXPECT_EQ(counter("numAdsViewed"), 0);
 }
@@ -134,7 +134,7 @@ TEST_F(OffersTest, AWebOfferShowsItsAddressWithOpenAndClose) {
     launchWithOffers(eng::Json::parse(R"([{"name":"w","url":"http://go/page","priority":1}])"));
     ASSERT_TRUE(offers().showAd());
     shown();
-    auto popup = m().popups.getTopPopup();
+    auto popup = kit().popups.getTopPopup();
     ASSERT_TRUE(popup);
     EXPECT_EQ(popup->type, "offer_web");
     EXPECT_TRUE(showsText("http://go/page"));
@@ -143,7 +143,7 @@ TEST_F(OffersTest, AWebOfferShowsItsAddressWithOpenAndClose) {
     ASSERT_TRUE(tap("Open"));
     EXPECT_EQ(engine().services().openedUrls().back(), "http://go/page");
     EXPECT_EQ(counter("numAdsClicked"), 1);
-    EXPECT_EQ(m().popups.numPopupsShowing(), 0u);
+    EXPECT_EQ(kit().popups.numPopupsShowing(), 0u);
 }
 
 std::string pictureBytes() {
@@ -167,7 +167,7 @@ TEST_F(OffersTest, APictureOfferWaitsForItsPictureThenFollowsOnATouch) {
     EXPECT_TRUE(engine().storage().exists(eng::Area::Documents, "fish.png"));
     ASSERT_TRUE(offers().showAd());
     shown();
-    auto popup = m().popups.getTopPopup();
+    auto popup = kit().popups.getTopPopup();
     ASSERT_TRUE(popup);
     EXPECT_EQ(popup->type, "offer");
     EXPECT_TRUE(showsText("Play Fishy"));
@@ -177,7 +177,7 @@ TEST_F(OffersTest, APictureOfferWaitsForItsPictureThenFollowsOnATouch) {
     ASSERT_TRUE(tap("image"));
     EXPECT_EQ(engine().services().openedUrls().back(), "http://go/fish");
     EXPECT_EQ(counter("numAdsClicked"), 1);
-    EXPECT_EQ(m().popups.numPopupsShowing(), 0u);
+    EXPECT_EQ(kit().popups.numPopupsShowing(), 0u);
 }
 
 TEST_F(OffersTest, APictureOnDiskFromAnEarlierRunIsUsedAtOnce) {

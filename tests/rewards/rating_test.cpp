@@ -74,7 +74,6 @@ class RatingTest : public testing_support::StateFixture {
     }
     // Another run of the game on the same documents folder.
     void reload() {
-        if (engine_) stop();
         start();
         load();
     }

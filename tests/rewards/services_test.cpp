@@ -62,7 +62,7 @@ TEST_F(ServiceModules, KiipTakesThePlatformsKeysWhenSwitchedOn) {
 }
 
 TEST_F(ServiceModules, APushShowsOneAlertByItsData) {
-    game::GamethriveUtils push(engine().pushService(), alert(), m().log, m().bsi, m().ltv,
+    game::GamethriveUtils push(engine().pushService(), alert(), kit().log, m().bsi, m().ltv,
                                {"k", "100000000001"});
     struct Case {
         const char* data;
@@ -94,13 +94,13 @@ TEST_F(ServiceModules, APushShowsOneAlertByItsData) {
 
 TEST_F(ServiceModules, PushWithoutAnAppKeySaysSoAndSendsNothing) {
     eng::RecordingPushService push;
-    game::GamethriveUtils noKey(push, alert(), m().log, m().bsi, m().ltv, {"", "100000000001"});
+    game::GamethriveUtils noKey(push, alert(), kit().log, m().bsi, m().ltv, {"", "100000000001"});
     noKey.doCommonTags();
     EXPECT_TRUE(logShows("ERROR: GAMETHRIVE_APP_KEY is nil"));
     EXPECT_TRUE(push.starts.empty());
     EXPECT_TRUE(push.tags.empty());
 
-    game::GamethriveUtils keyed(push, alert(), m().log, m().bsi, m().ltv, {"k", "100000000001"});
+    game::GamethriveUtils keyed(push, alert(), kit().log, m().bsi, m().ltv, {"k", "100000000001"});
     keyed.tagPlayerMultiple({{"x", 1}});
     EXPECT_EQ(push.starts, std::vector<std::string>{"k 100000000001"});
     ASSERT_EQ(push.tags.size(), 1u);
@@ -112,7 +112,7 @@ TEST_F(ServiceModules, AppsFlyerSaysWhatItLacks) {
     ios.ios = true;
     eng::RecordingAttributionService appsFlyer;
     appsFlyer.loadable = false;
-    game::AppsflyerUtils noId(settings(), ios, m().log, appsFlyer, {"k", ""});
+    game::AppsflyerUtils noId(settings(), ios, kit().log, appsFlyer, {"k", ""});
     EXPECT_TRUE(logShows("ERROR: appsflyer_utils: globals.APPLE_APP_ID is not specified"));
 
     settings().t["appsflyer_turned_on"] = true;

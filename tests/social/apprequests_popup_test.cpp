@@ -58,8 +58,8 @@ class AppRequestsPopupTest : public testing_support::StateFixture {
         engine().clock().setWallSeconds(1.7e9);
         advance(300);  // a button takes no tap in its first double-tap guard of the run
         popup = std::make_unique<FbApprequestsPopup>(
-            FbApprequestsPopup::Parts{engine(), m().popups, m().buttons, m().toast, m().utils,
-                                      m().skin, screen},
+            FbApprequestsPopup::Parts{engine(), kit().popups, kit().buttons, kit().toast, m().utils,
+                                      kit().skin, kit().screen},
             session, server.commands());
     }
 
@@ -84,7 +84,7 @@ class AppRequestsPopupTest : public testing_support::StateFixture {
         return table ? table->numRows() : 0;
     }
     std::string toastText() {
-        auto toast = m().toast.current();
+        auto toast = kit().toast.current();
         if (!toast) return "";
         for (const auto& child : toast->children())
             if (auto* text = dynamic_cast<const eng::Text*>(child.get()))
@@ -210,7 +210,7 @@ TEST_F(AppRequestsPopupTest, AtLeastFiveRows) {
         ASSERT_TRUE(fetch(answerWith(c.requests, "request.coins.50"), o));
         EXPECT_EQ(rows(), c.rows) << c.requests;
         EXPECT_EQ(popup->stateJson().size(), size_t(c.requests));
-        EXPECT_EQ(m().popups.getTypeOfTopPopup(), FbApprequestsPopup::kType);
+        EXPECT_EQ(kit().popups.getTypeOfTopPopup(), FbApprequestsPopup::kType);
         ASSERT_TRUE(tap("close button"));
     }
     EXPECT_FALSE(find("request row 1"));
@@ -325,9 +325,9 @@ TEST_F(AppRequestsPopupTest, BadAnswersSayWhyInRedAndOpenNothing) {
         else
             server.fail();
         EXPECT_EQ(toastText(), c.toast);
-        ASSERT_TRUE(toastColor(m().toast));
-        EXPECT_FLOAT_EQ(toastColor(m().toast)->r, game::colors::red.r);
-        EXPECT_FLOAT_EQ(toastColor(m().toast)->g, game::colors::red.g);
+        ASSERT_TRUE(toastColor(kit().toast));
+        EXPECT_FLOAT_EQ(toastColor(kit().toast)->r, game::colors::red.r);
+        EXPECT_FLOAT_EQ(toastColor(kit().toast)->g, game::colors::red.g);
         EXPECT_FALSE(popup->isOpen());
         advance(2100);
     }
@@ -353,10 +353,10 @@ TEST_F(AppRequestsPopupTest, EmptyOrUnusableListsOpenNothingQuietly) {
 TEST_F(AppRequestsPopupTest, BackKeyClosesAndALaterCallOpensAgain) {
     ASSERT_TRUE(fetch(answerWith(2, "send.coins"), titleOptions()));
     ASSERT_TRUE(popup->isOpen());
-    m().popups.pop(true);
+    kit().popups.pop(true);
     EXPECT_FALSE(popup->isOpen());
     EXPECT_FALSE(find("apprequests popup"));
-    EXPECT_EQ(m().popups.numPopupsShowing(), 0u);
+    EXPECT_EQ(kit().popups.numPopupsShowing(), 0u);
     advance(61000);
     ASSERT_TRUE(fetch(answerWith(2, "send.coins")));
     EXPECT_TRUE(popup->isOpen());

@@ -64,7 +64,7 @@ class FbUtilsTest : public testing_support::StateFixture {
         o.addresses = {"123456789012345", "https://dialog.example", "https://graph.example"};
         o.siteUrl = "http://www.glimmerlo.example";
         fb = std::make_unique<game::FbUtils>(
-            m().saver, m().toast, m().utils,
+            m().saver, kit().toast, m().utils,
             game::FbServices{connector, credentials, engine().http(), engine().storage(),
                              engine().timers(), engine().clock(), engine().services()},
             std::move(links), o);
@@ -88,7 +88,7 @@ class FbUtilsTest : public testing_support::StateFixture {
         const auto e = engine().analyticsLog().events(eng::DesktopAnalytics::kEvents);
         return std::find(e.begin(), e.end(), event) != e.end();
     }
-    std::string toastText() { return m().state().value("toast", eng::Json()).dump(); }
+    std::string toastText() { return state().value("toast", eng::Json()).dump(); }
     std::string fbText() { return *engine().storage().read(eng::Area::Documents, "fb.txt"); }
 };
 
