@@ -12,7 +12,7 @@
 #include "rewards/coins_popup.hpp"
 #include "rewards/notification_utils.hpp"
 #include "rewards/rating.hpp"
-#include "stand_in_screen.hpp"
+#include "support/stand_in_screen.hpp"
 #include "support/state_fixture.hpp"
 #include "toolkit/colors.hpp"
 

@@ -14,8 +14,8 @@
 #include "content/gamedata.hpp"
 #include "gameplay/current_puzzle.hpp"
 #include "social/fb_apprequests_popup.hpp"
-#include "stand_in_screen.hpp"
 #include "support/social_doubles.hpp"
+#include "support/stand_in_screen.hpp"
 #include "support/state_fixture.hpp"
 
 namespace {

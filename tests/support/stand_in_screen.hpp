@@ -1,5 +1,5 @@
-// An empty screen a menu leaves for: as each of the game's screens does, it drops the hidden ones
-// as it shows.
+// An empty screen a screen under test leaves for: as each of the game's screens does, it drops the
+// hidden ones as it shows.
 #pragma once
 
 #include <initializer_list>
