@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "content/gamedata.hpp"
 #include "content/pack.hpp"
@@ -48,8 +49,8 @@ struct StateModules {
                                 [this] { return settings.facts(); }};
     game::SmartFileLoader smartFileLoader{e, kit.toast, server};
     game::Language language{saver, smartFileLoader, kit.log, kit.config};
-    // How often the reward and attribution services would have been started.
-    int servicesStarted = 0;
+    // When the reward and attribution services would have been started, by the engine's clock.
+    std::vector<double> servicesStartedAt;
     game::Settings settings{e,
                             alert,
                             saver,
@@ -58,9 +59,22 @@ struct StateModules {
                             server,
                             kit.config,
                             [this] { return ltv.generateParamsString(); },
-                            [this] { ++servicesStarted; }};
+                            [this] { servicesStartedAt.push_back(e.getTimer()); }};
     testing_support::RecordingSession session = loggedOut();
-    game::Ltv ltv{saver, e.timers(), e.analytics(), server, settings, session, {}};
+    // What value tracking told the services above it: the advert events ("AdClick 0.021") and how
+    // many reports went out.
+    std::vector<std::string> adEventsHeard;
+    int reportsHeard = 0;
+    game::Ltv ltv{saver,
+                  e.timers(),
+                  e.analytics(),
+                  server,
+                  settings,
+                  session,
+                  {[this](const std::string& event, const std::string& value) {
+                       adEventsHeard.push_back(event + " " + value);
+                   },
+                   [this] { ++reportsHeard; }}};
     game::ScoreReport scoreReport{server, settings, kit.toast, kit.popups};
     game::Gamedata gamedata;
     game::Progress progress{saver,       e.clock(),  gamedata,   ltv,

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "online_fixture.hpp"
+#include "phone_fixture.hpp"
 
 namespace fs = std::filesystem;
 
@@ -14,7 +14,7 @@ namespace {
 const char* kTable = R"({"Play!":{"en":"Play!","de":"Spielen!","fr":"Jouer !"},
                          "Shop":{"de":"Laden"},"Odd":{"de":7},"Bad":"not a record"})";
 
-class LanguageTest : public OnlineFixture {
+class LanguageTest : public PhoneStateFixture {
   protected:
     // Resources of the build plus a language.jsp of the test's own.
     void useResourceTable(const std::string& text) {
@@ -39,22 +39,22 @@ class LanguageTest : public OnlineFixture {
 
 TEST_F(LanguageTest, InstallLanguageIsKeptWhenTheDeviceChanges) {
     profile.language = "de";
-    launch();
-    EXPECT_EQ(app->language->getLanguageWhenInstalled(), "de");
+    startModules();
+    EXPECT_EQ(modules->language.getLanguageWhenInstalled(), "de");
     profile.language = "fr";
-    launch();
-    EXPECT_EQ(app->language->getLanguageWhenInstalled(), "de");
-    EXPECT_EQ(app->language->getLastLanguage(), "de");
+    startModules();
+    EXPECT_EQ(modules->language.getLanguageWhenInstalled(), "de");
+    EXPECT_EQ(modules->language.getLastLanguage(), "de");
 }
 
 TEST_F(LanguageTest, GetFallsBackToEnglishThenToTheText) {
-    launch();
-    EXPECT_FALSE(app->language->table());
-    EXPECT_EQ(app->language->get("Play!", "de"), "Play!") << "no table yet";
+    startModules();
+    EXPECT_FALSE(modules->language.table());
+    EXPECT_EQ(modules->language.get("Play!", "de"), "Play!") << "no table yet";
 
     useResourceTable(kTable);
-    launch();
-    game::Language& l = *app->language;
+    startModules();
+    game::Language& l = modules->language;
     struct Case {
         const char* text;
         const char* code;
@@ -70,27 +70,27 @@ TEST_F(LanguageTest, TheTableIsRefreshedFromDiskThenFromTheSite) {
     useResourceTable(kTable);
     writeDocumentsCopy(R"({"Play!":{"de":"Los!"}})");
     profile.language = "de";
-    launch(kStartWall, [](eng::FakeHttp& h) {
+    startModules(kStartWall, [](eng::FakeHttp& h) {
         h.answer("/vek/language.jsp", {500, 200, R"({"Play!":{"de":"Auf geht's!"}})"});
     });
-    EXPECT_EQ(app->language->get("Play!"), "Los!");
+    EXPECT_EQ(modules->language.get("Play!"), "Los!");
     auto sent = sentTo("/vek/language.jsp");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].request.url, "http://www.glimmerlo.example/vek/language.jsp");
     advance(600);
-    EXPECT_EQ(app->language->get("Play!"), "Auf geht's!");
+    EXPECT_EQ(modules->language.get("Play!"), "Auf geht's!");
 }
 
 TEST_F(LanguageTest, BrokenCopiesLeaveTheTableAsItWas) {
     useResourceTable(kTable);
     writeDocumentsCopy("{not json");
     profile.language = "de";
-    launch(kStartWall, [](eng::FakeHttp& h) {
+    startModules(kStartWall, [](eng::FakeHttp& h) {
         h.answer("/vek/language.jsp", {500, 200, "<html>oops</html>"});
     });
-    EXPECT_EQ(app->language->get("Play!"), "Spielen!");
+    EXPECT_EQ(modules->language.get("Play!"), "Spielen!");
     advance(600);
-    EXPECT_EQ(app->language->get("Play!"), "Spielen!");
+    EXPECT_EQ(modules->language.get("Play!"), "Spielen!");
     EXPECT_TRUE(logShows("language.jsp from server is broken"));
 }
 

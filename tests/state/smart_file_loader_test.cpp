@@ -4,13 +4,13 @@
 
 #include <fstream>
 
-#include "online_fixture.hpp"
+#include "phone_fixture.hpp"
 
 namespace {
 
 using Loader = game::SmartFileLoader;
 
-class SmartFileLoaderTest : public OnlineFixture {
+class SmartFileLoaderTest : public PhoneStateFixture {
   protected:
     struct Reply {
         std::optional<std::string> content;
@@ -19,12 +19,8 @@ class SmartFileLoaderTest : public OnlineFixture {
     };
     std::vector<Reply> replies;
 
-    // Past the settings call, whose end hides whatever toast is up.
-    void SetUp() override {
-        launch();
-        advance(3600);
-    }
-    Loader& loader() { return *app->smartFileLoader; }
+    void SetUp() override { startModules(); }
+    Loader& loader() { return modules->smartFileLoader; }
     void request(const std::string& name, int64_t ttl = 7200,
                  std::optional<std::string> toast = std::nullopt) {
         loader().loadFromServer(
@@ -90,7 +86,7 @@ TEST_F(SmartFileLoaderTest, ASlowDownloadIsAnsweredAtTheTimeLimitAndItsEndIgnore
     const double start = now();
     advance(7900);
     EXPECT_TRUE(replies.empty());
-    EXPECT_TRUE(app->toast->current());
+    EXPECT_TRUE(modules->kit.toast.current());
     advance(200);
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_NEAR(replies[0].atMs - start, 8000, 2 * kFrameMs);

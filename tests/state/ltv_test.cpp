@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "online_fixture.hpp"
+#include "phone_fixture.hpp"
 
 using eng::Json;
 
@@ -10,14 +10,14 @@ namespace {
 
 const char* kReport = "Command=Games_ReportLTV";
 
-class LtvTest : public OnlineFixture {
+class LtvTest : public PhoneStateFixture {
   protected:
-    // The advert events as the game-analytics and attribution services got them.
+    // The advert events as the analytics got them.
     std::vector<std::string> adEvents() {
         std::vector<std::string> seen;
         for (const eng::AnalyticsEntry& e : engine().analyticsLog().entries())
             if (e.event == "AdView" || e.event == "AdClick")
-                seen.push_back(e.service + " " + e.event + " " + e.fields.value("value", ""));
+                seen.push_back(e.service + " " + e.event);
         return seen;
     }
 
@@ -47,11 +47,14 @@ TEST_F(LtvTest, TheFirstLaunchReportsTwoSecondsAfterLoad) {
     advance(30);
     auto bodies = reportBodies();
     ASSERT_EQ(bodies.size(), 1u);
+    // The counters, then the social session's fields, then the common parameters.
     EXPECT_EQ(bodies[0].rfind("Command=Games_ReportLTV&game=vek&numSessions=1&numAdsViewed=0"
-                              "&numAdsClicked=0&gamesPlayed=0&faid=123456789012345&av=126&",
+                              "&numAdsClicked=0&gamesPlayed=0" +
+                                  modules->session.params + "&av=126&platform=android&",
                               0),
               0u)
         << bodies[0];
+    EXPECT_EQ(modules->reportsHeard, 1);
     EXPECT_EQ(bodies[0].find("custom1"), std::string::npos);
     auto posts = sentTo("/es/s/CP");
     ASSERT_EQ(posts.size(), 1u);
@@ -66,7 +69,7 @@ TEST_F(LtvTest, TheFirstLaunchReportsTwoSecondsAfterLoad) {
 TEST_F(LtvTest, AdvertsReportTheCountersAsTheyStandAfterTheChange) {
     launchAnswered(300);
     advance(2100);
-    game::Ltv& ltv = *app->ltv;
+    game::Ltv& ltv = modules->ltv;
     ltv.addToCustom(100);
     ltv.addToCustom(350);
     ltv.setNumGamesPlayed(7);
@@ -80,12 +83,14 @@ TEST_F(LtvTest, AdvertsReportTheCountersAsTheyStandAfterTheChange) {
     EXPECT_EQ(counters(bodies[2]),
               "&numSessions=1&numAdsViewed=1&numAdsClicked=1&gamesPlayed=7&custom1=450");
     EXPECT_EQ(adEvents(),
-              (std::vector<std::string>{"gameanalytics AdView ", "appsflyer AdView ",
-                                        "gameanalytics AdClick ", "appsflyer AdClick 0.021"}));
+              (std::vector<std::string>{"gameanalytics AdView", "gameanalytics AdClick"}));
+    EXPECT_EQ(modules->adEventsHeard, (std::vector<std::string>{"AdView ", "AdClick 0.021"}))
+        << "what the attribution service hears";
+    EXPECT_EQ(modules->reportsHeard, 3);
 
     // The next launch counts on.
     launchAnswered(300);
-    EXPECT_EQ(app->ltv->generateParamsString(),
+    EXPECT_EQ(modules->ltv.generateParamsString(),
               "&numSessions=2&numAdsViewed=1&numAdsClicked=1&gamesPlayed=7&custom1=450");
 }
 
@@ -94,10 +99,10 @@ TEST_F(LtvTest, ASlowOrMissingSettingsAnswerSilencesReportsButNotCounters) {
         launchAnswered(delay);
         advance(13000);
         EXPECT_EQ(reportBodies().size(), 0u) << delay << " ms: too late for the start-up report";
-        bool sent = app->ltv->uploadLatestDataToServer();
+        bool sent = modules->ltv.uploadLatestDataToServer();
         EXPECT_EQ(sent, delay < 10000) << "latency gate at 10000 ms";
     }
-    app->ltv->recordAdView();
+    modules->ltv.recordAdView();
     EXPECT_EQ(reportBodies().size(), 0u);
     std::optional<Json> saved = loadDocument("ltv.txt");
     ASSERT_TRUE(saved);
@@ -108,7 +113,7 @@ TEST_F(LtvTest, ASlowOrMissingSettingsAnswerSilencesReportsButNotCounters) {
 TEST_F(LtvTest, AnUntrustedDocumentRestartsTheCounters) {
     saveDocument("ltv.txt", {{"numSessions", "many"}, {"numAdsViewed", -3}, {"custom1", 1e300}});
     launchAnswered(300);
-    EXPECT_EQ(app->ltv->generateParamsString(),
+    EXPECT_EQ(modules->ltv.generateParamsString(),
               "&numSessions=1&numAdsViewed=0&numAdsClicked=0&gamesPlayed=0");
 }
 

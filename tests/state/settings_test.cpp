@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "online_fixture.hpp"
-#include "state/adverts.hpp"
+#include "phone_fixture.hpp"
 #include "state/server_requests.hpp"
-#include "toolkit/string_extensions.hpp"
 #include "toolkit/toast.hpp"
 
 using eng::Json;
@@ -14,50 +12,22 @@ namespace {
 
 const char* kSettingsCall = "Command=Games_GetSettings2";
 
-// What the settings answer asks of the ad rotation, noted with the time.
-class NotedAdverts : public game::Adverts {
-  public:
-    explicit NotedAdverts(std::function<void(const char*)> note) : note_(std::move(note)) {}
-    void initAdProviders() override { note_("initAdProviders"); }
-    bool possiblyShowStartupAd(bool) override { return note_("possiblyShowStartupAd"), false; }
-    bool possiblyShowInterstitial(bool) override {
-        return note_("possiblyShowInterstitial"), false;
-    }
-    bool possiblyShowExitAd(bool) override { return note_("possiblyShowExitAd"), false; }
-
-  private:
-    std::function<void(const char*)> note_;
-};
-
-class SettingsTest : public OnlineFixture {
+class SettingsTest : public PhoneStateFixture {
   protected:
-    // What the rotation saw, with the time each call ran.
-    std::vector<std::pair<std::string, double>> calls;
-    NotedAdverts adverts{[this](const char* what) { calls.emplace_back(what, now()); }};
-
-    void recordHooks() { app->settings->setAdverts(adverts); }
-    // Launches with the settings answer (if any) queued, and records the rotation of this run.
+    // Launches with the settings answer (if any) queued.
     void launchWith(std::optional<eng::FakeHttp::Answer> answer, double wall = kStartWall) {
-        calls.clear();
         launch(wall, [&](eng::FakeHttp& h) {
             if (answer) h.answer(kSettingsCall, *answer);
         });
-        recordHooks();
     }
-    bool titleShown() { return scene() == "scene_title"; }
     // When an outside service was started this run, by the clock, if it was.
     std::optional<double> startedAt(const std::string& service) {
         for (const eng::AnalyticsEntry& entry : engine().analyticsLog().entries())
             if (entry.service == service && entry.event == "start") return entry.runMs;
         return std::nullopt;
     }
-    bool called(const std::string& what) {
-        for (auto& c : calls)
-            if (c.first == what) return true;
-        return false;
-    }
     std::string toastText() {
-        auto toast = app->toast->current();
+        auto toast = modules->kit.toast.current();
         if (!toast) return "";
         for (auto& info : engine().stage().describeVisible())
             if (info.kind == "text" && !info.text.empty()) return info.text;
@@ -65,25 +35,25 @@ class SettingsTest : public OnlineFixture {
     }
 };
 
-TEST_F(SettingsTest, WithoutAnyAnswerTheTitleWaitsForTheTimeOut) {
+TEST_F(SettingsTest, WithoutAnyAnswerTheCallEndsAtTheTimeOut) {
     launchWith(std::nullopt);
     EXPECT_EQ(toastText(), "Initializing...");
-    double title = advanceUntil([&] { return titleShown(); }, 5000);
-    EXPECT_GT(title, 3500 - kFrameMs / 2) << "not a frame before the time-out";
-    EXPECT_LT(title, 3500 + 2 * kFrameMs);
-    EXPECT_EQ(app->settings->getInternetLatency(), game::Settings::kNoLatency);
-    EXPECT_TRUE(calls.empty()) << "no answer: no ad networks";
-    for (const char* service : {"kiip", "appsflyer", "flurry"})
-        EXPECT_FALSE(startedAt(service)) << "no answer: no " << service;
+    double done = advanceUntil([&] { return settingsDoneAt.has_value(); }, 5000);
+    EXPECT_GT(done, 3500 - kFrameMs / 2) << "not a frame before the time-out";
+    EXPECT_LT(done, 3500 + 2 * kFrameMs);
+    EXPECT_EQ(modules->settings.getInternetLatency(), game::Settings::kNoLatency);
+    EXPECT_TRUE(advertCalls.empty()) << "no answer: no ad networks";
+    EXPECT_TRUE(modules->servicesStartedAt.empty()) << "no answer: no reward or attribution";
+    EXPECT_FALSE(startedAt("flurry")) << "no answer: no analytics";
     EXPECT_FALSE(loadDocument("settings.txt")) << "nothing is saved without an answer";
 }
 
-TEST_F(SettingsTest, ARefusedConnectionOpensTheTitleAtOnce) {
+TEST_F(SettingsTest, ARefusedConnectionEndsTheCallAtOnce) {
     launchWith(eng::FakeHttp::Answer{0, 0, "", true});
-    double title = advanceUntil([&] { return titleShown(); }, 5000);
-    EXPECT_GE(title, 0);
-    EXPECT_LT(title, 100);
-    EXPECT_EQ(app->settings->getInternetLatency(), game::Settings::kNoLatency);
+    double done = advanceUntil([&] { return settingsDoneAt.has_value(); }, 5000);
+    EXPECT_GE(done, 0);
+    EXPECT_LT(done, 100);
+    EXPECT_EQ(modules->settings.getInternetLatency(), game::Settings::kNoLatency);
     EXPECT_FALSE(loadDocument("settings.txt"));
 }
 
@@ -91,18 +61,19 @@ TEST_F(SettingsTest, AnAnswerAfterTheTimeOutIsStillAppliedInFull) {
     launchWith(eng::FakeHttp::Answer{5000, 200,
                                      R"({"ads_startup_chance":50,"no_such_key":1,)"
                                      R"("kiip_turned_on":true,"appsflyer_turned_on":true})"});
-    double title = advanceUntil([&] { return titleShown(); }, 5000);
-    EXPECT_NEAR(title, 3500, 2 * kFrameMs);
-    EXPECT_EQ(app->settings->getInt("ads_startup_chance", -1), 0) << "not applied yet";
+    double done = advanceUntil([&] { return settingsDoneAt.has_value(); }, 5000);
+    EXPECT_NEAR(done, 3500, 2 * kFrameMs);
+    EXPECT_EQ(modules->settings.getInt("ads_startup_chance", -1), 0) << "not applied yet";
 
-    double applied = advanceUntil([&] { return called("initAdProviders"); }, 3000);
+    double applied = advanceUntil([&] { return advertsCalled("initAdProviders"); }, 3000);
     EXPECT_NEAR(applied, 5000, 2 * kFrameMs);
-    EXPECT_EQ(app->settings->getInt("ads_startup_chance", -1), 50);
-    EXPECT_FALSE(app->settings->t.contains("no_such_key"));
-    EXPECT_NEAR(app->settings->getInternetLatency(), 5000, 2 * kFrameMs);
-    EXPECT_TRUE(called("possiblyShowStartupAd"));
-    for (const char* service : {"kiip", "appsflyer"})
-        EXPECT_EQ(startedAt(service), applied) << service;
+    EXPECT_EQ(settingsDoneAt, done) << "done runs once";
+    EXPECT_EQ(modules->settings.getInt("ads_startup_chance", -1), 50);
+    EXPECT_FALSE(modules->settings.t.contains("no_such_key"));
+    EXPECT_NEAR(modules->settings.getInternetLatency(), 5000, 2 * kFrameMs);
+    EXPECT_TRUE(advertsCalled("possiblyShowStartupAd"));
+    EXPECT_EQ(modules->servicesStartedAt, std::vector<double>{applied})
+        << "the reward and attribution services start with the answer";
 
     std::optional<Json> saved = loadDocument("settings.txt");
     ASSERT_TRUE(saved);
@@ -120,7 +91,7 @@ TEST_F(SettingsTest, DefaultsThenTheGameOwnThenTheSavedServerValues) {
     saveDocument("settings.txt", saved);
     launchWith(std::nullopt);
     // During the entry sequence only the generic defaults exist.
-    game::Settings& s = *app->settings;
+    game::Settings& s = modules->settings;
     EXPECT_TRUE(s.getBool("allow_rating_optout", false));
     EXPECT_FALSE(s.t.contains("coins_earned_for_daily_gift"));
     EXPECT_EQ(s.getInt("ads_min_seconds_between_interstitials", 0), 180);
@@ -136,7 +107,10 @@ TEST_F(SettingsTest, DefaultsThenTheGameOwnThenTheSavedServerValues) {
 
 TEST_F(SettingsTest, TheFirstRequestCarriesEveryCommonParameterInOrder) {
     profile.model = "SM-G900F ß";
-    launchWith(std::nullopt);
+    startModules();
+    // The identifier the ad rotation makes on a phone.
+    modules->advertisingId = game::AdvertisingId{"38400000-8cf0-11bd", false};
+    callSettings();
     auto sent = sentTo(kSettingsCall);
     ASSERT_EQ(sent.size(), 1u);
     const eng::HttpRequest& r = sent[0].request;
@@ -147,9 +121,8 @@ TEST_F(SettingsTest, TheFirstRequestCarriesEveryCommonParameterInOrder) {
               "&av=126&platform=android&model=SM%2DG900F+%C3%9F&platformVersion=4%2E4%2E2"
               "&ctry=US&lang=en&ftu=" +
                   now + "&avwi=126&tslu=" + now +
-                  "&nsc=1&ltsd=0&nds=0&kindle=false&nook=false&ifa=&ifate=&ifv=&Ad_Id=" +
-                  *game::strings::urlEncode(app->advertisingId->id) +
-                  "&Ad_Tracking_Enabled=false&fps=60"
+                  "&nsc=1&ltsd=0&nds=0&kindle=false&nook=false&ifa=&ifate=&ifv="
+                  "&Ad_Id=38400000%2D8cf0%2D11bd&Ad_Tracking_Enabled=false&fps=60"
                   "&did=0f8e3c2a%2D1b2d%2D4c5e%2D9f60%2D7a8b9c0d1e2f"
                   "&realAppLovinPlugin=true&realChartboostPlugin=true"
                   "&numSessions=1&numAdsViewed=0&numAdsClicked=0&gamesPlayed=0");
@@ -159,8 +132,10 @@ TEST_F(SettingsTest, TheFirstRequestCarriesEveryCommonParameterInOrder) {
 
 TEST_F(SettingsTest, TheAdvertisingIdentifierRidesAlongWhenThereIsOne) {
     launchWith(std::nullopt);
-    app->advertisingId = game::AdvertisingId{"ab-12", true};
-    std::string params = app->server->getParametersForServer();
+    std::string params = modules->server.getParametersForServer();
+    EXPECT_NE(params.find("&ifv=&fps=60&"), std::string::npos) << "none yet: " << params;
+    modules->advertisingId = game::AdvertisingId{"ab-12", true};
+    params = modules->server.getParametersForServer();
     EXPECT_NE(params.find("&ifv=&Ad_Id=ab%2D12&Ad_Tracking_Enabled=true&fps=60&"),
               std::string::npos)
         << params;
@@ -173,15 +148,15 @@ TEST_F(SettingsTest, TheServerDialogIsShownAndHoldsTheStartupAdBack) {
         R"("negativeButton":"Later","positiveURL":"http://www.glimmerlo.example/news",)"
         R"("negativeURL":"file:///etc/passwd"})"});
     advance(500);
-    ASSERT_TRUE(app->alert().current());
-    EXPECT_EQ(app->alert().current()->title, "News");
-    EXPECT_EQ(app->alert().current()->message, "A new pack");
-    EXPECT_EQ(app->alert().current()->buttons, (std::vector<std::string>{"Show me", "Later"}));
-    EXPECT_TRUE(called("initAdProviders"));
-    EXPECT_FALSE(called("possiblyShowStartupAd"));
-    EXPECT_EQ(app->settings->savedData["lastTimeShowedDialog"], int64_t(kStartWall));
-    EXPECT_EQ(app->settings->noDialogStreak(), 0);
-    EXPECT_TRUE(app->alert().press("Show me"));
+    ASSERT_TRUE(modules->alert.current());
+    EXPECT_EQ(modules->alert.current()->title, "News");
+    EXPECT_EQ(modules->alert.current()->message, "A new pack");
+    EXPECT_EQ(modules->alert.current()->buttons, (std::vector<std::string>{"Show me", "Later"}));
+    EXPECT_TRUE(advertsCalled("initAdProviders"));
+    EXPECT_FALSE(advertsCalled("possiblyShowStartupAd"));
+    EXPECT_EQ(modules->settings.savedData["lastTimeShowedDialog"], int64_t(kStartWall));
+    EXPECT_EQ(modules->settings.noDialogStreak(), 0);
+    EXPECT_TRUE(modules->alert.press("Show me"));
     EXPECT_EQ(engine().services().openedUrls(),
               std::vector<std::string>{"http://www.glimmerlo.example/news"});
 
@@ -192,18 +167,18 @@ TEST_F(SettingsTest, TheServerDialogIsShownAndHoldsTheStartupAdBack) {
                   "&nsc=2&ltsd=" + std::to_string(int64_t(kStartWall)) + "&nds=0&"),
               std::string::npos);
     advance(500);
-    ASSERT_TRUE(app->alert().current());
-    EXPECT_EQ(app->alert().current()->buttons, (std::vector<std::string>{"OK", "Cancel"}));
-    EXPECT_TRUE(app->alert().press("Cancel"));
+    ASSERT_TRUE(modules->alert.current());
+    EXPECT_EQ(modules->alert.current()->buttons, (std::vector<std::string>{"OK", "Cancel"}));
+    EXPECT_TRUE(modules->alert.press("Cancel"));
     EXPECT_TRUE(engine().services().openedUrls().empty());
 }
 
 TEST_F(SettingsTest, AnErrorPageCountsAsACallButChangesNoSetting) {
     launchWith(eng::FakeHttp::Answer{200, 500, "<html><body>Internal error</body></html>"});
-    double title = advanceUntil([&] { return titleShown(); }, 1000);
-    EXPECT_NEAR(title, 200, 2 * kFrameMs);
-    EXPECT_NEAR(app->settings->getInternetLatency(), 200, 2 * kFrameMs);
-    EXPECT_TRUE(called("initAdProviders"));
+    double done = advanceUntil([&] { return settingsDoneAt.has_value(); }, 1000);
+    EXPECT_NEAR(done, 200, 2 * kFrameMs);
+    EXPECT_NEAR(modules->settings.getInternetLatency(), 200, 2 * kFrameMs);
+    EXPECT_TRUE(advertsCalled("initAdProviders"));
     std::optional<Json> saved = loadDocument("settings.txt");
     ASSERT_TRUE(saved);
     EXPECT_EQ((*saved)["numServerCalls"], 1);
@@ -219,7 +194,7 @@ TEST_F(SettingsTest, HostileAnswersNeitherCrashNorRedirect) {
         R"({"useSSL":"yes","ads_startup_chance":"50","cost_for_reveal_letter":1e300,)"
         R"("coins_from_friends":-7.5,"offers":{"a":1},"flurry_key_android":12})"});
     advance(300);
-    game::Settings& s = *app->settings;
+    game::Settings& s = modules->settings;
     EXPECT_EQ(s.t["ads_startup_chance"], "50") << "stored as sent";
     EXPECT_EQ(s.getInt("ads_startup_chance", -1), 0);
     EXPECT_EQ(s.getInt("cost_for_reveal_letter", -1), 50);
@@ -238,21 +213,21 @@ TEST_F(SettingsTest, HostileAnswersNeitherCrashNorRedirect) {
     for (const std::string& body : bodies) {
         launchWith(eng::FakeHttp::Answer{100, 200, body});
         advance(300);
-        ASSERT_TRUE(titleShown());
-        EXPECT_EQ(app->server->getURL("POST"), "http://games.glimmerlo.example/es/s/CP");
-        EXPECT_EQ(app->server->siteURL("vek/language.jsp"),
+        ASSERT_TRUE(settingsDoneAt);
+        EXPECT_EQ(modules->server.getURL("POST"), "http://games.glimmerlo.example/es/s/CP");
+        EXPECT_EQ(modules->server.siteURL("vek/language.jsp"),
                   "http://www.glimmerlo.example/vek/language.jsp");
-        if (app->alert().current()) app->alert().dismiss();
+        if (modules->alert.current()) modules->alert.dismiss();
     }
 }
 
 TEST_F(SettingsTest, UseSslSwitchesTheGameServerToHttps) {
     launchWith(eng::FakeHttp::Answer{100, 200, R"({"useSSL":true})"});
     advance(300);
-    EXPECT_EQ(app->server->getURL("GET"), "https://games.glimmerlo.example/es/s/Ctrl");
-    EXPECT_EQ(app->server->siteURL("vek_more_apps.jsp"),
+    EXPECT_EQ(modules->server.getURL("GET"), "https://games.glimmerlo.example/es/s/Ctrl");
+    EXPECT_EQ(modules->server.siteURL("vek_more_apps.jsp"),
               "http://www.glimmerlo.example/vek_more_apps.jsp");
-    EXPECT_EQ(app->server->getURL("DELETE"), "https://games.glimmerlo.example/es/s/");
+    EXPECT_EQ(modules->server.getURL("DELETE"), "https://games.glimmerlo.example/es/s/");
 }
 
 TEST_F(SettingsTest, AnalyticsStartOnlyWithTheirKeys) {
@@ -385,8 +360,8 @@ TEST_F(SettingsTest, AWrongTypedValueGivesTheTableDefaultWithOneConsoleLine) {
             if (!ofItsKind(k.reader, value)) answer[k.key] = value;
         testing::internal::CaptureStderr();
         launchWith(eng::FakeHttp::Answer{100, 200, answer.dump()});
-        advanceUntil([&] { return called("initAdProviders"); }, 1000);
-        const game::Settings& s = *app->settings;
+        advanceUntil([&] { return advertsCalled("initAdProviders"); }, 1000);
+        const game::Settings& s = modules->settings;
         for (const TypedKey& k : kTypedKeys) {
             if (ofItsKind(k.reader, value)) continue;
             for (int read = 0; read < 3; ++read) EXPECT_EQ(readAs(s, k), k.tableDefault) << k.key;
@@ -404,7 +379,7 @@ TEST_F(SettingsTest, AWrongTypedValueGivesTheTableDefaultWithOneConsoleLine) {
 TEST_F(SettingsTest, ABadValueWrittenStraightIntoTheTableGivesTheDefaultWithOneConsoleLine) {
     launchWith(std::nullopt);
     engine().step();
-    game::Settings& s = *app->settings;
+    game::Settings& s = modules->settings;
     s.t["ask_for_rating_freq_mod"] = "12";
     s.t["coins_earned_for_fb_login"] = 0.5;
     s.t["iap_coin_pack_1_coins"] = 0;
@@ -432,7 +407,7 @@ TEST_F(SettingsTest, ABadValueWrittenStraightIntoTheTableGivesTheDefaultWithOneC
 
 TEST_F(SettingsTest, TypedReadersFallBackOnWrongTypesAndRanges) {
     launchWith(std::nullopt);
-    game::Settings& s = *app->settings;
+    game::Settings& s = modules->settings;
     s.t["n"] = 5000000000LL;
     s.t["f"] = 12.0;
     s.t["g"] = 12.5;
@@ -491,14 +466,14 @@ TEST_F(SettingsTest, AServerCoinValueOutOfRangeKeepsTheDefault) {
     for (const Json& value : bad) {
         SCOPED_TRACE(value.dump());
         launchWith(eng::FakeHttp::Answer{100, 200, everyCoinKeySetTo(value).dump()});
-        advanceUntil([&] { return called("initAdProviders"); }, 1000);
+        advanceUntil([&] { return advertsCalled("initAdProviders"); }, 1000);
         std::optional<Json> saved = loadDocument("settings.txt");
         ASSERT_TRUE(saved);
         for (const CoinSetting& c : kCoinSettings) {
             const bool refused = !(value == 0) || isPack(c.key);
             if (!refused) continue;
-            EXPECT_EQ(app->settings->get(c.key), c.fallback) << c.key;
-            EXPECT_EQ(app->settings->getInt64(c.key, -7), c.fallback) << c.key;
+            EXPECT_EQ(modules->settings.get(c.key), c.fallback) << c.key;
+            EXPECT_EQ(modules->settings.getInt64(c.key, -7), c.fallback) << c.key;
             EXPECT_FALSE((*saved)["t"].contains(c.key)) << c.key;
         }
     }
@@ -514,7 +489,7 @@ TEST_F(SettingsTest, AStoredCoinValueOutOfRangeIsDroppedOnLoad) {
         launchWith(std::nullopt);
         std::string console = testing::internal::GetCapturedStderr();
         engine().step();
-        game::Settings& s = *app->settings;
+        game::Settings& s = modules->settings;
         for (const CoinSetting& c : kCoinSettings) {
             const bool refused = !(value == 0) || isPack(c.key);
             if (!refused) continue;
@@ -531,16 +506,16 @@ TEST_F(SettingsTest, CoinValuesAtTheEdgesOfTheirRangeAreTaken) {
         SCOPED_TRACE(edge);
         // The server's answer for each key; settings.txt holds the same for the next start.
         launchWith(eng::FakeHttp::Answer{100, 200, everyCoinKeySetTo(edge).dump()});
-        advanceUntil([&] { return called("initAdProviders"); }, 1000);
+        advanceUntil([&] { return advertsCalled("initAdProviders"); }, 1000);
         for (const CoinSetting& c : kCoinSettings) {
             const int64_t expected = edge == 0 && isPack(c.key) ? c.fallback : edge;
-            EXPECT_EQ(app->settings->getInt64(c.key, -7), expected) << c.key;
+            EXPECT_EQ(modules->settings.getInt64(c.key, -7), expected) << c.key;
         }
         launchWith(std::nullopt);
         engine().step();
         for (const CoinSetting& c : kCoinSettings) {
             const int64_t expected = edge == 0 && isPack(c.key) ? c.fallback : edge;
-            EXPECT_EQ(app->settings->getInt(c.key, -7), expected) << c.key << " read back";
+            EXPECT_EQ(modules->settings.getInt(c.key, -7), expected) << c.key << " read back";
         }
     }
 }
@@ -548,7 +523,7 @@ TEST_F(SettingsTest, CoinValuesAtTheEdgesOfTheirRangeAreTaken) {
 TEST_F(SettingsTest, TheReadersHoldTheCoinRangeForValuesWrittenStraightIntoTheTable) {
     launchWith(std::nullopt);
     engine().step();
-    game::Settings& s = *app->settings;
+    game::Settings& s = modules->settings;
     s.t["coins_earned_for_fb_like"] = 2000000;
     s.t["iap_coin_pack_2_coins"] = 0;
     s.t["cost_for_uncover_picture"] = -50;
