@@ -1,6 +1,5 @@
 // A whole game at full size, started through the entry sequence to the title screen, the network
-// unanswered; or, for the tests of one module, with its modules built and no screen at all. Tests
-// drive it in process, as a player would, or reach into its modules.
+// unanswered. Tests drive it in process, as a player would, or reach into its modules.
 #pragma once
 
 #include <memory>
@@ -12,15 +11,12 @@
 #include "content/thing.hpp"
 #include "support/headless_app.hpp"
 #include "support/played_sounds.hpp"
-#include "toolkit/skin.hpp"
 
 namespace testing_support {
 
 class GameFixture : public HeadlessApp {
   public:
-    enum class Start { Title, ModulesOnly };
-
-    explicit GameFixture(Start start = Start::Title) : start_(start) { restart(); }
+    GameFixture() { restart(); }
 
     // Another run of the game on the same documents folder, as after a restart.
     void restart() {
@@ -28,11 +24,6 @@ class GameFixture : public HeadlessApp {
         o.engine.headlessScale = 2;  // the pictures as a phone shows them
         create(std::move(o));
         if (!app) return;
-        if (start_ == Start::ModulesOnly) {
-            app->loadModules();
-            app->skin = game::makeSkin();
-            return;
-        }
         app->main();
         // Past the settings request (unanswered here: it times out) and on to the title screen.
         advance(3600);
@@ -54,9 +45,6 @@ class GameFixture : public HeadlessApp {
     void touch(eng::TouchPhase phase, float x, float y) { touchInFrame(engine(), phase, x, y); }
     void tap(float x, float y) { tapInFrames(engine(), x, y); }
     void key(const std::string& name) { keyInFrames(engine(), name); }
-
-  private:
-    Start start_;
 };
 
 }  // namespace testing_support
