@@ -90,7 +90,7 @@ TEST_F(SettingsTest, DefaultsThenTheGameOwnThenTheSavedServerValues) {
                   {"t", {{"coins_earned_for_daily_gift", 250}, {"gone_key", "kept"}}}};
     saveDocument("settings.txt", saved);
     launchWith(std::nullopt);
-    // During the entry sequence only the generic defaults exist.
+    // Until the first frame only the generic defaults exist.
     game::Settings& s = modules->settings;
     EXPECT_TRUE(s.getBool("allow_rating_optout", false));
     EXPECT_FALSE(s.t.contains("coins_earned_for_daily_gift"));
