@@ -90,6 +90,8 @@ const std::vector<Bounds>& RedrawAreas::update(const Group& group, const Affine&
     lastMatched_ = 0;
     if (group.isVisible && alpha > 0) walk(group, toPixels, alpha, screen);
     for (const auto& [obj, gone] : last_) mark(gone.box);
+    for (const Bounds& box : again_) mark(box);
+    again_.clear();
     last_.swap(next_);
     held_.swap(nextHeld_);
     if (whole_) {

@@ -26,6 +26,9 @@ class RedrawAreas {
     const std::vector<Bounds>& update(const Group& group, const Affine& toPixels, float alpha,
                                       float pixelScale, const Bounds& screen);
     void forget() { whole_ = true; }
+    // A box to draw again at the next update whether or not anything there changes; it is merged
+    // with that update's areas, so boxes asked for while drawing do not pile up frame on frame.
+    void drawAgain(const Bounds& box) { again_.push_back(box); }
     // The box around everything drawn, as of the last update.
     const Bounds& extent() const { return extent_; }
 
@@ -38,7 +41,7 @@ class RedrawAreas {
     std::unordered_map<const DisplayObject*, Drawn> last_, next_;
     // Pictures stay alive until the next walk, so a new one cannot take an old one's address.
     std::vector<std::shared_ptr<Texture>> held_, nextHeld_;
-    std::vector<Bounds> areas_;
+    std::vector<Bounds> areas_, again_;
     Bounds extent_;
     bool anyDrawn_ = false;
     bool whole_ = true;

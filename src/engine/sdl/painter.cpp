@@ -74,9 +74,6 @@ class CachedCanvas : public CachedPicture {
     std::shared_ptr<SdlTexture> canvas;
     uint64_t epoch;
     RedrawAreas areas;
-    // Drawn by the renderer's own turning or stretching: drawn again next frame from the copy
-    // kept by then, as an uncached group's second frame is.
-    std::vector<Bounds> again;
 };
 
 std::shared_ptr<Texture> Painter::mask(float w, float h, float radius, float stroke, int pad,
@@ -207,9 +204,11 @@ std::unique_ptr<PremultipliedPicture> Painter::readBack(const SdlTexture& pictur
     return made;
 }
 
+// Drawn by the renderer's own turning or stretching: drawn again next frame from the copy kept by
+// then, as an uncached group's second frame is.
 void Painter::drawAgainWhenKept(const SdlTexture& picture) {
     if (composing_ && picture.pixels())
-        composing_->again.push_back(intersect(leafBox_, boundsOf(clip_)));
+        composing_->areas.drawAgain(intersect(leafBox_, boundsOf(clip_)));
 }
 
 Painter::Painter(TextureFactory& textures, FontCache& fonts)
@@ -268,10 +267,8 @@ void Painter::drawCached(const Group& group, const Affine& m, float alpha) {
         cached = made.get();
         group.cachedPicture = std::move(made);
     }
-    std::vector<Bounds> areas =
+    const std::vector<Bounds> areas =
         cached->areas.update(group, m, alpha, pixelScale_, {0, 0, float(w), float(h)});
-    areas.insert(areas.end(), cached->again.begin(), cached->again.end());
-    cached->again.clear();
     auto* picture = static_cast<SDL_Texture*>(cached->canvas->native(renderer_));
     if (!areas.empty()) {
         const bool wasClipping = clipping_;
