@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -684,15 +683,15 @@ TEST(VideoTest, ACachedGroupDrawsAgainOnlyWhereItChanged) {
     EXPECT_EQ(video->lastFrameStats().copies, 2) << "the splotch and the turned one it overlaps";
 }
 
-// Tiles coming in one after another, each a picture with a smaller one on it, growing from
-// nothing over nine frames: both are stretched by the renderer at a new size every frame and ask
-// to be drawn again next frame. Those boxes join the frame's other areas; they do not pile up
-// frame on frame (which doubled a frame's work every frame, till the question screen froze).
-TEST(VideoTest, TilesGrowingInTurnKeepTheRedrawAroundThem) {
+// Tiles, each a picture with a smaller one on it, turning to a new angle every frame: both are
+// turned by the renderer each time and ask to be drawn again next frame. Those boxes join the
+// frame's other areas; they do not pile up frame on frame (which doubled a frame's work every
+// frame, till the window froze).
+TEST(VideoTest, PicturesTurningEveryFrameKeepTheRedrawAroundThem) {
     auto video = headlessVideo(2, GLIMMERLO_RESOURCE_DIR);
     ASSERT_TRUE(video);
     eng::Stage stage;
-    constexpr int kTiles = 6, kGrowFrames = 9, kStagger = 2;
+    constexpr int kTiles = 6;
     std::vector<std::shared_ptr<eng::Group>> tiles;
     for (int i = 0; i < kTiles; ++i) {
         auto tile = std::make_shared<eng::Group>();
@@ -704,22 +703,18 @@ TEST(VideoTest, TilesGrowingInTurnKeepTheRedrawAroundThem) {
         }
         tile->x = 30 + 45.0f * float(i);
         tile->y = 100;
-        tile->xScale = tile->yScale = 0.01f;
         stage.scenes().insert(tile);
         tiles.push_back(tile);
     }
     draw(*video, stage);
-    // The row at full size: 6 x 45 by 43 units, 540 x 86 pixels, and the edges' margins.
-    constexpr long kAroundRow = 560 * 100;
-    for (int frame = 1; frame <= kTiles * kStagger + kGrowFrames; ++frame) {
-        for (int i = 0; i < kTiles; ++i) {
-            const float step = std::clamp(float(frame - kStagger * i) / kGrowFrames, 0.0f, 1.0f);
-            tiles[size_t(i)]->xScale = tiles[size_t(i)]->yScale = 0.01f + 0.99f * step;
-        }
+    // The row turned any way: 6 x 45 by 61 units, 540 x 122 pixels, and the edges' margins.
+    constexpr long kAroundRow = 580 * 140;
+    for (int frame = 1; frame <= 20; ++frame) {
+        for (const auto& tile : tiles) tile->rotation = 7.0f * float(frame);
         draw(*video, stage);
         SCOPED_TRACE(frame);
-        // Each of the twelve pictures stretched once: not again for every box it asked for.
-        ASSERT_LE(video->lastFrameStats().scaled, 2 * kTiles);
+        // Each of the twelve pictures turned once: not again for every box it asked for.
+        ASSERT_LE(video->lastFrameStats().turned, 2 * kTiles);
         ASSERT_LE(video->lastFrameStats().redrawn, kAroundRow);
     }
 }
