@@ -24,39 +24,51 @@ uint32_t rotateLeft(uint32_t x, int n) {
     return (x << n) | (x >> (32 - n));
 }
 
+// One step of a round; F is the round's mixing function, G the message word it reads.
+template <typename F>
+inline void step(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, F mix, uint32_t word,
+                 uint32_t sine, int shift) {
+    a = b + rotateLeft(a + mix(b, c, d) + sine + word, shift);
+}
+
+// Each round's sixteen steps, unrolled so that the word index, the constant and the shift fold
+// into the code: the rolled loop with its switch cost three times as many instructions a block.
+template <int Round, typename F>
+inline void mixRound(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d, const uint32_t* m, F mix) {
+    for (int j = 0; j < 16; j += 4) {
+        const int i = Round * 16 + j;
+        auto word = [&](int k) {
+            const int at = i + k;
+            switch (Round) {
+                case 0:
+                    return m[at % 16];
+                case 1:
+                    return m[(5 * at + 1) % 16];
+                case 2:
+                    return m[(3 * at + 5) % 16];
+                default:
+                    return m[(7 * at) % 16];
+            }
+        };
+        step(a, b, c, d, mix, word(0), kSine[i], kShift[Round * 4]);
+        step(d, a, b, c, mix, word(1), kSine[i + 1], kShift[Round * 4 + 1]);
+        step(c, d, a, b, mix, word(2), kSine[i + 2], kShift[Round * 4 + 2]);
+        step(b, c, d, a, mix, word(3), kSine[i + 3], kShift[Round * 4 + 3]);
+    }
+}
+
 void compress(std::array<uint32_t, 4>& state, const unsigned char* block) {
     uint32_t m[16];
     for (int i = 0; i < 16; ++i)
         m[i] = uint32_t(block[i * 4]) | uint32_t(block[i * 4 + 1]) << 8 |
                uint32_t(block[i * 4 + 2]) << 16 | uint32_t(block[i * 4 + 3]) << 24;
     uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
-    for (int i = 0; i < 64; ++i) {
-        uint32_t f = 0;
-        int g = 0;
-        switch (i / 16) {
-            case 0:
-                f = (b & c) | (~b & d);
-                g = i;
-                break;
-            case 1:
-                f = (d & b) | (~d & c);
-                g = (5 * i + 1) % 16;
-                break;
-            case 2:
-                f = b ^ c ^ d;
-                g = (3 * i + 5) % 16;
-                break;
-            default:
-                f = c ^ (b | ~d);
-                g = (7 * i) % 16;
-                break;
-        }
-        const uint32_t next = d;
-        d = c;
-        c = b;
-        b += rotateLeft(a + f + kSine[i] + m[g], kShift[(i / 16) * 4 + i % 4]);
-        a = next;
-    }
+    mixRound<0>(a, b, c, d, m,
+                [](uint32_t x, uint32_t y, uint32_t z) { return z ^ (x & (y ^ z)); });
+    mixRound<1>(a, b, c, d, m,
+                [](uint32_t x, uint32_t y, uint32_t z) { return y ^ (z & (x ^ y)); });
+    mixRound<2>(a, b, c, d, m, [](uint32_t x, uint32_t y, uint32_t z) { return x ^ y ^ z; });
+    mixRound<3>(a, b, c, d, m, [](uint32_t x, uint32_t y, uint32_t z) { return y ^ (x | ~z); });
     state[0] += a;
     state[1] += b;
     state[2] += c;
