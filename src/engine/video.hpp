@@ -65,6 +65,7 @@ struct DrawStats {
     int resampled = 0;  // of those, scaled and blended by the engine's own pass into a kept picture
     int turned = 0;     // turned by the renderer (a turn seen once, or nothing kept to turn)
     long redrawn = 0;   // pixels of cached groups' pictures drawn again
+    long cleared = 0;   // pixels filled black first (no opaque picture or kept picture over them)
 };
 
 class Video : public Graphics {

@@ -719,6 +719,61 @@ TEST(VideoTest, PicturesTurningEveryFrameKeepTheRedrawAroundThem) {
     }
 }
 
+// Black is filled only where no opaque picture covers it: not under an opaque background
+// picture drawn again, and not on the screen when the stage's kept picture covers all of it. The
+// pixels stay those of a draw of the whole tree.
+TEST(VideoTest, ClearsOnlyWhatNoOpaquePictureCovers) {
+    testing_support::TempDir dir;
+    const std::string res =
+        halvesPicture(dir, "images/wall.png", 640, 960, {1, 0, 0, 1}, {0, 0, 1, 1});
+    auto video = headlessVideo(2, res);
+    ASSERT_TRUE(video);
+    struct Case {
+        const char* what;
+        std::function<void(eng::Image& wall, eng::Group& frame)> change;
+        bool black;  // some black filled in the changed frame
+    };
+    const Case cases[] = {
+        {"a box moved over the wall", [](eng::Image&, eng::Group&) {}, false},
+        {"the wall faded", [](eng::Image& w, eng::Group&) { w.alpha = 0.5f; }, true},
+        {"the wall moved off an edge", [](eng::Image& w, eng::Group&) { w.x += 20; }, true},
+        {"the wall turned", [](eng::Image& w, eng::Group&) { w.rotation = 1; }, true},
+        {"the wall tinted",
+         [](eng::Image& w, eng::Group&) {
+             w.fill = {1, 0.5f, 1, 1};
+         },
+         false},
+        {"the wall in a clip",
+         [](eng::Image&, eng::Group& f) { f.setClip(-1000, -1000, 1110, 2000); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::Stage stage;
+        auto frame = std::make_shared<eng::Group>();
+        auto wall = video->newImage("images/wall.png", Area::Resources, 320, 480);
+        ASSERT_TRUE(wall);
+        wall->anchorX = wall->anchorY = 0;
+        frame->insert(wall);
+        auto box = rect(100, 100, 40, 40, {0, 1, 0, 0.5f});
+        stage.scenes().insert(frame);
+        stage.scenes().insert(box);
+        draw(*video, stage);
+        EXPECT_EQ(video->lastFrameStats().cleared, 0) << "the first frame too";
+        box->x += 15;
+        c.change(*wall, *frame);
+        const Frame next = draw(*video, stage);
+        EXPECT_GT(video->lastFrameStats().redrawn, 0);
+        EXPECT_EQ(video->lastFrameStats().cleared > 0, c.black);
+        stage.root().cached = false;
+        const Frame whole = draw(*video, stage);
+        EXPECT_EQ(video->lastFrameStats().cleared, 640 * 960) << "drawn whole over black";
+        ASSERT_EQ(next.argb.size(), whole.argb.size());
+        size_t apart = 0;
+        for (size_t i = 0; i < next.argb.size(); ++i) apart += next.argb[i] != whole.argb[i];
+        EXPECT_EQ(apart, 0u);
+    }
+}
+
 // A picture far larger than it is drawn is kept at its drawn size, and the next start reads
 // that copy; a copy that no longer matches (damaged, cut short, its file changed) is made anew.
 TEST(VideoTest, KeepsALargePictureAtItsDrawnSizeForTheNextStart) {

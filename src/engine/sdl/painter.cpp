@@ -49,6 +49,22 @@ SDL_FRect onPixels(float x, float y, float w, float h, int ownW, int ownH) {
     return dst;
 }
 
+// Where an unturned picture over a local box lands, sx and sy pixels a unit.
+SDL_FRect unturnedPlace(const Texture& picture, const Affine& m, const Bounds& box, float sx,
+                        float sy) {
+    return onPixels(m.tx + box.xMin * sx, m.ty + box.yMin * sy, box.width() * sx, box.height() * sy,
+                    picture.pixelWidth(), picture.pixelHeight());
+}
+
+bool contains(const SDL_FRect& outer, const SDL_Rect& inner) {
+    return outer.x <= inner.x && outer.y <= inner.y && outer.x + outer.w >= inner.x + inner.w &&
+           outer.y + outer.h >= inner.y + inner.h;
+}
+
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
 void modulate(SDL_Texture* texture, const Color& tint, float alpha, BlendMode blend) {
     SDL_SetTextureColorMod(texture, channel(tint.r), channel(tint.g), channel(tint.b));
     SDL_SetTextureAlphaMod(texture, channel(tint.a * alpha));
@@ -95,8 +111,7 @@ void Painter::drawTexture(const Texture& picture, const Affine& m, const Bounds&
     const bool mirrored = m.determinant() < 0;
     const float w = box.width() * sx, h = box.height() * sy;
     if (!mirrored && std::fabs(angle) < 0.01f) {
-        const SDL_FRect dst = onPixels(m.tx + box.xMin * sx, m.ty + box.yMin * sy, w, h,
-                                       picture.pixelWidth(), picture.pixelHeight());
+        const SDL_FRect dst = unturnedPlace(picture, m, box, sx, sy);
         const int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
         // Our texture (native() answered), so it is an SdlTexture.
         const SdlTexture* drawn = &static_cast<const SdlTexture&>(picture);
@@ -219,7 +234,20 @@ void Painter::paint(Group& root, const Affine& contentToPixels, float pixelScale
     stats_ = {};
     clipping_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    keptRoot_ = root.cached ? &root : nullptr;
+    screenDrawn_ = false;
+    if (!keptRoot_) clearScreen(w, h);
     draw(root, contentToPixels, 1);
+    if (!screenDrawn_) clearScreen(w, h);
+}
+
+void Painter::clearScreen(int w, int h) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    stats_.cleared += long(w) * h;
+    screenDrawn_ = true;
 }
 
 void Painter::draw(const DisplayObject& obj, const Affine& parentToPixels, float parentAlpha) {
@@ -232,6 +260,7 @@ void Painter::draw(const DisplayObject& obj, const Affine& parentToPixels, float
         leafBox_ = drawnPixels(obj, m, pixelScale_);
         if (!leafBox_.overlaps(boundsOf(clip_))) return;
     }
+    if (unfilled_ && obj.type() != Kind::Group) fillUnlessCovered(obj, m, alpha);
     switch (obj.type()) {
         case Kind::Group:
             drawGroup(static_cast<const Group&>(obj), m, alpha);
@@ -262,7 +291,10 @@ void Painter::drawCached(const Group& group, const Affine& m, float alpha) {
     if (!cached || cached->epoch != canvasEpoch_ || !cached->canvas->native(renderer_) ||
         cached->canvas->pixelWidth() != w || cached->canvas->pixelHeight() != h) {
         std::shared_ptr<SdlTexture> canvas = textures_.canvas(w, h);
-        if (!canvas) return drawChildren(group, m, alpha);
+        if (!canvas) {
+            if (&group == keptRoot_) clearScreen(w, h);
+            return drawChildren(group, m, alpha);
+        }
         auto made = std::make_shared<CachedCanvas>(std::move(canvas), canvasEpoch_);
         cached = made.get();
         group.cachedPicture = std::move(made);
@@ -280,10 +312,10 @@ void Painter::drawCached(const Group& group, const Affine& m, float alpha) {
             clip_ = pixelRect(area);
             if (clip_.w <= 0 || clip_.h <= 0) continue;
             SDL_RenderSetClipRect(renderer_, &clip_);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-            SDL_RenderFillRect(renderer_, &clip_);
+            area_ = clip_;
+            unfilled_ = true;
             drawChildren(group, m, alpha);
+            if (unfilled_) fillArea();
             stats_.redrawn += long(clip_.w) * clip_.h;
         }
         composing_ = nullptr;
@@ -292,8 +324,46 @@ void Painter::drawCached(const Group& group, const Affine& m, float alpha) {
         clipping_ = wasClipping;
         SDL_RenderSetClipRect(renderer_, wasClipping ? &clip_ : nullptr);
     }
-    const SDL_Rect shown = pixelRect(cached->areas.extent());
+    show(group, picture, pixelRect(cached->areas.extent()), w, h);
+}
+
+void Painter::show(const Group& group, SDL_Texture* picture, const SDL_Rect& shown, int w, int h) {
+    if (&group == keptRoot_ && !sameRect(shown, {0, 0, w, h})) clearScreen(w, h);
     if (shown.w > 0 && shown.h > 0) SDL_RenderCopy(renderer_, picture, &shown, &shown);
+    if (&group == keptRoot_) screenDrawn_ = true;
+}
+
+void Painter::fillUnlessCovered(const DisplayObject& leaf, const Affine& m, float alpha) {
+    unfilled_ = false;
+    if (!coversArea(leaf, m, alpha)) fillArea();
+}
+
+// An opaque picture drawn unturned at its own size, at full opacity, over the whole area (not
+// cut by a clipping group inside it) leaves nothing of the black under it.
+bool Painter::coversArea(const DisplayObject& leaf, const Affine& m, float alpha) const {
+    if (leaf.type() != Kind::Image || !sameRect(clip_, area_)) return false;
+    const auto& image = static_cast<const Image&>(leaf);
+    const Texture* texture = image.texture().get();
+    if (!texture || !texture->native(renderer_) || m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0)
+        return false;
+    const auto& picture = static_cast<const SdlTexture&>(*texture);
+    if (!picture.opaque() || image.blend != BlendMode::Normal ||
+        channel(image.fill.a * alpha) != 255)
+        return false;
+    const SDL_FRect dst = unturnedPlace(picture, m, image.localBounds(), m.a, m.d);
+    return dst.w == float(picture.pixelWidth()) && dst.h == float(picture.pixelHeight()) &&
+           contains(dst, area_);
+}
+
+void Painter::fillArea() {
+    unfilled_ = false;
+    const bool cut = !sameRect(clip_, area_);
+    if (cut) SDL_RenderSetClipRect(renderer_, &area_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_, &area_);
+    if (cut) SDL_RenderSetClipRect(renderer_, &clip_);
+    stats_.cleared += long(area_.w) * area_.h;
 }
 
 void Painter::drawChildren(const Group& group, const Affine& m, float alpha) {

@@ -24,8 +24,9 @@ class Painter {
   public:
     Painter(TextureFactory& textures, FontCache& fonts);
 
-    // Draws over what is there; the caller clears and presents. pixelScale: device pixels per
-    // content unit, at which texts and rounded shapes are rasterised.
+    // Clears what the stage's kept picture does not cover and draws; the caller presents.
+    // pixelScale: device pixels per content unit, at which texts and rounded shapes are
+    // rasterised.
     void paint(Group& root, const Affine& contentToPixels, float pixelScale);
     // Of the last paint.
     const DrawStats& stats() const { return stats_; }
@@ -48,6 +49,14 @@ class Painter {
     // pixels.
     CachedCanvas* composing_ = nullptr;
     Bounds leafBox_;
+    // The area of the cached picture being drawn again, and whether it still waits for its black
+    // fill (left out when the first thing drawn there is an opaque picture over all of it).
+    SDL_Rect area_{};
+    bool unfilled_ = false;
+    // The root when it is a cached group, whose picture clears the screen only where it does not
+    // cover it; and whether the screen has been drawn on.
+    const Group* keptRoot_ = nullptr;
+    bool screenDrawn_ = false;
     uint64_t canvasEpoch_ = 1;
     std::vector<uint32_t>
         resampled_;  // the pixels under a resampled picture, read and written back
@@ -56,6 +65,15 @@ class Painter {
     void drawGroup(const Group& group, const Affine& m, float alpha);
     void drawChildren(const Group& group, const Affine& m, float alpha);
     void drawCached(const Group& group, const Affine& m, float alpha);
+    // The kept picture's part `shown` copied to the screen, over black where it does not cover
+    // the screen's w x h pixels.
+    void show(const Group& group, SDL_Texture* picture, const SDL_Rect& shown, int w, int h);
+    void clearScreen(int w, int h);
+    // The area's black fill, unless the leaf about to be drawn first covers it with an opaque
+    // picture.
+    void fillUnlessCovered(const DisplayObject& leaf, const Affine& m, float alpha);
+    bool coversArea(const DisplayObject& leaf, const Affine& m, float alpha) const;
+    void fillArea();
     // A picture turned or resized by the renderer that is kept from its next draw on.
     void drawAgainWhenKept(const SdlTexture& picture);
     void drawImage(const Image& image, const Affine& m, float alpha);

@@ -314,9 +314,11 @@ bool SdlVideo::takePictureLost() {
 
 void SdlVideo::paint(Stage* stage) {
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    if (!stage) return;
+    if (!stage) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        return;
+    }
     const WindowMetrics m = metrics();
     images_->setDeviceScale(m.scale);
     painter_->paint(stage->root(), contentToPixels(m), m.scale);
