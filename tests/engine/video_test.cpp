@@ -774,6 +774,23 @@ TEST(VideoTest, ClearsOnlyWhatNoOpaquePictureCovers) {
     }
 }
 
+// Headless, the screen is the stage's kept picture: another stage drawn on it in between makes
+// the first draw itself whole again, not show what the other left there.
+TEST(VideoTest, AStageDrawnAfterAnotherOnTheSameScreenIsDrawnWholeAgain) {
+    auto video = headlessVideo(2, GLIMMERLO_RESOURCE_DIR);
+    ASSERT_TRUE(video);
+    Scene first(*video), other(*video);
+    other.box->x += 40;
+    other.label->setText("Other");
+    draw(*video, first.stage);  // the turn seen once, drawn again from its kept copy
+    const Frame before = draw(*video, first.stage);
+    const Frame between = draw(*video, other.stage);
+    const Frame after = draw(*video, first.stage);
+    EXPECT_EQ(video->lastFrameStats().redrawn, 640 * 960);
+    EXPECT_NE(between.argb, before.argb);
+    EXPECT_EQ(after.argb, before.argb);
+}
+
 // A picture far larger than it is drawn is kept at its drawn size, and the next start reads
 // that copy; a copy that no longer matches (damaged, cut short, its file changed) is made anew.
 TEST(VideoTest, KeepsALargePictureAtItsDrawnSizeForTheNextStart) {

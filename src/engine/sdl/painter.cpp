@@ -85,10 +85,12 @@ Bounds boundsOf(const SDL_Rect& r) {
 // A cached group's picture and what it showed when last drawn.
 class CachedCanvas : public CachedPicture {
   public:
-    CachedCanvas(std::shared_ptr<SdlTexture> canvas, uint64_t epoch)
-        : canvas(std::move(canvas)), epoch(epoch) {}
+    // canvas null: the picture is the screen, w x h pixels.
+    CachedCanvas(std::shared_ptr<SdlTexture> canvas, uint64_t epoch, int w, int h)
+        : canvas(std::move(canvas)), epoch(epoch), w(w), h(h) {}
     std::shared_ptr<SdlTexture> canvas;
     uint64_t epoch;
+    int w, h;
     RedrawAreas areas;
 };
 
@@ -182,11 +184,20 @@ bool Painter::resampleInto(const SdlTexture& picture, const SDL_FRect& dst, cons
         picture.keepPremultiplied(readBack(picture));
         if (!picture.premultiplied()) return false;
     }
-    auto* canvas = static_cast<SDL_Texture*>(composing_->canvas->native(renderer_));
     const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
                       static_cast<int>(dst.h)};
     SDL_Rect area;
     if (!SDL_IntersectRect(&to, &clip_, &area)) return true;
+    if (!composing_->canvas) {
+        // Straight into the screen's pixels, once what the renderer was asked to draw is there.
+        SDL_RenderFlush(renderer_);
+        auto* pixels = static_cast<uint32_t*>(screen_->pixels);
+        const int pitch = screen_->pitch / 4;
+        blendScaled(*picture.premultiplied(), to, tint.a * alpha, area,
+                    pixels + size_t(area.y) * size_t(pitch) + size_t(area.x), pitch);
+        return true;
+    }
+    auto* canvas = static_cast<SDL_Texture*>(composing_->canvas->native(renderer_));
     resampled_.resize(size_t(area.w) * size_t(area.h));
     const int pitch = area.w * 4;
     if (SDL_RenderReadPixels(renderer_, &area, textures_.format(), resampled_.data(), pitch) != 0)
@@ -226,8 +237,20 @@ void Painter::drawAgainWhenKept(const SdlTexture& picture) {
         composing_->areas.drawAgain(intersect(leafBox_, boundsOf(clip_)));
 }
 
-Painter::Painter(TextureFactory& textures, FontCache& fonts)
-    : renderer_(textures.renderer()), textures_(textures), fonts_(fonts), turns_(textures) {}
+Painter::Painter(TextureFactory& textures, FontCache& fonts, SDL_Surface* screen)
+    : renderer_(textures.renderer()),
+      screen_(screen),
+      textures_(textures),
+      fonts_(fonts),
+      turns_(textures) {}
+
+void Painter::clear() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    stats_ = {};
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clearScreen(w, h);
+}
 
 void Painter::paint(Group& root, const Affine& contentToPixels, float pixelScale) {
     pixelScale_ = pixelScale;
@@ -248,6 +271,7 @@ void Painter::clearScreen(int w, int h) {
     SDL_RenderClear(renderer_);
     stats_.cleared += long(w) * h;
     screenDrawn_ = true;
+    onScreen_ = nullptr;
 }
 
 void Painter::draw(const DisplayObject& obj, const Affine& parentToPixels, float parentAlpha) {
@@ -284,24 +308,33 @@ void Painter::drawGroup(const Group& group, const Affine& m, float alpha) {
         drawChildren(group, m, alpha);
 }
 
+CachedCanvas* Painter::keptPicture(const Group& group, int w, int h) {
+    auto* cached = dynamic_cast<CachedCanvas*>(group.cachedPicture.get());
+    const bool onScreen = &group == keptRoot_ && screen_ && screen_->w == w && screen_->h == h;
+    if (cached && cached->epoch == canvasEpoch_ && cached->w == w && cached->h == h &&
+        (onScreen ? !cached->canvas && onScreen_ == cached
+                  : cached->canvas && cached->canvas->native(renderer_)))
+        return cached;
+    std::shared_ptr<SdlTexture> canvas = onScreen ? nullptr : textures_.canvas(w, h);
+    if (!onScreen && !canvas) return nullptr;
+    auto made = std::make_shared<CachedCanvas>(std::move(canvas), canvasEpoch_, w, h);
+    cached = made.get();
+    group.cachedPicture = std::move(made);
+    return cached;
+}
+
 void Painter::drawCached(const Group& group, const Affine& m, float alpha) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    auto* cached = dynamic_cast<CachedCanvas*>(group.cachedPicture.get());
-    if (!cached || cached->epoch != canvasEpoch_ || !cached->canvas->native(renderer_) ||
-        cached->canvas->pixelWidth() != w || cached->canvas->pixelHeight() != h) {
-        std::shared_ptr<SdlTexture> canvas = textures_.canvas(w, h);
-        if (!canvas) {
-            if (&group == keptRoot_) clearScreen(w, h);
-            return drawChildren(group, m, alpha);
-        }
-        auto made = std::make_shared<CachedCanvas>(std::move(canvas), canvasEpoch_);
-        cached = made.get();
-        group.cachedPicture = std::move(made);
+    CachedCanvas* cached = keptPicture(group, w, h);
+    if (!cached) {
+        if (&group == keptRoot_) clearScreen(w, h);
+        return drawChildren(group, m, alpha);
     }
     const std::vector<Bounds> areas =
         cached->areas.update(group, m, alpha, pixelScale_, {0, 0, float(w), float(h)});
-    auto* picture = static_cast<SDL_Texture*>(cached->canvas->native(renderer_));
+    auto* picture =
+        cached->canvas ? static_cast<SDL_Texture*>(cached->canvas->native(renderer_)) : nullptr;
     if (!areas.empty()) {
         const bool wasClipping = clipping_;
         const SDL_Rect outer = clip_;
@@ -323,6 +356,12 @@ void Painter::drawCached(const Group& group, const Affine& m, float alpha) {
         clip_ = outer;
         clipping_ = wasClipping;
         SDL_RenderSetClipRect(renderer_, wasClipping ? &clip_ : nullptr);
+    }
+    if (!picture) {
+        // The screen is the picture: it shows it already.
+        onScreen_ = cached;
+        screenDrawn_ = true;
+        return;
     }
     show(group, picture, pixelRect(cached->areas.extent()), w, h);
 }

@@ -22,7 +22,10 @@ class CachedCanvas;
 
 class Painter {
   public:
-    Painter(TextureFactory& textures, FontCache& fonts);
+    // screen: the pixels the renderer draws on when the engine holds them and nothing else
+    // touches them between frames (the headless surface); the stage's kept picture is then the
+    // screen itself, drawn again only where it changed and blended into directly. Else null.
+    Painter(TextureFactory& textures, FontCache& fonts, SDL_Surface* screen);
 
     // Clears what the stage's kept picture does not cover and draws; the caller presents.
     // pixelScale: device pixels per content unit, at which texts and rounded shapes are
@@ -32,9 +35,14 @@ class Painter {
     const DrawStats& stats() const { return stats_; }
     // The renderer lost what it drew into textures: cached groups are drawn whole again.
     void forgetCached() { ++canvasEpoch_; }
+    // The screen black, with nothing drawn on it.
+    void clear();
 
   private:
     SDL_Renderer* renderer_;
+    SDL_Surface* screen_;
+    // The kept picture the screen shows as it is (null when something else was drawn there).
+    const CachedCanvas* onScreen_ = nullptr;
     TextureFactory& textures_;
     FontCache& fonts_;
     float pixelScale_ = 1;
@@ -65,6 +73,8 @@ class Painter {
     void drawGroup(const Group& group, const Affine& m, float alpha);
     void drawChildren(const Group& group, const Affine& m, float alpha);
     void drawCached(const Group& group, const Affine& m, float alpha);
+    // The group's kept picture, made anew when lost or of another size.
+    CachedCanvas* keptPicture(const Group& group, int w, int h);
     // The kept picture's part `shown` copied to the screen, over black where it does not cover
     // the screen's w x h pixels.
     void show(const Group& group, SDL_Texture* picture, const SDL_Rect& shown, int w, int h);

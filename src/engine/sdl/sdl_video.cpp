@@ -186,7 +186,7 @@ bool SdlVideo::open(std::string* error) {
     fonts_ = std::make_shared<FontCache>(options_.resourceDir, m.scale);
     images_ = std::make_unique<ImageStore>(*textures_, options_.resourceDir, options_.documentsDir,
                                            options_.temporaryDir, suffixScaleFor(m.scale), m.scale);
-    painter_ = std::make_unique<Painter>(*textures_, *fonts_);
+    painter_ = std::make_unique<Painter>(*textures_, *fonts_, surface_);
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     return true;
 }
@@ -314,11 +314,7 @@ bool SdlVideo::takePictureLost() {
 
 void SdlVideo::paint(Stage* stage) {
     SDL_RenderSetClipRect(renderer_, nullptr);
-    if (!stage) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        return;
-    }
+    if (!stage) return painter_->clear();
     const WindowMetrics m = metrics();
     images_->setDeviceScale(m.scale);
     painter_->paint(stage->root(), contentToPixels(m), m.scale);
