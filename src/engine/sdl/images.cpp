@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/sdl/png_rows.hpp"
 #include "engine/sdl/scale.hpp"
 
 namespace eng::sdl {
@@ -91,18 +92,36 @@ ImageStore::Decoded ImageStore::decodeShrunk(const Request& request, float devic
         out.mayKeep = false;  // it is kept already
         return out;
     }
-    out.picture.reset(IMG_Load(request.file.c_str()));
-    if (!out.picture) {
-        SDL_Log("image %s does not decode: %s", request.file.c_str(), IMG_GetError());
-        return out;
-    }
-    out.fileW = out.picture->w;
-    out.fileH = out.picture->h;
+    if (!decodeAtSize(request, deviceScale, out)) return out;
     const auto [w, h] = drawnPixels(request, deviceScale, out.fileW, out.fileH);
-    out.picture.reset(atSize(out.picture.release(), w, h));
     out.mayKeep = out.mayKeep && KeptPictures::worthKeeping(out.fileW, out.fileH) &&
                   std::pair{out.picture->w, out.picture->h} == std::pair{w, h};
     return out;
+}
+
+bool ImageStore::decodeAtSize(const Request& request, float deviceScale, Decoded& out) {
+    const auto drawn = [&](int w, int h) { return drawnPixels(request, deviceScale, w, h); };
+#ifndef __EMSCRIPTEN__
+    // A PNG is resampled as its rows are read; the browser's SDL_image reads it whole.
+    if (PngPicture png = decodePngAtSize(request.file, drawn); png.png) {
+        if (!png.picture)
+            SDL_Log("image %s does not decode: %s", request.file.c_str(), png.error.c_str());
+        out.picture = std::move(png.picture);
+        out.fileW = png.fileW;
+        out.fileH = png.fileH;
+        return out.picture != nullptr;
+    }
+#endif
+    out.picture.reset(IMG_Load(request.file.c_str()));
+    if (!out.picture) {
+        SDL_Log("image %s does not decode: %s", request.file.c_str(), IMG_GetError());
+        return false;
+    }
+    out.fileW = out.picture->w;
+    out.fileH = out.picture->h;
+    const auto [w, h] = drawn(out.fileW, out.fileH);
+    out.picture.reset(atSize(out.picture.release(), w, h));
+    return true;
 }
 
 LoadedImage ImageStore::decodeResource(const std::string& name, Request request) {

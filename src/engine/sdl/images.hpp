@@ -65,6 +65,9 @@ class ImageStore {
     // worth writing.
     static Decoded decodeShrunk(const Request& request, float deviceScale, const KeptPictures& kept,
                                 const std::string& size);
+    // The file decoded at its drawn size, with its own size; false (said on the console) when it
+    // does not decode.
+    static bool decodeAtSize(const Request& request, float deviceScale, Decoded& out);
     LoadedImage decodeDocument(const std::string& name, Request request);
     LoadedImage cached(const Request& request);
     // Takes a surface at its drawn size and keeps its texture.

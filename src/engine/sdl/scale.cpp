@@ -8,11 +8,8 @@ namespace eng::sdl {
 
 namespace {
 
-// The source texels one target pixel takes, with their weights (summing to 1).
-struct Taps {
-    int first = 0;
-    std::vector<float> weights;
-};
+using Taps = RowScaler::Taps;
+using Pixel = RowScaler::Pixel;
 
 // Shrinking: the share of each texel inside the pixel's footprint. Growing: linear between the
 // two texels around the pixel's centre, the edge texels stretched outwards.
@@ -38,10 +35,6 @@ std::vector<Taps> tapsFor(int from, int to) {
     return taps;
 }
 
-struct Pixel {
-    float a = 0, r = 0, g = 0, b = 0;  // colour premultiplied by alpha
-};
-
 void add(Pixel& sum, const Pixel& p, float w) {
     sum.a += p.a * w;
     sum.r += p.r * w;
@@ -58,7 +51,7 @@ Uint32 packed(const Pixel& p) {
     return alpha << 24 | channel(p.r) << 16 | channel(p.g) << 8 | channel(p.b);
 }
 
-// Reads a 32-bit picture in any channel order; others are converted first.
+// A 32-bit picture with alpha, in any channel order; others are converted first.
 class Source {
   public:
     explicit Source(const SDL_Surface* picture) : picture_(picture) {
@@ -77,26 +70,10 @@ class Source {
     bool ok() const { return picture_ != nullptr; }
     int w() const { return picture_->w; }
     int h() const { return picture_->h; }
-
-    // Row y shrunk or grown across to the taps' width.
-    void row(int y, const std::vector<Taps>& across, std::vector<Pixel>& out) const {
-        const SDL_PixelFormat* f = picture_->format;
-        const auto* texels = reinterpret_cast<const Uint32*>(
-            static_cast<const Uint8*>(picture_->pixels) + y * picture_->pitch);
-        for (size_t x = 0; x < across.size(); ++x) {
-            const Taps& t = across[x];
-            Pixel sum;
-            for (size_t k = 0; k < t.weights.size(); ++k) {
-                const Uint32 p = texels[t.first + k];
-                const float a = static_cast<float>(p >> f->Ashift & 255);
-                const float scale = a / 255;
-                add(sum,
-                    {a, (p >> f->Rshift & 255) * scale, (p >> f->Gshift & 255) * scale,
-                     (p >> f->Bshift & 255) * scale},
-                    t.weights[k]);
-            }
-            out[x] = sum;
-        }
+    const SDL_PixelFormat* format() const { return picture_->format; }
+    const Uint32* row(int y) const {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture_->pixels) +
+                                               y * picture_->pitch);
     }
 
   private:
@@ -104,29 +81,78 @@ class Source {
     SDL_Surface* converted_ = nullptr;
 };
 
+// The last source row a target pixel takes.
+int lastTap(const Taps& t) {
+    return t.first + static_cast<int>(t.weights.size()) - 1;
+}
+
 }  // namespace
 
 SDL_Surface* scalePicture(const SDL_Surface* picture, int w, int h) {
     if (!picture || w <= 0 || h <= 0) return nullptr;
     const Source source(picture);
     if (!source.ok()) return nullptr;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!out) return nullptr;
-    // Each target row sums its source rows, each shrunk across first: a shrinking source row
-    // serves at most two target rows, and only one row is held at a time.
-    const std::vector<Taps> across = tapsFor(source.w(), w), down = tapsFor(source.h(), h);
-    std::vector<Pixel> shrunk(static_cast<size_t>(w)), sum(static_cast<size_t>(w));
-    for (int y = 0; y < h; ++y) {
-        const Taps& t = down[static_cast<size_t>(y)];
-        std::fill(sum.begin(), sum.end(), Pixel{});
+    RowScaler scaler(source.w(), source.h(), w, h);
+    for (int y = 0; y < source.h(); ++y) scaler.addRow(source.row(y), source.format());
+    return scaler.finish();
+}
+
+RowScaler::RowScaler(int fromW, int fromH, int w, int h) : fromH_(fromH), target_(nullptr) {
+    if (fromW < 1 || fromH < 1 || w < 1 || h < 1) return;
+    across_ = tapsFor(fromW, w);
+    down_ = tapsFor(fromH, h);
+    shrunk_.resize(static_cast<size_t>(w));
+    target_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+}
+
+RowScaler::~RowScaler() {
+    SDL_FreeSurface(target_);
+}
+
+// Each target row sums its source rows, each shrunk across first, in the order they come: a
+// shrinking source row serves at most two target rows.
+void RowScaler::addRow(const Uint32* texels, const SDL_PixelFormat* f) {
+    if (!target_ || rowsIn_ >= fromH_) return;
+    const int s = rowsIn_++;
+    for (size_t x = 0; x < across_.size(); ++x) {
+        const Taps& t = across_[x];
+        Pixel sum;
         for (size_t k = 0; k < t.weights.size(); ++k) {
-            source.row(t.first + static_cast<int>(k), across, shrunk);
-            for (int x = 0; x < w; ++x) add(sum[x], shrunk[x], t.weights[k]);
+            const Uint32 p = texels[t.first + k];
+            const float a = static_cast<float>(p >> f->Ashift & 255);
+            const float scale = a / 255;
+            add(sum,
+                {a, (p >> f->Rshift & 255) * scale, (p >> f->Gshift & 255) * scale,
+                 (p >> f->Bshift & 255) * scale},
+                t.weights[k]);
         }
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
-        for (int x = 0; x < w; ++x) row[x] = packed(sum[x]);
+        shrunk_[x] = sum;
     }
-    return out;
+    const int h = target_->h;
+    for (int y = firstOpen_; y < h && down_[static_cast<size_t>(y)].first <= s; ++y) {
+        const Taps& t = down_[static_cast<size_t>(y)];
+        const auto i = static_cast<size_t>(y - firstOpen_);
+        if (i == open_.size()) open_.emplace_back(shrunk_.size());
+        if (s > lastTap(t)) continue;
+        const float weight = t.weights[static_cast<size_t>(s - t.first)];
+        for (size_t x = 0; x < shrunk_.size(); ++x) add(open_[i][x], shrunk_[x], weight);
+    }
+    // Target rows whose every source row is in are done.
+    while (firstOpen_ < h && !open_.empty() &&
+           lastTap(down_[static_cast<size_t>(firstOpen_)]) <= s) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target_->pixels) +
+                                              firstOpen_ * target_->pitch);
+        for (size_t x = 0; x < shrunk_.size(); ++x) row[x] = packed(open_.front()[x]);
+        open_.erase(open_.begin());
+        ++firstOpen_;
+    }
+}
+
+SDL_Surface* RowScaler::finish() {
+    if (!target_ || rowsIn_ != fromH_ || firstOpen_ != target_->h) return nullptr;
+    SDL_Surface* done = target_;
+    target_ = nullptr;
+    return done;
 }
 
 }  // namespace eng::sdl
