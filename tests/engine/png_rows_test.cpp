@@ -131,31 +131,35 @@ TEST_F(PngRows, StreamedAndWholeShrinkAgreeWithinOneLevel) {
     }
 }
 
-// Cut short anywhere, or a byte changed inside the pixels: an error said, no picture, no crash.
+// Cut short anywhere, or a byte changed inside the pixels: an error said, no picture, no crash;
+// small files and large ones (resampled on a thread of their own).
 TEST_F(PngRows, DamagedOrCutShortIsAnError) {
-    const fs::path good = dir / "good.png";
-    writePng(good, 300, 200, PNG_COLOR_TYPE_RGBA, false);
-    std::ifstream in(good, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    ASSERT_GT(bytes.size(), 1000u);
-    std::string damaged = bytes;
-    damaged[bytes.size() / 2] = char(~damaged[bytes.size() / 2]);
-    const std::pair<std::string, std::string> files[] = {
-        {"signature only", bytes.substr(0, 8)},
-        {"header cut", bytes.substr(0, 20)},
-        {"pixels cut", bytes.substr(0, bytes.size() / 2)},
-        {"end cut", bytes.substr(0, bytes.size() - 12)},
-        {"a byte changed", damaged},
-    };
-    for (const auto& [what, content] : files) {
-        SCOPED_TRACE(what);
-        const fs::path file = dir / "bad.png";
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
-        for (const std::pair<int, int> size : {std::pair{300, 200}, std::pair{75, 50}}) {
-            eng::sdl::PngPicture out = decodePngAtSize(file, [&](int, int) { return size; });
-            EXPECT_TRUE(out.png);
-            EXPECT_FALSE(out.picture);
-            EXPECT_FALSE(out.error.empty());
+    for (const auto& [fileW, fileH] : {std::pair{300, 200}, std::pair{1200, 900}}) {
+        SCOPED_TRACE(::testing::Message() << fileW << "x" << fileH);
+        const fs::path good = dir / "good.png";
+        writePng(good, fileW, fileH, PNG_COLOR_TYPE_RGBA, false);
+        std::ifstream in(good, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        ASSERT_GT(bytes.size(), 1000u);
+        std::string damaged = bytes;
+        damaged[bytes.size() / 2] = char(~damaged[bytes.size() / 2]);
+        const std::pair<std::string, std::string> files[] = {
+            {"signature only", bytes.substr(0, 8)},
+            {"header cut", bytes.substr(0, 20)},
+            {"pixels cut", bytes.substr(0, bytes.size() / 2)},
+            {"end cut", bytes.substr(0, bytes.size() - 12)},
+            {"a byte changed", damaged},
+        };
+        for (const auto& [what, content] : files) {
+            SCOPED_TRACE(what);
+            const fs::path file = dir / "bad.png";
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
+            for (const std::pair<int, int>& size : {std::pair{fileW, fileH}, std::pair{75, 50}}) {
+                eng::sdl::PngPicture out = decodePngAtSize(file, [&](int, int) { return size; });
+                EXPECT_TRUE(out.png);
+                EXPECT_FALSE(out.picture);
+                EXPECT_FALSE(out.error.empty());
+            }
         }
     }
 }

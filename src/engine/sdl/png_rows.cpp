@@ -2,7 +2,10 @@
 
 #include <png.h>
 
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/sdl/scale.hpp"
@@ -13,6 +16,8 @@ namespace {
 
 // Wider or taller than any picture of ours: refused before anything is allocated.
 constexpr png_uint_32 kMostSide = 8192;
+// From this many pixels a file is resampled on a thread beside the one reading it.
+constexpr long kOverlapPixels = 1024 * 1024;
 
 struct Reader {
     std::FILE* file = nullptr;
@@ -64,12 +69,110 @@ bool readImage(Reader& r, png_bytepp rows) {
     return true;
 }
 
-// Each row handed to the scaler as it is read; only one row of the file is held.
-bool readRowsInto(Reader& r, SDL_Surface* row, int h, RowScaler& scaler) {
+// Where the rows read go, one at a time: row() is where the next is read to, rowRead() hands it on.
+class RowSink {
+  public:
+    virtual ~RowSink() = default;
+    virtual Uint8* row() = 0;
+    virtual void rowRead() = 0;
+};
+
+// Each row resampled as soon as it is read; only one row of the file is held.
+class ScaleEachRow : public RowSink {
+  public:
+    ScaleEachRow(RowScaler& scaler, SDL_Surface* row) : scaler_(scaler), row_(row) {}
+    Uint8* row() override { return static_cast<Uint8*>(row_->pixels); }
+    void rowRead() override {
+        scaler_.addRow(static_cast<const Uint32*>(row_->pixels), row_->format);
+    }
+
+  private:
+    RowScaler& scaler_;
+    SDL_Surface* row_;
+};
+
+// Rows resampled on a thread of their own, a batch at a time, while the next batch is read: a
+// large file's inflating and resampling overlap. Two batches of rows are held.
+class ScaleOnAThread : public RowSink {
+  public:
+    ScaleOnAThread(RowScaler& scaler, int w, const SDL_PixelFormat* format)
+        : scaler_(scaler), rowBytes_(static_cast<size_t>(w) * 4), format_(format) {
+        for (Batch& b : batches_) b.bytes.resize(rowBytes_ * kBatchRows);
+        thread_ = std::thread([this] { scale(); });
+    }
+    ~ScaleOnAThread() override { finish(); }
+    ScaleOnAThread(const ScaleOnAThread&) = delete;
+    ScaleOnAThread& operator=(const ScaleOnAThread&) = delete;
+
+    Uint8* row() override { return batches_[filling_].bytes.data() + rowBytes_ * rows_; }
+    void rowRead() override {
+        if (++rows_ == kBatchRows) handOver();
+    }
+    // Every row read so far resampled.
+    void finish() {
+        if (!thread_.joinable()) return;
+        if (rows_ > 0) handOver();
+        {
+            std::lock_guard lock(mutex_);
+            closed_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+
+  private:
+    static constexpr int kBatchRows = 32;
+    struct Batch {
+        std::vector<Uint8> bytes;
+        int rows = 0;  // handed over and not yet resampled
+    };
+    RowScaler& scaler_;
+    size_t rowBytes_;
+    const SDL_PixelFormat* format_;
+    Batch batches_[2];
+    int filling_ = 0, rows_ = 0;
+    bool closed_ = false;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::thread thread_;
+
+    void handOver() {
+        std::unique_lock lock(mutex_);
+        batches_[filling_].rows = rows_;
+        changed_.notify_all();
+        filling_ = 1 - filling_;
+        rows_ = 0;
+        changed_.wait(lock, [this] { return batches_[filling_].rows == 0; });
+    }
+
+    // Batches come in turn, so the one after the last resampled is the next.
+    void scale() {
+        for (int next = 0;; next = 1 - next) {
+            Batch& b = batches_[next];
+            int rows = 0;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return b.rows > 0 || closed_; });
+                rows = b.rows;
+            }
+            if (rows == 0) return;
+            for (int y = 0; y < rows; ++y)
+                scaler_.addRow(reinterpret_cast<const Uint32*>(b.bytes.data() + rowBytes_ * y),
+                               format_);
+            {
+                std::lock_guard lock(mutex_);
+                b.rows = 0;
+            }
+            changed_.notify_all();
+        }
+    }
+};
+
+bool readRowsInto(Reader& r, int h, RowSink& sink) {
     if (setjmp(png_jmpbuf(r.png))) return false;
     for (int y = 0; y < h; ++y) {
-        png_read_row(r.png, static_cast<png_bytep>(row->pixels), nullptr);
-        scaler.addRow(static_cast<const Uint32*>(row->pixels), row->format);
+        png_read_row(r.png, sink.row(), nullptr);
+        sink.rowRead();
     }
     // The file's end read too: one cut short after its pixels is as damaged as any.
     png_read_end(r.png, nullptr);
@@ -110,8 +213,19 @@ SurfacePtr readScaled(Reader& r, int fileW, int fileH, bool interlaced, int w, i
                                                           y * whole->pitch),
                           whole->format);
     } else {
+        // One row's surface, also for the format of every row read.
         SurfacePtr row = rgbaSurface(fileW, 1);
-        if (!row || !readRowsInto(r, row.get(), fileH, scaler)) return {nullptr, SDL_FreeSurface};
+        if (!row) return row;
+        bool read = false;
+        if (long(fileW) * fileH >= kOverlapPixels) {
+            ScaleOnAThread sink(scaler, fileW, row->format);
+            read = readRowsInto(r, fileH, sink);
+            sink.finish();
+        } else {
+            ScaleEachRow sink(scaler, row.get());
+            read = readRowsInto(r, fileH, sink);
+        }
+        if (!read) return {nullptr, SDL_FreeSurface};
     }
     return {scaler.finish(), SDL_FreeSurface};
 }
