@@ -67,6 +67,7 @@ App::App(AppOptions options) : options_(std::move(options)), launchArgs(options_
 App::~App() {
     if (engine_) engine_->scenes().clear();
     // Last chance for a failed save, after every exit listener (the screens save there) has run.
+    if (saver) saver->writeHeld();
     if (saver && engine_) saver->retryPending(engine_->getTimer(), true);
 }
 
@@ -111,6 +112,9 @@ void App::loadModules() {
     eng::WindowMetrics m = e.video().metrics();
     screen = setScreenGlobals(m.originX, m.originY, config);
     saver = std::make_unique<Saver>(e.storage());
+    // The modules' first saves of new documents (their defaults: nothing of the player's yet)
+    // wait for the first screen to be drawn.
+    saver->holdNewDocuments();
     keepWindowPlace();
     watchSaves();
     bsi = std::make_unique<Bsi>(*saver, e.clock());
@@ -167,6 +171,7 @@ void App::loadModules() {
                                                             launchNotificationOnCommandLine());
     coinsPopup = std::make_unique<CoinsPopup>(ShopModules{
         *widgets, screen, skin, *buttons, *progress, *settings, *rating, facebookSession()});
+    saver->stopHolding();
 }
 
 std::optional<std::string> App::launchNotificationOnCommandLine() const {
@@ -360,8 +365,21 @@ void App::main() {
 }
 
 void App::onSettingsDone() {
+    writeNewDocumentsAfterThisFrame();
     if (launchArgs.pack && openPack(*launchArgs.pack)) return;
     engine_->scenes().gotoScene(launchArgs.showcase ? Showcase::kName : "scene_title");
+}
+
+// The first screen is made in this frame and drawn at its end; the next frame writes the saves
+// held since the start.
+void App::writeNewDocumentsAfterThisFrame() {
+    const uint64_t shown = engine_->frameCount();
+    auto listener = std::make_shared<eng::ListenerId>();
+    *listener = engine_->addFrameListener([this, shown, listener](const eng::FrameEvent& frame) {
+        if (frame.frame <= shown) return;
+        saver->writeHeld();
+        engine_->removeFrameListener(*listener);
+    });
 }
 
 bool App::openPack(int number) {

@@ -207,6 +207,7 @@ class App {
     // The reminder text of --launch-notification, when it was given (maybe empty).
     std::optional<std::string> launchNotificationOnCommandLine() const;
     void onSettingsDone();
+    void writeNewDocumentsAfterThisFrame();
     // --pack N: straight to a puzzle of that pack; false for a number that names none.
     bool openPack(int number);
 };

@@ -72,10 +72,27 @@ bool Saver::save(const eng::Json& record, const std::string& name, bool skipDige
         return failSave(*names, area, "too deeply nested", {});
     std::string text = eng::dumpJson(record);
     if (text.size() > eng::kJsonMaxBytes) return failSave(*names, area, "too large", {});
+    if (holding_ && absent_.count(key)) {
+        held_.push_back({key, std::move(text), skipDigest});
+        return true;
+    }
+    writeHeldSaves();
     return store(key, std::move(text), skipDigest);
 }
 
+void Saver::writeHeld() {
+    writeHeldSaves();
+    holding_ = false;
+}
+
+void Saver::writeHeldSaves() {
+    std::vector<Held> held;
+    held.swap(held_);
+    for (Held& h : held) store(h.key, std::move(h.text), h.skipDigest);
+}
+
 bool Saver::store(const Key& key, std::string text, bool skipDigest) {
+    absent_.erase(key);
     Names n = *namesFor(key.second, "save");
     bool saved = skipDigest ? saveDocumentOnly(text, n, key.first) : savePair(text, n, key.first);
     if (saved) {
@@ -167,8 +184,12 @@ std::optional<eng::Json> Saver::load(const std::string& name, bool skipDigest, e
 LoadResult Saver::loadChecked(const std::string& name, bool skipDigest, eng::Area area) {
     auto names = namesFor(name, "load");
     if (!names) return {};
+    const Key key{area, name};
+    if (std::any_of(held_.begin(), held_.end(), [&](const Held& h) { return h.key == key; }))
+        writeHeldSaves();
     LoadResult result = skipDigest ? loadDocumentOnly(*names, area) : loadPair(*names, area);
-    if (result.outcome == LoadOutcome::Unreadable) makeReadOnly({area, name});
+    if (result.outcome == LoadOutcome::Absent) absent_.insert(key);
+    if (result.outcome == LoadOutcome::Unreadable) makeReadOnly(key);
     return result;
 }
 
@@ -265,6 +286,8 @@ bool Saver::moveAsideUnsafe(const Names& n, eng::Area area, std::initializer_lis
 }
 
 void Saver::makeReadOnly(const Key& key) {
+    // Saves made before it are written as they would have been.
+    writeHeldSaves();
     if (!unreadable_.insert(key).second) return;
     // A save still waiting to be retried is dropped with the rest.
     pending_.clear();

@@ -33,6 +33,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/json.hpp"
 #include "engine/storage.hpp"
@@ -82,6 +83,19 @@ class Saver : public Documents {
         save(record, name);
     }
 
+    // From now until stopHolding(), a save of a document that a load of this run found absent
+    // (still its defaults: nothing of the player's) is held instead of written, until
+    // writeHeld(), so a first start's new documents do not keep its first frame waiting on the
+    // disk. Holding only delays:
+    // anything that could tell (a save of another document, a load of a held one, the store
+    // turning read-only, writeHeld) first writes the held saves in the order they were made, so
+    // the disk always holds some prefix of the saves made, as if the game had run slower.
+    void holdNewDocuments() { holding_ = true; }
+    // Saves from now on are written at once (the held ones first); those held so far wait.
+    void stopHolding() { holding_ = false; }
+    // Writes the held saves in order and holds no more.
+    void writeHeld();
+
     // Told the name of each document that cannot be read.
     void setOnUnreadable(std::function<void(const std::string&)> fn) {
         onUnreadable_ = std::move(fn);
@@ -119,8 +133,18 @@ class Saver : public Documents {
         bool present = false;  // some file of the document exists
     };
 
+    struct Held {
+        Key key;
+        std::string text;
+        bool skipDigest;
+    };
+
     eng::Storage& storage_;
     Log log_;
+    bool holding_ = false;
+    std::vector<Held> held_;
+    // Documents a load of this run found absent and no save has written since.
+    std::set<Key> absent_;
     std::function<void(const std::string&)> onUnreadable_;
     std::function<void()> onSaveFailing_;
     std::set<Key> unreadable_, refusalLogged_;
@@ -129,6 +153,7 @@ class Saver : public Documents {
 
     // Nullopt for a name the store must not use, with a log line.
     std::optional<Names> namesFor(const std::string& name, const char* action);
+    void writeHeldSaves();
     // Writes the text; a failure is kept for a retry and may tell the player.
     bool store(const Key& key, std::string text, bool skipDigest);
     bool saveDocumentOnly(const std::string& text, const Names& names, eng::Area area);

@@ -80,6 +80,7 @@ TEST_F(SavedProgressAppTest, FailedSavesAreRetriedEachFrameAndThePlayerToldOnce)
 TEST_F(SavedProgressAppTest, ASaveThatFailsInALaterExitListenerLandsWhenTheGameEnds) {
     start();
     app->loadModules();
+    app->saver->writeHeld();  // the start's new documents, as after the first screen
     advance(100);
     app->engine().addAppListener([this](eng::AppEvent event) {
         if (event != eng::AppEvent::Exit) return;
