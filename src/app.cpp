@@ -365,9 +365,13 @@ void App::main() {
 }
 
 void App::onSettingsDone() {
+    // Making the first screen saves defaults and counts (the title's appearances), nothing the
+    // player earned: held with the start's new documents.
+    saver->holdNewDocuments();
+    if (!launchArgs.pack || !openPack(*launchArgs.pack))
+        engine_->scenes().gotoScene(launchArgs.showcase ? Showcase::kName : "scene_title");
+    saver->stopHolding();
     writeNewDocumentsAfterThisFrame();
-    if (launchArgs.pack && openPack(*launchArgs.pack)) return;
-    engine_->scenes().gotoScene(launchArgs.showcase ? Showcase::kName : "scene_title");
 }
 
 // The first screen is made in this frame and drawn at its end; the next frame writes the saves

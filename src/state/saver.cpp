@@ -72,6 +72,10 @@ bool Saver::save(const eng::Json& record, const std::string& name, bool skipDige
         return failSave(*names, area, "too deeply nested", {});
     std::string text = eng::dumpJson(record);
     if (text.size() > eng::kJsonMaxBytes) return failSave(*names, area, "too large", {});
+    // The disk holds it already (a start's save of what it loaded): nothing to sync.
+    if (auto known = onDisk_.find(key);
+        known != onDisk_.end() && !skipDigest && known->second == text && !pending_.count(key))
+        return true;
     if (holding_ && absent_.count(key)) {
         held_.push_back({key, std::move(text), skipDigest});
         return true;
@@ -95,6 +99,8 @@ bool Saver::store(const Key& key, std::string text, bool skipDigest) {
     absent_.erase(key);
     Names n = *namesFor(key.second, "save");
     bool saved = skipDigest ? saveDocumentOnly(text, n, key.first) : savePair(text, n, key.first);
+    onDisk_.erase(key);
+    if (saved && !skipDigest) onDisk_[key] = text;
     if (saved) {
         pending_.erase(key);
         toldOfFailure_ = false;
@@ -189,6 +195,8 @@ LoadResult Saver::loadChecked(const std::string& name, bool skipDigest, eng::Are
         writeHeldSaves();
     LoadResult result = skipDigest ? loadDocumentOnly(*names, area) : loadPair(*names, area);
     if (result.outcome == LoadOutcome::Absent) absent_.insert(key);
+    if (result.outcome == LoadOutcome::Loaded && !skipDigest)
+        onDisk_[key] = eng::dumpJson(*result.record);
     if (result.outcome == LoadOutcome::Unreadable) makeReadOnly(key);
     return result;
 }

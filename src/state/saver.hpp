@@ -145,6 +145,8 @@ class Saver : public Documents {
     std::vector<Held> held_;
     // Documents a load of this run found absent and no save has written since.
     std::set<Key> absent_;
+    // The text of each document with its digest as this run last loaded or wrote it.
+    std::map<Key, std::string> onDisk_;
     std::function<void(const std::string&)> onUnreadable_;
     std::function<void()> onSaveFailing_;
     std::set<Key> unreadable_, refusalLogged_;

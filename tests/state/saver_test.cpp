@@ -176,13 +176,16 @@ TEST_F(SaverTest, FailedSaveKeepsTheOldPairAndSaysSo) {
 
     // A folder planted where the new document or companion is written goes aside; the save
     // then writes.
+    // (Each save changes the record: one the disk holds already is not written again.)
+    Json changed = scores;
     for (const char* blocked : {"____prev_scores.txt", "____prev___scores.txt"}) {
         SCOPED_TRACE(blocked);
         std::filesystem::remove(docs + "/" + std::string(blocked));
         std::filesystem::create_directory(docs + "/" + blocked);
-        EXPECT_TRUE(saver.save(scores, "scores.txt"));
+        changed["coins"] = changed["coins"].get<int>() + 1;
+        EXPECT_TRUE(saver.save(changed, "scores.txt"));
         EXPECT_TRUE(std::filesystem::is_directory(docs + "/" + blocked + ".untrusted"));
-        EXPECT_EQ(saver.load("scores.txt"), scores);
+        EXPECT_EQ(saver.load("scores.txt"), changed);
     }
 }
 
@@ -300,7 +303,7 @@ TEST_F(SaverFaultTest, ReadErrorsAreRetriedOrMakeTheDocumentReadOnly) {
         // The defaults an owner starts from never reach the disk while it cannot be read.
         int writes = storage.writes;
         EXPECT_EQ(saver->save({{"coins", 0}}, "scores.txt"), !readOnly);
-        EXPECT_EQ(saver->save({{"coins", 0}}, "scores.txt"), !readOnly);
+        EXPECT_EQ(saver->save({{"coins", 3}}, "scores.txt"), !readOnly);
         EXPECT_EQ(storage.writes, writes + (readOnly ? 0 : 2));
         EXPECT_FALSE(saver->hasPending());
         storage.failReads.clear();
@@ -416,4 +419,25 @@ TEST_F(SaverFaultTest, FailedSavesAreRetriedWithABackOffAndThePlayerToldOnce) {
     // Refused records and names are not retried.
     EXPECT_FALSE(saver->save({{"x", 1}}, "__scores.txt"));
     EXPECT_FALSE(saver->hasPending());
+}
+
+// A save of the record the disk holds already (a start saving what it loaded) syncs nothing; a
+// changed one, or one after a failed save, is written.
+TEST_F(SaverFaultTest, ARecordTheDiskHoldsIsNotWrittenAgain) {
+    saveTwice();
+    saver = fresh();
+    ASSERT_EQ(saver->load("scores.txt"), (Json{{"coins", 2}}));
+    const int writes = storage.writes;
+    EXPECT_TRUE(saver->save({{"coins", 2}}, "scores.txt"));
+    EXPECT_EQ(storage.writes, writes);
+    EXPECT_TRUE(saver->save({{"coins", 3}}, "scores.txt"));
+    EXPECT_TRUE(saver->save({{"coins", 3}}, "scores.txt"));
+    EXPECT_EQ(storage.writes, writes + 1);
+    storage.failWrites = 1;
+    EXPECT_FALSE(saver->save({{"coins", 4}}, "scores.txt"));
+    // Back to what the disk holds: written, so the failed save's record is not retried over it.
+    EXPECT_TRUE(saver->save({{"coins", 3}}, "scores.txt"));
+    EXPECT_FALSE(saver->hasPending());
+    EXPECT_EQ(storage.writes, writes + 3);
+    EXPECT_EQ(game::Saver(storage).load("scores.txt"), (Json{{"coins", 3}}));
 }
