@@ -90,5 +90,12 @@ TEST(ResourceFiles, EverySoundDecodes) {
     auto sink = eng::createSdlAudio(true, &error);
     ASSERT_TRUE(sink) << error;
     eng::Audio audio(std::move(sink), GLIMMERLO_RESOURCE_DIR);
-    for (const char* path : kSounds) EXPECT_TRUE(audio.loadSound(path)) << path;
+    // A sound is decoded when first played.
+    for (const char* path : kSounds) {
+        eng::SoundHandle sound = audio.loadSound(path);
+        ASSERT_TRUE(sound) << path;
+        EXPECT_TRUE(audio.play(sound, 1, -1)) << path;
+        EXPECT_TRUE(audio.isPlaying(1)) << path;
+        audio.stop(1);
+    }
 }

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/clock.hpp"
 #include "engine/recording_audio.hpp"
 #include "engine/sdl/audio_sdl.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -63,11 +65,15 @@ TEST(SdlAudio, DecodesEveryShippedSoundAndPlaysOnTheDummyDriver) {
     eng::Audio audio(std::move(sink), GLIMMERLO_RESOURCE_DIR);
     int loaded = 0;
     eng::SoundHandle any;
+    // Each decoded as it is first played.
     for (auto& entry :
          std::filesystem::directory_iterator(std::string(GLIMMERLO_RESOURCE_DIR) + "/sounds")) {
         auto sound = audio.loadSound("sounds/" + entry.path().filename().string());
         EXPECT_NE(sound, nullptr) << entry.path();
         if (!sound) continue;
+        EXPECT_TRUE(audio.play(sound, 5, -1));
+        EXPECT_TRUE(audio.isPlaying(5)) << entry.path();
+        audio.stop(5);
         any = sound;
         ++loaded;
     }
@@ -79,6 +85,29 @@ TEST(SdlAudio, DecodesEveryShippedSoundAndPlaysOnTheDummyDriver) {
     EXPECT_FALSE(audio.isPlaying(4));
     audio.stop(0);
     EXPECT_FALSE(audio.isPlaying(3));
+}
+
+// Decoded when first played: a file that does not decode plays nothing and says so once; the
+// folder's missing sounds are still refused when loaded.
+TEST(SdlAudio, ASoundThatDoesNotDecodeIsSaidOnceWhenPlayed) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.sub("sounds"));
+    std::ofstream(dir.sub("sounds/bad.mp3")) << "not a sound at all";
+    std::string error;
+    auto sink = eng::createSdlAudio(true, &error);
+    ASSERT_NE(sink, nullptr) << error;
+    eng::Audio audio(std::move(sink), dir.path());
+    EXPECT_EQ(audio.loadSound("sounds/missing.mp3"), nullptr);
+    auto bad = audio.loadSound("sounds/bad.mp3");
+    ASSERT_NE(bad, nullptr);
+    ::testing::internal::CaptureStderr();
+    audio.play(bad, 2, 0);
+    audio.playEvent(bad);
+    const std::string console = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(audio.isPlaying(2));
+    const size_t said = console.find("audio: cannot decode");
+    EXPECT_NE(said, std::string::npos) << console;
+    EXPECT_EQ(console.find("audio: cannot decode", said + 1), std::string::npos) << console;
 }
 
 }  // namespace

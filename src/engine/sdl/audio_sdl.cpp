@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "engine/console.hpp"
@@ -35,20 +36,22 @@ class SdlAudio : public AudioSink {
 
     ~SdlAudio() override {
         Mix_HaltChannel(-1);
-        for (Mix_Chunk* chunk : chunks_) Mix_FreeChunk(chunk);
+        for (const Loaded& sound : sounds_) Mix_FreeChunk(sound.chunk);
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
+    // Only looked for here: a sound is decoded when first played, so the start decodes none and
+    // the ones never played take no memory.
     int load(const std::string& file, std::string* error) override {
-        Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
-        if (!chunk) {
-            if (error) *error = Mix_GetError();
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) {
+            if (error) *error = "no such file";
             return 0;
         }
-        chunks_.push_back(chunk);
-        return static_cast<int>(chunks_.size());
+        sounds_.push_back({file});
+        return static_cast<int>(sounds_.size());
     }
 
     void play(int sound, int channel, int loops) override {
@@ -71,11 +74,23 @@ class SdlAudio : public AudioSink {
     bool isPlaying(int channel) const override { return Mix_Playing(channel - 1) != 0; }
 
   private:
-    std::vector<Mix_Chunk*> chunks_;
+    struct Loaded {
+        std::string file;
+        Mix_Chunk* chunk = nullptr;
+        bool failed = false;  // said once on the console
+    };
+    std::vector<Loaded> sounds_;
 
-    Mix_Chunk* at(int sound) const {
-        return sound >= 1 && sound <= static_cast<int>(chunks_.size()) ? chunks_[sound - 1]
-                                                                       : nullptr;
+    Mix_Chunk* at(int id) {
+        if (id < 1 || id > static_cast<int>(sounds_.size())) return nullptr;
+        Loaded& sound = sounds_[static_cast<size_t>(id - 1)];
+        if (!sound.chunk && !sound.failed) {
+            sound.chunk = Mix_LoadWAV(sound.file.c_str());
+            sound.failed = !sound.chunk;
+            if (sound.failed)
+                consoleLine("audio: cannot decode " + sound.file + ": " + Mix_GetError());
+        }
+        return sound.chunk;
     }
 };
 
