@@ -39,13 +39,34 @@ bool sessionBusExists() {
     return runtime && *runtime && std::filesystem::exists(std::string(runtime) + "/bus", error);
 }
 
-bool serviceAnswers() {
+// The Secret Service with a session open, or null; the caller unrefs it.
+SecretService* openService() {
     GError* error = nullptr;
     SecretService* service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
     if (error) g_error_free(error);
+    return service;
+}
+
+bool serviceAnswers() {
+    SecretService* service = openService();
+    if (service) g_object_unref(service);
+    return service != nullptr;
+}
+
+// The default keyring exists and is open. Storing into a missing one, or touching a locked one,
+// brings up the keyring's password prompt, and libsecret waits for the player's answer (for ever
+// where no prompt can show) with the frame loop held; the file store serves meanwhile.
+bool defaultKeyringOpen() {
+    SecretService* service = openService();
     if (!service) return false;
+    GError* error = nullptr;
+    SecretCollection* collection = secret_collection_for_alias_sync(
+        service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error);
+    if (error) g_error_free(error);
+    bool open = collection && !secret_collection_get_locked(collection);
+    if (collection) g_object_unref(collection);
     g_object_unref(service);
-    return true;
+    return open;
 }
 
 class KeyringCredentials : public Credentials {
@@ -53,7 +74,10 @@ class KeyringCredentials : public Credentials {
     explicit KeyringCredentials(std::unique_ptr<Credentials> earlier)
         : earlier_(std::move(earlier)) {}
 
+    // A secret the file store holds is the newest: it was kept there while the keyring was shut.
     std::optional<std::string> read(const std::string& key) override {
+        if (std::optional<std::string> earlier = moveEarlier(key)) return earlier;
+        if (!defaultKeyringOpen()) return std::nullopt;
         GError* error = nullptr;
         gchar* secret =
             secret_password_lookup_sync(schema(), nullptr, &error, "key", key.c_str(), nullptr);
@@ -63,9 +87,26 @@ class KeyringCredentials : public Credentials {
             secret_password_free(secret);
             if (!kept.empty()) return kept;
         }
-        return moveEarlier(key);
+        return std::nullopt;
     }
     bool write(const std::string& key, const std::string& secret) override {
+        return defaultKeyringOpen() ? store(key, secret) : earlier_->write(key, secret);
+    }
+    bool remove(const std::string& key) override {
+        bool removed = earlier_->remove(key);
+        if (!defaultKeyringOpen()) return removed;
+        GError* error = nullptr;
+        gboolean cleared =
+            secret_password_clear_sync(schema(), nullptr, &error, "key", key.c_str(), nullptr);
+        if (error) g_error_free(error);
+        return removed || cleared;
+    }
+    std::string where() const override { return "the desktop keyring"; }
+
+  private:
+    std::unique_ptr<Credentials> earlier_;
+
+    bool store(const std::string& key, const std::string& secret) {
         GError* error = nullptr;
         const std::string label = "Glimmerlo " + key;
         gboolean stored = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT,
@@ -74,21 +115,9 @@ class KeyringCredentials : public Credentials {
         if (error) g_error_free(error);
         return stored;
     }
-    bool remove(const std::string& key) override {
-        GError* error = nullptr;
-        gboolean removed =
-            secret_password_clear_sync(schema(), nullptr, &error, "key", key.c_str(), nullptr);
-        if (error) g_error_free(error);
-        return earlier_->remove(key) || removed;
-    }
-    std::string where() const override { return "the desktop keyring"; }
-
-  private:
-    std::unique_ptr<Credentials> earlier_;
-
     std::optional<std::string> moveEarlier(const std::string& key) {
         std::optional<std::string> secret = earlier_->read(key);
-        if (secret && write(key, *secret)) earlier_->remove(key);
+        if (secret && defaultKeyringOpen() && store(key, *secret)) earlier_->remove(key);
         return secret;
     }
 };

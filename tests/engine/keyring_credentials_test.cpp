@@ -2,7 +2,10 @@
 #include "engine/keyring_credentials.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <memory>
 #include <optional>
@@ -22,6 +25,10 @@ class Environment {
         const char* old = getenv(name.c_str());
         saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
         setenv(name.c_str(), value.c_str(), 1);
+    }
+    void unset(const std::string& name) {
+        set(name, "");
+        unsetenv(name.c_str());
     }
     ~Environment() {
         for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
@@ -61,6 +68,54 @@ TEST(KeyringCredentials, KeepsReadsAndRemovesASecretAndTakesOverTheFilesOne) {
 
     ASSERT_TRUE(credentials->write(key, "token-2"));
     EXPECT_EQ(credentials->read(key), "token-2");
+    EXPECT_TRUE(credentials->remove(key));
+    EXPECT_EQ(credentials->read(key), std::nullopt);
+}
+
+// A session bus of the test's own (dbus-daemon forked, stopped at the end) on which gnome-keyring
+// starts by activation in empty folders and without a display: there is no default keyring yet, so
+// storing into it would bring up the prompt that asks the player for a new keyring's password.
+class KeyringWithoutDefault {
+  public:
+    KeyringWithoutDefault() {
+        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"})
+            env_.set(name, home_.path());
+        env_.unset("DISPLAY");
+        env_.unset("WAYLAND_DISPLAY");
+        FILE* out =
+            popen("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null", "r");
+        if (!out) return;
+        char address[512] = {0};
+        if (fgets(address, sizeof address, out) && fscanf(out, "%d", &pid_) != 1) pid_ = 0;
+        pclose(out);
+        address[strcspn(address, "\n")] = 0;
+        if (pid_ > 0) env_.set("DBUS_SESSION_BUS_ADDRESS", address);
+    }
+    ~KeyringWithoutDefault() {
+        if (pid_ > 0) kill(pid_, SIGTERM);  // the keyring daemon leaves with its bus
+    }
+    bool busStarted() const { return pid_ > 0; }
+
+  private:
+    testing_support::TempDir home_;
+    Environment env_;
+    int pid_ = 0;
+};
+
+// The frame loop used to wait in the keyring's store for the player to answer that prompt (for
+// ever where no prompt can show): the token now stays in the file store, and nothing asks.
+TEST(KeyringCredentials, WithoutAnOpenDefaultKeyringTheFileStoreKeepsTheSecret) {
+    KeyringWithoutDefault keyring;
+    if (!keyring.busStarted()) GTEST_SKIP() << "no dbus-daemon to start a session bus with";
+    auto earlier = std::make_unique<MemoryCredentials>();
+    MemoryCredentials& file = *earlier;
+    auto credentials = eng::createKeyringCredentials(std::move(earlier));
+    if (!credentials) GTEST_SKIP() << "no Secret Service starts on the session bus";
+
+    const std::string key = "fb_access_token";
+    ASSERT_TRUE(credentials->write(key, "token-1"));
+    EXPECT_EQ(file.read(key), "token-1") << "kept in the file store";
+    EXPECT_EQ(credentials->read(key), "token-1");
     EXPECT_TRUE(credentials->remove(key));
     EXPECT_EQ(credentials->read(key), std::nullopt);
 }
