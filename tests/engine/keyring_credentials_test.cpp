@@ -72,12 +72,13 @@ TEST(KeyringCredentials, KeepsReadsAndRemovesASecretAndTakesOverTheFilesOne) {
     EXPECT_EQ(credentials->read(key), std::nullopt);
 }
 
-// A session bus of the test's own (dbus-daemon forked, stopped at the end) on which gnome-keyring
-// starts by activation in empty folders and without a display: there is no default keyring yet, so
-// storing into it would bring up the prompt that asks the player for a new keyring's password.
-class KeyringWithoutDefault {
+// A session bus of the test's own (dbus-daemon forked, stopped at the end) in empty folders and
+// without a display, on which gnome-keyring comes up by activation; a default keyring made
+// and then locked when asked. Either way, storing into the default keyring would bring up a
+// prompt for the player (a new keyring's password, or the unlock password).
+class PrivateKeyring {
   public:
-    KeyringWithoutDefault() {
+    explicit PrivateKeyring(bool lockedDefault) {
         for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"})
             env_.set(name, home_.path());
         env_.unset("DISPLAY");
@@ -89,35 +90,66 @@ class KeyringWithoutDefault {
         if (fgets(address, sizeof address, out) && fscanf(out, "%d", &pid_) != 1) pid_ = 0;
         pclose(out);
         address[strcspn(address, "\n")] = 0;
-        if (pid_ > 0) env_.set("DBUS_SESSION_BUS_ADDRESS", address);
+        if (pid_ <= 0) return;
+        env_.set("DBUS_SESSION_BUS_ADDRESS", address);
+        ready_ = !lockedDefault || makeLockedDefault();
     }
-    ~KeyringWithoutDefault() {
-        if (pid_ > 0) kill(pid_, SIGTERM);  // the keyring daemon leaves with its bus
+    ~PrivateKeyring() {
+        if (int keyring = keyringPid(); keyring > 0) kill(keyring, SIGTERM);
+        if (pid_ > 0) kill(pid_, SIGTERM);
     }
-    bool busStarted() const { return pid_ > 0; }
+    bool ready() const { return ready_; }
 
   private:
     testing_support::TempDir home_;
     Environment env_;
     int pid_ = 0;
+    bool ready_ = false;
+
+    // The process that holds the keyring's name on the bus, or 0.
+    static int keyringPid() {
+        FILE* out = popen(
+            "gdbus call --session --dest org.freedesktop.DBus --object-path "
+            "/org/freedesktop/DBus --method "
+            "org.freedesktop.DBus.GetConnectionUnixProcessID "
+            "org.freedesktop.secrets 2>/dev/null",
+            "r");
+        if (!out) return 0;
+        int pid = 0;
+        if (fscanf(out, "(uint32 %d", &pid) != 1) pid = 0;
+        pclose(out);
+        return pid;
+    }
+    static bool makeLockedDefault() {
+        return system(
+                   "printf pw | gnome-keyring-daemon --daemonize --unlock --components=secrets "
+                   ">/dev/null 2>&1") == 0 &&
+               system(
+                   "gdbus call --session --dest org.freedesktop.secrets --object-path "
+                   "/org/freedesktop/secrets --method org.freedesktop.Secret.Service.Lock "
+                   "\"['/org/freedesktop/secrets/aliases/default']\" >/dev/null 2>&1") == 0;
+    }
 };
 
-// The frame loop used to wait in the keyring's store for the player to answer that prompt (for
-// ever where no prompt can show): the token now stays in the file store, and nothing asks.
+// The frame loop used to wait in the keyring's store for the player to answer such a prompt (for
+// ever where none can show): the token now stays in the file store, and nothing asks.
 TEST(KeyringCredentials, WithoutAnOpenDefaultKeyringTheFileStoreKeepsTheSecret) {
-    KeyringWithoutDefault keyring;
-    if (!keyring.busStarted()) GTEST_SKIP() << "no dbus-daemon to start a session bus with";
-    auto earlier = std::make_unique<MemoryCredentials>();
-    MemoryCredentials& file = *earlier;
-    auto credentials = eng::createKeyringCredentials(std::move(earlier));
-    if (!credentials) GTEST_SKIP() << "no Secret Service starts on the session bus";
+    for (bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "a locked default keyring" : "no default keyring");
+        PrivateKeyring keyring(locked);
+        if (!keyring.ready()) GTEST_SKIP() << "no dbus-daemon, gnome-keyring or gdbus here";
+        auto earlier = std::make_unique<MemoryCredentials>();
+        MemoryCredentials& file = *earlier;
+        auto credentials = eng::createKeyringCredentials(std::move(earlier));
+        if (!credentials) GTEST_SKIP() << "no Secret Service starts on the session bus";
 
-    const std::string key = "fb_access_token";
-    ASSERT_TRUE(credentials->write(key, "token-1"));
-    EXPECT_EQ(file.read(key), "token-1") << "kept in the file store";
-    EXPECT_EQ(credentials->read(key), "token-1");
-    EXPECT_TRUE(credentials->remove(key));
-    EXPECT_EQ(credentials->read(key), std::nullopt);
+        const std::string key = "fb_access_token";
+        EXPECT_TRUE(credentials->write(key, "token-1"));
+        EXPECT_EQ(file.read(key), "token-1") << "kept in the file store";
+        EXPECT_EQ(credentials->read(key), "token-1");
+        EXPECT_TRUE(credentials->remove(key));
+        EXPECT_EQ(credentials->read(key), std::nullopt);
+    }
 }
 
 }  // namespace
