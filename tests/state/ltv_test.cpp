@@ -50,7 +50,7 @@ TEST_F(LtvTest, TheFirstLaunchReportsTwoSecondsAfterLoad) {
     // The counters, then the social session's fields, then the common parameters.
     EXPECT_EQ(bodies[0].rfind("Command=Games_ReportLTV&game=vek&numSessions=1&numAdsViewed=0"
                               "&numAdsClicked=0&gamesPlayed=0" +
-                                  modules->session.params + "&av=126&platform=android&",
+                                  socialSession.params + "&av=126&platform=android&",
                               0),
               0u)
         << bodies[0];

@@ -15,9 +15,9 @@
 #include "engine/storage.hpp"
 #include "state/adverts.hpp"
 #include "state/saver.hpp"
-#include "state_fixture.hpp"
 #include "support/advance_until.hpp"
 #include "support/android_phone.hpp"
+#include "support/state_fixture.hpp"
 
 // What the settings answer asks of the ad rotation.
 class NotedAdverts : public game::Adverts {
@@ -34,8 +34,10 @@ class NotedAdverts : public game::Adverts {
     std::function<void(const char*)> note_;
 };
 
-class PhoneStateFixture : public StateFixture {
+class PhoneStateFixture : public testing_support::StateFixture {
   protected:
+    PhoneStateFixture() : StateFixture(FirstStartByTest{}) {}
+
     static constexpr double kStartWall = testing_support::kStartWall;
     static constexpr double kFrameMs = eng::Engine::kFrameMs;
     using Script = std::function<void(eng::FakeHttp&)>;
@@ -53,12 +55,10 @@ class PhoneStateFixture : public StateFixture {
         eng::EngineOptions o = engineOptions();
         o.profile = profile;
         o.resourceDir = resourceDir;
-        start(
-            [&](eng::Engine& e) {
-                e.clock().setWallSeconds(wallSeconds);
-                if (script) script(*http);
-            },
-            o);
+        wallAtStart = wallSeconds;
+        loadModules(o, [&](eng::Engine&) {
+            if (script) script(*http);
+        });
     }
 
     // The modules, then the settings call as the game's start-up makes it.

@@ -13,7 +13,7 @@
 #include "state/saver.hpp"
 #include "state/server_requests.hpp"
 #include "state/settings.hpp"
-#include "state_fixture.hpp"
+#include "support/state_fixture.hpp"
 #include "toolkit/buttons.hpp"
 #include "toolkit/colors.hpp"
 #include "toolkit/popups.hpp"
@@ -22,9 +22,8 @@
 
 namespace {
 
-class ProgressTest : public StateFixture {
+class ProgressTest : public testing_support::StateFixture {
   protected:
-    ProgressTest() { start(); }
     game::Progress& progress() { return modules->progress; }
 
     // Draws from a fixed sequence, so a failing run can be repeated.
