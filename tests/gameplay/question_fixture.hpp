@@ -30,6 +30,7 @@
 #include "support/engine_doubles.hpp"
 #include "support/question_driver.hpp"
 #include "support/social_doubles.hpp"
+#include "support/stand_in_screen.hpp"
 #include "toolkit/buttons.hpp"
 #include "toolkit/coin_stack_icon.hpp"
 #include "toolkit/colors.hpp"
@@ -66,19 +67,6 @@ class StandInShop : public game::GrowingPopup {
         ASSERT_TRUE(progress.creditCoins(coins, true));
         close();
     }
-};
-
-// A screen the question screen leaves for: as each of the game's screens does, it destroys the
-// hidden ones as it shows.
-class StandInScreen : public eng::Scene {
-  public:
-    explicit StandInScreen(eng::SceneManager& scenes) : scenes_(scenes) {}
-    void show(eng::Phase phase) override {
-        if (phase == eng::Phase::Did) scenes_.removeHidden();
-    }
-
-  private:
-    eng::SceneManager& scenes_;
 };
 
 class QuestionGame {
@@ -189,9 +177,7 @@ class QuestionGame {
 
     void registerScenes() {
         auto& scenes = engine->scenes();
-        for (const char* standIn : {"scene_title", "scene_choose_level"})
-            scenes.registerScene(standIn,
-                                 [&scenes] { return std::make_unique<StandInScreen>(scenes); });
+        registerStandIns(scenes, {"scene_title", "scene_choose_level"});
         scenes.registerScene(SceneQuestion::kName, [this] {
             game::QuestionRewards rewards;
             rewards.claimReturnGift = [] { return int64_t(0); };
