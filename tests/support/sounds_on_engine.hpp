@@ -1,10 +1,10 @@
-// The sounds module on a test's engine, with the saver it keeps its settings in: what the modules
-// that play sounds take.
+// The sounds module on a test's engine, with plain documents it keeps its settings in: what the
+// modules that play sounds take.
 #pragma once
 
 #include "engine/engine.hpp"
 #include "setup/config.hpp"
-#include "state/saver.hpp"
+#include "support/stored_documents.hpp"
 #include "toolkit/random_source.hpp"
 #include "toolkit/sounds.hpp"
 
@@ -12,11 +12,11 @@ namespace testing_support {
 
 struct SoundsOnEngine {
     SoundsOnEngine(eng::Engine& e, game::RandomSource& random, const game::Config& config)
-        : saver(e.storage()),
-          sounds(e.audio(), e.clock(), e.timers(), e.transitions(), e.services(), saver, random,
+        : documents(e.storage()),
+          sounds(e.audio(), e.clock(), e.timers(), e.transitions(), e.services(), documents, random,
                  config) {}
 
-    game::Saver saver;
+    StoredDocuments documents;
     game::Sounds sounds;
 };
 

@@ -3,28 +3,19 @@
 #include <vector>
 
 #include "support/module_fixture.hpp"
-#include "support/stored_documents.hpp"
+#include "support/sounds_on_engine.hpp"
 #include "toolkit/colors.hpp"
 #include "toolkit/fonts.hpp"
 #include "toolkit/number_format.hpp"
-#include "toolkit/sounds.hpp"
 #include "toolkit/text_effects.hpp"
 
 using game::TextEffects;
 
 class TextEffectsTest : public testing_support::ModuleFixture {
   protected:
-    testing_support::StoredDocuments documents{engine().storage()};
     game::Fonts fonts{config.platform.name};
-    game::Sounds sounds{engine().audio(),
-                        engine().clock(),
-                        engine().timers(),
-                        engine().transitions(),
-                        engine().services(),
-                        documents,
-                        random,
-                        config};
-    game::TextEffects effects{engine().video(), engine().timers(), fonts, sounds};
+    testing_support::SoundsOnEngine sounding{engine(), random, config};
+    game::TextEffects effects{engine().video(), engine().timers(), fonts, sounding.sounds};
 
     std::shared_ptr<eng::Text> label(const std::string& text) {
         eng::TextStyle style;
