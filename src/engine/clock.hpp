@@ -6,11 +6,23 @@
 
 namespace eng {
 
+// Where a window's clock reads the time: the system's, or a test's stand-in.
+class TimeSource {
+  public:
+    virtual ~TimeSource() = default;
+    // A clock that never goes back, in milliseconds from any start.
+    virtual double steadyMs() const = 0;
+    // Unix time with a fraction.
+    virtual double systemSeconds() const = 0;
+};
+
+const TimeSource& systemTime();
+
 class Clock {
   public:
     enum class Mode { Real, Virtual };
 
-    explicit Clock(Mode mode);
+    explicit Clock(Mode mode, const TimeSource& source = systemTime());
 
     Mode mode() const { return mode_; }
 
@@ -21,9 +33,10 @@ class Clock {
     // Unix time with a fraction, for countdowns that tick each frame.
     double wallSecondsExact() const;
 
-    // Moves the clock by one frame. Virtual: exactly frameMs. Real: the time that really passed,
-    // clamped to one frame after a long pause (a dragged window, a suspended app) so timers never
-    // fire in a burst.
+    // Moves the clock by one frame. Virtual: exactly frameMs, the wall clock with it. Real: the
+    // time that really passed, clamped to one frame after a long pause (a dragged window, a
+    // suspended app) so timers never fire in a burst; the wall clock reads the system's, so a
+    // pause of hours still counts in full for the daily gift, the ad spacing and the reminders.
     double tick(double frameMs);
 
     // Tests and automation pin the wall clock; the millisecond clock is not affected.
@@ -31,12 +44,12 @@ class Clock {
 
   private:
     Mode mode_;
+    const TimeSource& source_;
     double nowMs_ = 0;
-    double wallAtZero_;       // wall clock (Unix seconds) when nowMs_ was 0
-    double realStartMs_ = 0;  // steady clock at start, Real mode only
-    double realLastMs_ = 0;
-
-    static double steadyMs();
+    // Virtual: the wall clock when nowMs_ was 0. Real: what is added to the system's clock.
+    double wallOffset_;
+    double wallNow_;  // Real: the wall clock read at the last tick, so one frame sees one time
+    double realLastMs_;
 };
 
 }  // namespace eng
