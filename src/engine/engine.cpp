@@ -156,7 +156,8 @@ void Engine::handle(const InputEvent& event) {
             stage_->dispatchTouch(withStart(event.touch));
             break;
         case InputEvent::Type::Key:
-            keyListeners_.callUntilConsumed(event.key);
+            // The game's back key waits until the advert is closed (the sandbox's ignores keys).
+            if (!stage_->advertShowing()) keyListeners_.callUntilConsumed(event.key);
             break;
         case InputEvent::Type::Wheel:
             stage_->dispatchWheel(event.wheel);

@@ -66,7 +66,7 @@ bool SandboxAdNetwork::show(const AdShowOptions&) {
     card_->insert(line);
     card_->insert(
         button("ad learn more", "Learn more", 290, [this] { report(AdReport::Clicked); }));
-    stage_.system().insert(card_);
+    stage_.adverts().insert(card_);
     closeTimer_ = timers_.performWithDelay(kCloseDelayMs, [this](int) {
         if (card_) card_->insert(button("ad close", "Close", 350, [this] { close(); }));
     });

@@ -1,6 +1,7 @@
 // The ad networks of a phone played on the desktop: an advert is a full-screen card naming the
-// network, with "Learn more" (a click) and, after a short delay, "Close". Only a phone has the
-// networks' clients, so a desktop gets none.
+// network, with "Learn more" (a click) and, after a short delay, "Close". It covers everything, a
+// native alert too, as a phone's advert view does. Only a phone has the networks' clients, so a
+// desktop gets none.
 #pragma once
 
 #include <memory>

@@ -81,6 +81,7 @@ Stage::Stage() : root_(std::make_shared<Group>()) {
     scenes_ = newLayer(*root_, "scenes");
     overlay_ = newLayer(*root_, "overlay");
     system_ = newLayer(*root_, "system");
+    adverts_ = newLayer(*root_, "adverts");
 }
 
 bool Stage::contains(const DisplayObject& obj) const {

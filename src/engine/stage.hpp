@@ -1,5 +1,6 @@
-// The root of everything on screen, in three layers (bottom to top): the scenes, the overlay
-// (popups, toasts) and the system layer (native alerts). Touches enter here.
+// The root of everything on screen, in four layers (bottom to top): the scenes, the overlay
+// (popups, toasts), the system layer (native alerts) and the adverts (a phone's full-screen advert
+// views, which cover its alerts too). Touches enter here.
 #pragma once
 
 #include <memory>
@@ -29,6 +30,9 @@ class Stage {
     Group& scenes() { return *scenes_; }
     Group& overlay() { return *overlay_; }
     Group& system() { return *system_; }
+    Group& adverts() { return *adverts_; }
+    // A full-screen advert is up: it takes every key, as a phone's advert view does.
+    bool advertShowing() const { return adverts_->numChildren() > 0; }
 
     // The topmost object under the finger first, then on down until a listener returns true.
     // While an object holds the focus it alone gets the touches. Returns true when consumed.
@@ -51,7 +55,7 @@ class Stage {
     bool contains(const DisplayObject& obj) const;
 
   private:
-    std::shared_ptr<Group> root_, scenes_, overlay_, system_;
+    std::shared_ptr<Group> root_, scenes_, overlay_, system_, adverts_;
     WeakObject focus_;
 };
 

@@ -1,13 +1,17 @@
 // The advert rotation in the whole game: its refusal gives the rating question its turn after a
-// solve, the house offers are one of its sources, and it seeds the game's random source as it
-// loads.
+// solve, the house offers are one of its sources, the exit advert comes before the exit dialog,
+// and it seeds the game's random source as it loads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <string>
+#include <vector>
 
 #include "ads_fixture.hpp"
 #include "content/gamedata.hpp"
 #include "content/pack.hpp"
+#include "engine/sandbox_ad_network.hpp"
 #include "startup/command_line.hpp"
 #include "state/progress.hpp"
 #include "toolkit/popups.hpp"
@@ -86,6 +90,67 @@ TEST_F(OffersTest, ANativeQuestionFollowsTheOfferOnItsButton) {
     ASSERT_TRUE(app->alert().press("Get it"));
     EXPECT_EQ(counter("numAdsClicked"), 1);
     EXPECT_EQ(engine().services().openedUrls().back(), "http://go/app");
+}
+
+// The back key on the title, with an exit advert due, on the phone's sandbox clients: the advert
+// covers the exit dialog as a phone's full-screen advert does, so the player closes it first and
+// then answers the dialog.
+class ExitAdTest : public AdsFixture {
+  protected:
+    // Where each object stands in drawing order (the last drawn is on top), by name.
+    size_t drawnAt(const std::string& name) {
+        const auto all = engine().stage().describeVisible();
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i].name == name) return i;
+        ADD_FAILURE() << "nothing named '" << name << "' is shown";
+        return 0;
+    }
+    std::vector<std::string> events() {
+        return engine().analyticsLog().events(eng::DesktopAnalytics::kEvents);
+    }
+    // How often the player answered the exit dialog, either way.
+    long answers() {
+        const auto logged = events();
+        return std::count_if(logged.begin(), logged.end(), [](const std::string& event) {
+            return event.rfind("Exit dialog - ", 0) == 0;
+        });
+    }
+};
+
+TEST_F(ExitAdTest, TheAdvertCoversTheExitDialogUntilItIsClosed) {
+    answer["chartboost_exit_share"] = 1;
+    answer["ads_exit_chance"] = 100;
+    launch(options());
+    ASSERT_EQ(scene(), "scene_title");
+    testing_support::keyInFrames(engine(), "back");
+    ASSERT_TRUE(find("ad card"));
+    ASSERT_TRUE(app->alert().current());
+    EXPECT_EQ(app->alert().current()->title, "Exit Game");
+    EXPECT_GT(drawnAt("ad card"), drawnAt("alert")) << "the advert on top";
+
+    // The dialog's buttons are under the card: a tap there and the back key go to the advert.
+    ASSERT_TRUE(tap("alert button No"));
+    testing_support::keyInFrames(engine(), "back");
+    EXPECT_TRUE(app->alert().current());
+    EXPECT_EQ(answers(), 0) << "not answered under the advert";
+    EXPECT_TRUE(find("ad card"));
+
+    advance(eng::SandboxAdNetwork::kCloseDelayMs);
+    ASSERT_TRUE(tap("ad close"));
+    EXPECT_FALSE(find("ad card"));
+    ASSERT_TRUE(app->alert().current()) << "the dialog waits for its answer";
+    ASSERT_TRUE(tap("alert button No"));
+    EXPECT_FALSE(app->alert().current());
+    EXPECT_EQ(answers(), 1);
+    EXPECT_EQ(scene(), "scene_title");
+
+    // The events in the order they came: the advert asked for, then the answer.
+    const auto logged = events();
+    const auto shown = std::find(logged.begin(), logged.end(), "showAd exit");
+    const auto answered =
+        std::find(logged.begin(), logged.end(), "Exit dialog - user did not exit");
+    ASSERT_NE(answered, logged.end());
+    EXPECT_LT(shown, answered);
 }
 
 class SeedTest : public AdsFixture {

@@ -242,7 +242,7 @@ TEST_F(StageTest, DescribesVisibleObjectsWithBoundsAndOpacity) {
 
     std::string order;
     for (const auto& info : stage.describeVisible()) order += info.name + " ";
-    EXPECT_EQ(order, "scenes card title overlay list row1 row2 system ");
+    EXPECT_EQ(order, "scenes card title overlay list row1 row2 system adverts ");
 
     const auto infos = stage.describeVisible();
     auto find = [&](const std::string& name) {
