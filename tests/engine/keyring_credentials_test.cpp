@@ -7,7 +7,11 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -150,6 +154,133 @@ TEST(KeyringCredentials, WithoutAnOpenDefaultKeyringTheFileStoreKeepsTheSecret) 
         EXPECT_TRUE(credentials->remove(key));
         EXPECT_EQ(credentials->read(key), std::nullopt);
     }
+}
+
+// A keyring in memory whose calls wait while the test holds its gate shut, as a service that
+// does not reply holds them. A call lets itself through after a while so that a build which waits
+// for the keyring fails here instead of hanging.
+class GatedKeyring {
+  public:
+    bool open = true;  // the default keyring is unlocked
+    std::map<std::string, std::string> kept;
+
+    void shut() { setGate(false); }
+    void letThrough() { setGate(true); }
+    // Waits until `count` calls have been answered (so none is still under way).
+    bool answered(int count) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, kGiveUp, [&] { return answered_ >= count; });
+    }
+    int answeredSoFar() {
+        std::lock_guard lock(mutex_);
+        return answered_;
+    }
+
+    static eng::KeyringCalls calls(std::shared_ptr<GatedKeyring> keyring) {
+        return {[keyring] { return keyring->pass([] { return true; }); },
+                [keyring] { return keyring->pass([&] { return keyring->open; }); },
+                [keyring](const std::string& key) {
+                    return keyring->pass([&]() -> std::optional<std::string> {
+                        auto it = keyring->kept.find(key);
+                        if (it == keyring->kept.end()) return std::nullopt;
+                        return it->second;
+                    });
+                },
+                [keyring](const std::string& key, const std::string& secret) {
+                    return keyring->pass([&] {
+                        keyring->kept[key] = secret;
+                        return true;
+                    });
+                },
+                [keyring](const std::string& key) {
+                    return keyring->pass([&] { return keyring->kept.erase(key) > 0; });
+                }};
+    }
+
+  private:
+    static constexpr std::chrono::seconds kGiveUp{20};
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool gateOpen_ = true;
+    int answered_ = 0;
+
+    void setGate(bool open) {
+        {
+            std::lock_guard lock(mutex_);
+            gateOpen_ = open;
+        }
+        changed_.notify_all();
+    }
+    template <class Call>
+    auto pass(Call call) -> decltype(call()) {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, kGiveUp, [&] { return gateOpen_; });
+        auto answer = call();
+        ++answered_;
+        changed_.notify_all();
+        return answer;
+    }
+};
+
+// Long enough for an answering keyring on a loaded machine; a shut gate always outlasts it.
+constexpr std::chrono::milliseconds kPatience{250};
+
+TEST(KeyringCredentials, AServiceThatDoesNotAnswerAtStartLeavesTheFileStore) {
+    auto keyring = std::make_shared<GatedKeyring>();
+    keyring->shut();
+    EXPECT_EQ(eng::createKeyringCredentials(std::make_unique<MemoryCredentials>(),
+                                            GatedKeyring::calls(keyring), kPatience),
+              nullptr);
+    keyring->letThrough();
+}
+
+// The frame loop used to wait for a stuck keyring up to D-Bus's 25 s: it now gives up after the
+// patience, the file store keeps the secret, and the calls given up on still land in order.
+TEST(KeyringCredentials, AKeyringThatStopsAnsweringLeavesTheSecretInTheFileStore) {
+    auto keyring = std::make_shared<GatedKeyring>();
+    auto earlier = std::make_unique<MemoryCredentials>();
+    MemoryCredentials& file = *earlier;
+    auto credentials =
+        eng::createKeyringCredentials(std::move(earlier), GatedKeyring::calls(keyring), kPatience);
+    ASSERT_NE(credentials, nullptr);
+    const std::string key = "fb_access_token";
+
+    keyring->shut();
+    EXPECT_TRUE(credentials->write(key, "token-1"));
+    EXPECT_EQ(file.read(key), "token-1") << "kept in the file store";
+    EXPECT_EQ(credentials->read(key), "token-1");
+    EXPECT_TRUE(credentials->remove(key));
+    EXPECT_EQ(credentials->read(key), std::nullopt);
+    EXPECT_TRUE(credentials->write(key, "token-2"));
+    EXPECT_EQ(credentials->read(key), "token-2");
+    EXPECT_EQ(keyring->answeredSoFar(), 1) << "only the start-up check got through";
+
+    // The six calls given up on (four stores, a clear and a lookup), each after its check that
+    // the keyring is open.
+    keyring->letThrough();
+    ASSERT_TRUE(keyring->answered(1 + 2 * 6));
+    EXPECT_EQ(keyring->kept, (std::map<std::string, std::string>{{key, "token-2"}}))
+        << "the clear landed after the first token's store and before the second's";
+    EXPECT_EQ(credentials->read(key), "token-2");
+}
+
+// A token kept in the file while the keyring was locked, then a newer one the keyring took: a read
+// used to prefer the file's older token.
+TEST(KeyringCredentials, ATokenTheKeyringTakesReplacesTheFilesOlderOne) {
+    auto keyring = std::make_shared<GatedKeyring>();
+    auto earlier = std::make_unique<MemoryCredentials>();
+    MemoryCredentials& file = *earlier;
+    auto credentials =
+        eng::createKeyringCredentials(std::move(earlier), GatedKeyring::calls(keyring));
+    ASSERT_NE(credentials, nullptr);
+    const std::string key = "fb_access_token";
+
+    keyring->open = false;
+    EXPECT_TRUE(credentials->write(key, "token-1"));
+    EXPECT_EQ(file.read(key), "token-1");
+    keyring->open = true;
+    EXPECT_TRUE(credentials->write(key, "token-2"));
+    EXPECT_EQ(credentials->read(key), "token-2");
 }
 
 }  // namespace
