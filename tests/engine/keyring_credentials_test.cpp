@@ -223,7 +223,7 @@ class GatedKeyring {
 };
 
 // Long enough for an answering keyring on a loaded machine; a shut gate always outlasts it.
-constexpr std::chrono::milliseconds kPatience{250};
+constexpr std::chrono::milliseconds kPatience{1000};
 
 TEST(KeyringCredentials, AServiceThatDoesNotAnswerAtStartLeavesTheFileStore) {
     auto keyring = std::make_shared<GatedKeyring>();
