@@ -568,7 +568,7 @@ void BM_SaveQuestionInPlayFullCover(benchmark::State& state) {
         cover->insert(mark);
     }
     std::vector<game::SavedTile> tiles;
-    for (int i = 1; i <= 12; ++i) tiles.push_back({i, "Q", int(game::TileState::Unused), -1});
+    for (int i = 1; i <= 12; ++i) tiles.push_back({i, "Q", int(game::TileState::kUnused), -1});
     const auto& packs = app.gamedata->packs;
     app.progress->questionsInPlaySavedData = eng::Json::object();
     for (int64_t other = 1; other < state.range(0); ++other) {

@@ -254,9 +254,9 @@ GameServerCommands App::gameServerCommands() {
 }
 
 void App::loadGameNetwork() {
-    GameNetworkPlatform platform = config.platform.android ? GameNetworkPlatform::Android
-                                   : config.platform.ios   ? GameNetworkPlatform::Ios
-                                                           : GameNetworkPlatform::None;
+    GameNetworkPlatform platform = config.platform.android ? GameNetworkPlatform::kAndroid
+                                   : config.platform.ios   ? GameNetworkPlatform::kIos
+                                                           : GameNetworkPlatform::kNone;
     gamenetworkUtils = std::make_unique<GamenetworkUtils>(
         *engine_, *saver, engine_->gameNetwork(), platform, DONT_LOGIN_TO_GPGS_ON_FIRST_RUN);
     addStateProvider([this](eng::Json& state) { state["gn"] = gamenetworkUtils->stateJson(); });

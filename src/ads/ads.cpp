@@ -19,18 +19,18 @@ static_assert(std::string_view(Ads::kAppLovinSdkKey).size() == 86);
 // The network behind a provider; PlayHaven and the offers have none.
 std::optional<eng::AdNetworkKind> networkOf(AdProvider provider) {
     switch (provider) {
-        case AdProvider::AppLovin:
+        case AdProvider::kAppLovin:
             return eng::AdNetworkKind::AppLovin;
-        case AdProvider::Vungle:
+        case AdProvider::kVungle:
             return eng::AdNetworkKind::Vungle;
-        case AdProvider::AdBuddiz:
+        case AdProvider::kAdBuddiz:
             return eng::AdNetworkKind::AdBuddiz;
-        case AdProvider::Chartboost:
+        case AdProvider::kChartboost:
             return eng::AdNetworkKind::Chartboost;
-        case AdProvider::Appnext:
+        case AdProvider::kAppnext:
             return eng::AdNetworkKind::Appnext;
-        case AdProvider::PlayHaven:
-        case AdProvider::Offers:
+        case AdProvider::kPlayHaven:
+        case AdProvider::kOffers:
             break;
     }
     return std::nullopt;
@@ -40,13 +40,13 @@ std::optional<eng::AdNetworkKind> networkOf(AdProvider provider) {
 // ...; null for a provider without one.
 const char* identityKey(AdProvider provider) {
     switch (provider) {
-        case AdProvider::Vungle:
+        case AdProvider::kVungle:
             return "vungle_appid";
-        case AdProvider::AdBuddiz:
+        case AdProvider::kAdBuddiz:
             return "adbuddiz_apppublisherkey";
-        case AdProvider::Chartboost:
+        case AdProvider::kChartboost:
             return "chartboost_appid";
-        case AdProvider::Appnext:
+        case AdProvider::kAppnext:
             return "appnext_placementid";
         default:
             return nullptr;
@@ -66,13 +66,13 @@ bool tooOld(AdProvider provider, const Platform& platform) {
     const SystemVersion v = parseSystemVersion(platform.version);
     const bool android = platform.android;
     switch (provider) {
-        case AdProvider::Vungle:
+        case AdProvider::kVungle:
             return android && androidUpTo(v, 1);
-        case AdProvider::AdBuddiz:
+        case AdProvider::kAdBuddiz:
             return android && androidUpTo(v, 0);
-        case AdProvider::Chartboost:
+        case AdProvider::kChartboost:
             return android && androidUpTo(v, 2);
-        case AdProvider::Appnext:
+        case AdProvider::kAppnext:
             return (android && androidUpTo(v, 1)) || (platform.ios && v.major >= 3 && v.major <= 5);
         default:
             return false;
@@ -95,19 +95,19 @@ bool noOffers(const Settings& settings) {
 
 const char* adProviderPrefix(AdProvider provider) {
     switch (provider) {
-        case AdProvider::AppLovin:
+        case AdProvider::kAppLovin:
             return "applovin";
-        case AdProvider::Vungle:
+        case AdProvider::kVungle:
             return "vungle";
-        case AdProvider::PlayHaven:
+        case AdProvider::kPlayHaven:
             return "playhaven";
-        case AdProvider::AdBuddiz:
+        case AdProvider::kAdBuddiz:
             return "adbuddiz";
-        case AdProvider::Offers:
+        case AdProvider::kOffers:
             return "offers";
-        case AdProvider::Chartboost:
+        case AdProvider::kChartboost:
             return "chartboost";
-        case AdProvider::Appnext:
+        case AdProvider::kAppnext:
             return "appnext";
     }
     return "";
@@ -115,11 +115,11 @@ const char* adProviderPrefix(AdProvider provider) {
 
 const char* adOccasionName(AdOccasion occasion) {
     switch (occasion) {
-        case AdOccasion::Interstitial:
+        case AdOccasion::kInterstitial:
             return "interstitial";
-        case AdOccasion::Startup:
+        case AdOccasion::kStartup:
             return "startup";
-        case AdOccasion::Exit:
+        case AdOccasion::kExit:
             return "exit";
     }
     return "";
@@ -146,9 +146,9 @@ SystemVersion parseSystemVersion(const std::string& text) {
 bool providerSwitchedOff(AdProvider provider, const Platform& platform, const Settings& settings,
                          bool hasClient) {
     switch (provider) {
-        case AdProvider::PlayHaven:
+        case AdProvider::kPlayHaven:
             return true;
-        case AdProvider::Offers:
+        case AdProvider::kOffers:
             return noOffers(settings);
         default:
             return !hasClient || tooOld(provider, platform) ||
@@ -222,7 +222,7 @@ std::string Ads::identity(const char* key) const {
 }
 
 eng::AdNetwork::Listener Ads::listener(AdProvider provider) {
-    const bool countsClicks = provider != AdProvider::Vungle;
+    const bool countsClicks = provider != AdProvider::kVungle;
     return [this, countsClicks](eng::AdReport report) {
         if (report == eng::AdReport::Displayed) {
             ltv_.recordAdView();
@@ -234,29 +234,29 @@ eng::AdNetwork::Listener Ads::listener(AdProvider provider) {
 }
 
 void Ads::startClient(AdProvider provider) {
-    if (provider == AdProvider::Offers) {
+    if (provider == AdProvider::kOffers) {
         offers_.load();
         return;
     }
     eng::AdNetwork* network = client(provider);
     if (!network) return;
     switch (provider) {
-        case AdProvider::AppLovin:
+        case AdProvider::kAppLovin:
             network->start({kAppLovinSdkKey, ""}, listener(provider));
             break;
-        case AdProvider::Vungle:
+        case AdProvider::kVungle:
             network->start({identity("vungle_appid"), ""}, listener(provider));
             break;
-        case AdProvider::AdBuddiz:
+        case AdProvider::kAdBuddiz:
             network->start({identity("adbuddiz_apppublisherkey"), ""}, listener(provider));
             network->preload();
             break;
-        case AdProvider::Chartboost:
+        case AdProvider::kChartboost:
             network->start({identity("chartboost_appid"), identity("chartboost_signature")},
                            listener(provider));
             network->preload();
             break;
-        case AdProvider::Appnext:
+        case AdProvider::kAppnext:
             network->start({identity("appnext_placementid"), ""}, nullptr);
             break;
         default:
@@ -289,23 +289,23 @@ bool Ads::possiblyShowInterstitial(bool force) {
     if (!force &&
         (latencyTooHigh() || tooSoonForInterstitial() || chanceFails("ads_interstitial_chance")))
         return false;
-    std::optional<AdProvider> provider = draw(AdOccasion::Interstitial);
-    return provider && show(*provider, AdOccasion::Interstitial);
+    std::optional<AdProvider> provider = draw(AdOccasion::kInterstitial);
+    return provider && show(*provider, AdOccasion::kInterstitial);
 }
 
 bool Ads::possiblyShowStartupAd(bool force) {
     if (!force && (latencyTooHigh() || chanceFails("ads_startup_chance"))) return false;
-    std::optional<AdProvider> provider = draw(AdOccasion::Startup);
+    std::optional<AdProvider> provider = draw(AdOccasion::kStartup);
     if (!provider) return false;
     scope_.timer(kStartupDelayMs,
-                 [this, shown = *provider](int) { show(shown, AdOccasion::Startup); });
+                 [this, shown = *provider](int) { show(shown, AdOccasion::kStartup); });
     return true;
 }
 
 bool Ads::possiblyShowExitAd(bool force) {
     if (!force && (latencyTooHigh() || chanceFails("ads_exit_chance"))) return false;
-    std::optional<AdProvider> provider = draw(AdOccasion::Exit);
-    return provider && show(*provider, AdOccasion::Exit);
+    std::optional<AdProvider> provider = draw(AdOccasion::kExit);
+    return provider && show(*provider, AdOccasion::kExit);
 }
 
 bool Ads::show(AdProvider provider, AdOccasion occasion) {
@@ -318,30 +318,30 @@ bool Ads::show(AdProvider provider, AdOccasion occasion) {
 bool Ads::showByProvider(AdProvider provider) {
     eng::AdNetwork* network = client(provider);
     switch (provider) {
-        case AdProvider::AppLovin:
+        case AdProvider::kAppLovin:
             network->show({});
             lastAdTime_ = now();
             return true;
-        case AdProvider::Vungle:
+        case AdProvider::kVungle:
             return network->show({settings_.getBool("vungle_enable_sound", false)});
-        case AdProvider::AdBuddiz:
+        case AdProvider::kAdBuddiz:
             if (!network->hasAdReady()) return false;
             network->show({});
             return true;
-        case AdProvider::Offers:
+        case AdProvider::kOffers:
             if (!offers_.show()) return false;
             ltv_.recordAdView();
             lastAdTime_ = now();
             return true;
-        case AdProvider::Chartboost:
+        case AdProvider::kChartboost:
             network->show({});
             return true;
-        case AdProvider::Appnext:
+        case AdProvider::kAppnext:
             network->show({});
             ltv_.recordAdView();
             lastAdTime_ = now();
             return true;
-        case AdProvider::PlayHaven:
+        case AdProvider::kPlayHaven:
             break;
     }
     return false;
@@ -352,8 +352,8 @@ void Ads::displayed() {
 }
 
 void Ads::showAdByProvider(const std::string& name) {
-    if (name != "vungle" || switchedOff(AdProvider::Vungle)) return;
-    if (eng::AdNetwork* network = client(AdProvider::Vungle))
+    if (name != "vungle" || switchedOff(AdProvider::kVungle)) return;
+    if (eng::AdNetwork* network = client(AdProvider::kVungle))
         network->show({settings_.getBool("vungle_enable_sound", false)});
 }
 

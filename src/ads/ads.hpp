@@ -34,14 +34,22 @@ struct HouseOffers {
 };
 
 // In this fixed order, with their codes.
-enum class AdProvider { AppLovin = 1, Vungle, PlayHaven, AdBuddiz, Offers, Chartboost, Appnext };
-enum class AdOccasion { Interstitial, Startup, Exit };
+enum class AdProvider {
+    kAppLovin = 1,
+    kVungle,
+    kPlayHaven,
+    kAdBuddiz,
+    kOffers,
+    kChartboost,
+    kAppnext
+};
+enum class AdOccasion { kInterstitial, kStartup, kExit };
 
 constexpr std::array<AdProvider, 7> kAdProviders = {
-    AdProvider::AppLovin, AdProvider::Vungle,     AdProvider::PlayHaven, AdProvider::AdBuddiz,
-    AdProvider::Offers,   AdProvider::Chartboost, AdProvider::Appnext};
-constexpr std::array<AdOccasion, 3> kAdOccasions = {AdOccasion::Interstitial, AdOccasion::Startup,
-                                                    AdOccasion::Exit};
+    AdProvider::kAppLovin, AdProvider::kVungle,     AdProvider::kPlayHaven, AdProvider::kAdBuddiz,
+    AdProvider::kOffers,   AdProvider::kChartboost, AdProvider::kAppnext};
+constexpr std::array<AdOccasion, 3> kAdOccasions = {AdOccasion::kInterstitial, AdOccasion::kStartup,
+                                                    AdOccasion::kExit};
 
 // "applovin", "vungle", ...: the prefix of the provider's settings.
 const char* adProviderPrefix(AdProvider provider);

@@ -74,14 +74,14 @@ void BoardView::clear() {
 
 void BoardView::hideUnusedTiles() {
     for (const auto& tile : tiles_) {
-        if (tile->model().state == TileState::Unused) tile->isVisible = false;
+        if (tile->model().state == TileState::kUnused) tile->isVisible = false;
     }
 }
 
 void BoardView::hideUselessTiles() {
     model_.hideUselessTiles();
     for (const auto& tile : tiles_) {
-        if (tile->model().state == TileState::RemovedByComputer) tile->isVisible = false;
+        if (tile->model().state == TileState::kRemovedByComputer) tile->isVisible = false;
     }
 }
 

@@ -54,21 +54,21 @@ void LetterBoard::start() {
 bool LetterBoard::takesTaps(int index) const {
     if (!inPlay_ || !valid(index)) return false;
     const BoardTile& t = tile(index);
-    return !t.inFlight && t.state != TileState::UsedByComputer &&
-           t.state != TileState::RemovedByComputer;
+    return !t.inFlight && t.state != TileState::kUsedByComputer &&
+           t.state != TileState::kRemovedByComputer;
 }
 
 bool LetterBoard::tap(int index) {
     if (!valid(index)) return false;
     BoardTile& t = at(index);
-    if (t.state == TileState::Unused) {
+    if (t.state == TileState::kUnused) {
         int well = leftmostEmptyWell();
         if (well == 0) return false;
         t.placedOrder = ++placements_;
-        sendToWell(index, well, TileState::UsedByPlayer, false);
+        sendToWell(index, well, TileState::kUsedByPlayer, false);
         return true;
     }
-    if (t.state == TileState::UsedByPlayer) {
+    if (t.state == TileState::kUsedByPlayer) {
         returnToRack(index);
         return true;
     }
@@ -88,7 +88,7 @@ void LetterBoard::sendToWell(int index, int well, TileState state, bool immediat
 void LetterBoard::returnToRack(int index) {
     if (!valid(index)) return;
     BoardTile& t = at(index);
-    t.state = TileState::Unused;
+    t.state = TileState::kUnused;
     spelled_ = replaceChar(spelled_, t.whereUsed, '_');
     t.whereUsed = -1;
     t.inFlight = true;
@@ -110,7 +110,7 @@ void LetterBoard::landed(int index) {
 }
 
 void LetterBoard::remove(int index) {
-    if (valid(index)) at(index).state = TileState::RemovedByComputer;
+    if (valid(index)) at(index).state = TileState::kRemovedByComputer;
 }
 
 void LetterBoard::checkAnswer() {
@@ -124,7 +124,7 @@ int LetterBoard::leftmostEmptyWell() const {
 
 void LetterBoard::returnPlayerTiles() {
     for (const BoardTile& t : tiles_) {
-        if (t.state == TileState::UsedByPlayer) returnToRack(t.index);
+        if (t.state == TileState::kUsedByPlayer) returnToRack(t.index);
     }
 }
 
@@ -144,14 +144,14 @@ bool LetterBoard::placeOneRandomCorrectTile() {
     // Known to end before the walk starts: some rack tile fills some well.
     bool possible = false;
     for (const BoardTile& t : tiles_) {
-        if (t.state == TileState::Unused && wellFor(t) > 0) possible = true;
+        if (t.state == TileState::kUnused && wellFor(t) > 0) possible = true;
     }
     if (!possible) return false;
     for (;;) {
         for (const BoardTile& t : tiles_) {
-            if (t.state != TileState::Unused || random_(3) != 1) continue;
+            if (t.state != TileState::kUnused || random_(3) != 1) continue;
             if (int well = wellFor(t)) {
-                sendToWell(t.index, well, TileState::UsedByComputer, false);
+                sendToWell(t.index, well, TileState::kUsedByComputer, false);
                 return true;
             }
         }
@@ -163,23 +163,23 @@ void LetterBoard::hideUselessTiles() {
     for (size_t i = 0; i < spelled_.size(); ++i) {
         if (spelled_[i] != '_') continue;
         for (BoardTile& t : tiles_) {
-            if (t.state == TileState::Unused && t.letter == answer_[i]) {
-                t.state = TileState::TemporaryKeep;
+            if (t.state == TileState::kUnused && t.letter == answer_[i]) {
+                t.state = TileState::kTemporaryKeep;
                 break;
             }
         }
     }
     for (BoardTile& t : tiles_) {
-        if (t.state == TileState::Unused)
-            t.state = TileState::RemovedByComputer;
-        else if (t.state == TileState::TemporaryKeep)
-            t.state = TileState::Unused;
+        if (t.state == TileState::kUnused)
+            t.state = TileState::kRemovedByComputer;
+        else if (t.state == TileState::kTemporaryKeep)
+            t.state = TileState::kUnused;
     }
 }
 
 int LetterBoard::tileForLetter(char letter) const {
     for (const BoardTile& t : tiles_) {
-        if (t.state != TileState::Unused || t.letter != letter) continue;
+        if (t.state != TileState::kUnused || t.letter != letter) continue;
         return takesTaps(t.index) ? t.index : 0;
     }
     return 0;
@@ -188,7 +188,7 @@ int LetterBoard::tileForLetter(char letter) const {
 int LetterBoard::tileForBackspace() const {
     const BoardTile* latest = nullptr;
     for (const BoardTile& t : tiles_) {
-        if (t.state == TileState::UsedByPlayer && (!latest || t.placedOrder > latest->placedOrder))
+        if (t.state == TileState::kUsedByPlayer && (!latest || t.placedOrder > latest->placedOrder))
             latest = &t;
     }
     return latest && takesTaps(latest->index) ? latest->index : 0;
@@ -201,13 +201,14 @@ bool LetterBoard::restorable(const std::string& answer, const std::string& spell
     std::map<char, int> rackLetters;
     for (const BoardTile& tile : tiles) {
         const TileState state = tile.state;
-        const bool inWell = state == TileState::UsedByPlayer || state == TileState::UsedByComputer;
+        const bool inWell =
+            state == TileState::kUsedByPlayer || state == TileState::kUsedByComputer;
         if (inWell != (tile.whereUsed > 0)) return false;
-        if (state == TileState::Unused) ++rackLetters[tile.letter];
+        if (state == TileState::kUnused) ++rackLetters[tile.letter];
         if (!inWell) continue;
         const size_t at = size_t(tile.whereUsed) - 1;
         if (at >= answer.size() || spelled[at] != tile.letter) return false;
-        if (state == TileState::UsedByComputer && answer[at] != tile.letter) return false;
+        if (state == TileState::kUsedByComputer && answer[at] != tile.letter) return false;
         ++tilesInWell[at];
     }
     // Every letter spelled sits on one tile, and the rack (with the player's tiles back in it)
@@ -216,12 +217,12 @@ bool LetterBoard::restorable(const std::string& answer, const std::string& spell
         if (spelled[i] == '_' ? tilesInWell[i] != 0 : tilesInWell[i] != 1) return false;
     }
     for (const BoardTile& tile : tiles) {
-        if (tile.state == TileState::UsedByPlayer) ++rackLetters[tile.letter];
+        if (tile.state == TileState::kUsedByPlayer) ++rackLetters[tile.letter];
     }
     for (size_t i = 0; i < answer.size(); ++i) {
         bool fixed = false;
         for (const BoardTile& tile : tiles) {
-            if (tile.state == TileState::UsedByComputer && size_t(tile.whereUsed) == i + 1)
+            if (tile.state == TileState::kUsedByComputer && size_t(tile.whereUsed) == i + 1)
                 fixed = true;
         }
         if (!fixed && --rackLetters[answer[i]] < 0) return false;

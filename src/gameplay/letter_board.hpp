@@ -13,11 +13,11 @@ namespace game {
 
 // The numbers are those of the saved puzzle in play.
 enum class TileState {
-    Unused = 0,
-    UsedByPlayer = 1,
-    UsedByComputer = 2,
-    RemovedByComputer = 3,
-    TemporaryKeep = 4,  // only inside the remove-letters hint
+    kUnused = 0,
+    kUsedByPlayer = 1,
+    kUsedByComputer = 2,
+    kRemovedByComputer = 3,
+    kTemporaryKeep = 4,  // only inside the remove-letters hint
 };
 
 constexpr int kTilesPerRow = 6;
@@ -26,7 +26,7 @@ constexpr int kNumTiles = 2 * kTilesPerRow;
 struct BoardTile {
     int index = 0;  // 1-12: 1-6 the upper rack row, 7-12 the lower
     char letter = 'A';
-    TileState state = TileState::Unused;
+    TileState state = TileState::kUnused;
     int whereUsed = -1;        // the well that holds it, or -1
     bool inFlight = false;     // on its way to a well or back to the rack
     uint64_t placedOrder = 0;  // the order of the player's placements (higher: later)

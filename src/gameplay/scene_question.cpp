@@ -325,7 +325,7 @@ void SceneQuestion::makeBoard(const std::optional<QuestionInPlay>& saved) {
         }
         if (restored->whereUsed > 0)
             tile->sendToWell(restored->whereUsed, stateOf(*restored), true);
-        if (stateOf(*restored) == TileState::RemovedByComputer) board.removeTile(index);
+        if (stateOf(*restored) == TileState::kRemovedByComputer) board.removeTile(index);
     }
     if (saved) {
         board.model().setSpelled(saved->currentUserAnswer);

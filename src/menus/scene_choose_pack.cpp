@@ -311,7 +311,7 @@ void SceneChoosePack::giveGifts() {
         services.logEvent("Free coins for notification " + std::to_string(kReturnGiftCoins));
     }
     int64_t giveAway = m_.settings.getInt64("coins_to_give_away_free", 0);
-    if (giveAway > 0 && m_.progress.claimOneTimeReward(OneTimeReward::GiveAway, giveAway, false)) {
+    if (giveAway > 0 && m_.progress.claimOneTimeReward(OneTimeReward::kGiveAway, giveAway, false)) {
         scope_.stash("chooser give-away",
                      m_.engine.timers().performWithDelay(kGiftDelayMs, [this, giveAway](int) {
                          ToastOptions o;

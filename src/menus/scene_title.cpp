@@ -198,14 +198,14 @@ void SceneTitle::offerFacebookConnect() {
 }
 
 void SceneTitle::connectForCoins() {
-    if (m_.progress.alreadyEarned(OneTimeReward::FbLogin)) return;
+    if (m_.progress.alreadyEarned(OneTimeReward::kFbLogin)) return;
     m_.engine.services().logEvent("Clicked FB Login for Coins");
     // The screen may be gone when the log-in answers; the modules are not.
     Progress& progress = m_.progress;
     Settings& settings = m_.settings;
     eng::Engine& engine = m_.engine;
     m_.facebook.loginThenRunFunction([&progress, &settings, &engine] {
-        if (progress.claimOneTimeReward(OneTimeReward::FbLogin,
+        if (progress.claimOneTimeReward(OneTimeReward::kFbLogin,
                                         settings.getInt64("coins_earned_for_fb_login", 150), true))
             engine.services().logEvent("Earned powerups for FB Login at Startup");
     });

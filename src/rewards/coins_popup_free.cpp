@@ -66,7 +66,7 @@ void FreeCoinsPopup::build() {
         std::function<void()> action;
     };
     std::vector<Plan> plan;
-    if (rating > 0 && !progress.alreadyEarned(OneTimeReward::Rating))
+    if (rating > 0 && !progress.alreadyEarned(OneTimeReward::kRating))
         plan.push_back(
             {"rating", std::to_string(rating), "Rate 5 stars", [this] { takeRating(); }});
     if (viaFb)
@@ -93,9 +93,9 @@ void FreeCoinsPopup::build() {
         row.group->y = top + kFreeTitleRoom + kFreeRowHeight * (static_cast<float>(i) + 0.5f);
     }
     if (Row* fan = findRow("fan page"))
-        setUsable(*fan, !progress.alreadyEarned(OneTimeReward::FbLike));
+        setUsable(*fan, !progress.alreadyEarned(OneTimeReward::kFbLike));
     if (Row* login = findRow("fb login"))
-        setUsable(*login, !progress.alreadyEarned(OneTimeReward::FbLogin));
+        setUsable(*login, !progress.alreadyEarned(OneTimeReward::kFbLogin));
     if (Row* ask = findRow("ask friends")) setUsable(*ask, modules_.facebook.isLoggedIn());
     if (Row* gift = findRow("daily gift"))
         setUsable(*gift, progress.secondsUntilNextDailyCoins() <= 0);
@@ -154,31 +154,31 @@ void FreeCoinsPopup::claimAndTellLater(OneTimeReward reward, int64_t coins) {
 }
 
 void FreeCoinsPopup::takeRating() {
-    if (closing() || modules_.progress.alreadyEarned(OneTimeReward::Rating)) return;
+    if (closing() || modules_.progress.alreadyEarned(OneTimeReward::kRating)) return;
     close();
     widgets_.engine().services().logEvent("Clicked Rate 5 Stars for Coins");
     modules_.rating.rateApp();
-    claimAndTellLater(OneTimeReward::Rating,
+    claimAndTellLater(OneTimeReward::kRating,
                       modules_.settings.getInt64("coins_earned_for_rating", 0));
 }
 
 void FreeCoinsPopup::takeFanPage() {
-    if (closing() || modules_.progress.alreadyEarned(OneTimeReward::FbLike)) return;
+    if (closing() || modules_.progress.alreadyEarned(OneTimeReward::kFbLike)) return;
     close();
     widgets_.engine().services().logEvent("Clicked FB Like for Coins");
     widgets_.engine().services().openURL(modules_.facebook.fanPageUrl());
-    claimAndTellLater(OneTimeReward::FbLike,
+    claimAndTellLater(OneTimeReward::kFbLike,
                       modules_.settings.getInt64("coins_earned_for_fb_like", 100));
 }
 
 void FreeCoinsPopup::takeFbLogin() {
-    if (closing() || modules_.progress.alreadyEarned(OneTimeReward::FbLogin)) return;
+    if (closing() || modules_.progress.alreadyEarned(OneTimeReward::kFbLogin)) return;
     close();
     // The popup is gone when the log-in answers.
     const ShopModules& m = modules_;
     m.widgets.engine().services().logEvent("Clicked FB Login for Coins");
     m.facebook.loginThenRunFunction([&m] {
-        if (m.progress.claimOneTimeReward(OneTimeReward::FbLogin,
+        if (m.progress.claimOneTimeReward(OneTimeReward::kFbLogin,
                                           m.settings.getInt64("coins_earned_for_fb_login", 150),
                                           true))
             m.widgets.engine().services().logEvent("Earned coins for FB Login");

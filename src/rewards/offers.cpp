@@ -41,9 +41,9 @@ bool readText(const eng::Json& record, const char* key, std::string& out) {
 }
 
 OfferType typeOf(const Offer& o) {
-    if (!o.imageURL.empty()) return OfferType::NativeImage;
-    if (!o.text.empty() && !o.buttonText.empty()) return OfferType::NativeDialog;
-    return OfferType::Web;
+    if (!o.imageURL.empty()) return OfferType::kNativeImage;
+    if (!o.text.empty() && !o.buttonText.empty()) return OfferType::kNativeDialog;
+    return OfferType::kWeb;
 }
 
 std::optional<Offer> readOffer(const eng::Json& record) {
@@ -56,7 +56,7 @@ std::optional<Offer> readOffer(const eng::Json& record) {
         if (!readText(record, f.first, *f.second)) return std::nullopt;
     o.priority = int(eng::getInt(record, "priority", 0, Offers::kMaxPriority).value_or(0));
     o.type = typeOf(o);
-    if (o.type == OfferType::NativeImage) {
+    if (o.type == OfferType::kNativeImage) {
         std::optional<std::string> file = safePictureName(o.imageURL);
         if (!file) {
             eng::consoleLine("offers: the picture of " + o.name +
@@ -119,7 +119,7 @@ Offers::Offers(eng::Engine& engine, eng::Alert& alert, Settings& settings, Ltv& 
 void Offers::init() {
     offers_ = readOffers(settings_.get("offers"));
     for (auto& [name, offer] : offers_) {
-        if (offer.type == OfferType::NativeImage) fetchPicture(offer);
+        if (offer.type == OfferType::kNativeImage) fetchPicture(offer);
         weighted_.insert(weighted_.end(), size_t(offer.priority), name);
     }
 }
@@ -148,7 +148,7 @@ bool Offers::showAd() {
     if (weighted_.empty()) return false;
     const Offer& offer =
         offers_.at(weighted_[size_t(random_.uniform(int64_t(weighted_.size())) - 1)]);
-    if (offer.type == OfferType::NativeImage && !offer.imageFetched) {
+    if (offer.type == OfferType::kNativeImage && !offer.imageFetched) {
         eng::consoleLine("Image for " + offer.name + " wasn't ready so offer not shown");
         return false;
     }
@@ -159,13 +159,13 @@ bool Offers::showAd() {
 
 void Offers::show(const Offer& offer) {
     switch (offer.type) {
-        case OfferType::NativeDialog:
+        case OfferType::kNativeDialog:
             showDialog(offer);
             break;
-        case OfferType::NativeImage:
+        case OfferType::kNativeImage:
             showPicture(offer);
             break;
-        case OfferType::Web:
+        case OfferType::kWeb:
             showWebPage(offer);
             break;
     }

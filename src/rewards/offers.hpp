@@ -22,7 +22,7 @@ class Ltv;
 class Popups;
 class Settings;
 
-enum class OfferType { NativeImage = 1, NativeDialog = 2, Web = 3 };
+enum class OfferType { kNativeImage = 1, kNativeDialog = 2, kWeb = 3 };
 
 struct Offer {
     std::string name;
@@ -31,7 +31,7 @@ struct Offer {
     std::string text;
     std::string buttonText;
     int priority = 0;
-    OfferType type = OfferType::Web;
+    OfferType type = OfferType::kWeb;
     std::string pictureFile;  // the picture's name in documents storage
     bool imageFetched = false;
 };

@@ -58,7 +58,7 @@ std::string capitalised(std::string word) {
 
 RequestClass classifyRequest(const std::string& data) {
     RequestClass c;
-    c.kind = has(data, "send") ? RequestKind::Gift : RequestKind::Ask;
+    c.kind = has(data, "send") ? RequestKind::kGift : RequestKind::kAsk;
     // The last word found wins.
     c.item = "life";
     if (has(data, "ticket")) c.item = "ticket";
@@ -74,7 +74,7 @@ RowLines requestRowLines(const RequestClass& request, size_t row) {
                                               "would appreciate"};
     RowLines lines;
     lines.third = "free " + request.item + "!";
-    if (request.kind == RequestKind::Gift)
+    if (request.kind == RequestKind::kGift)
         lines.second = "just sent you";
     else if (!request.madeUp)
         lines.second = "needs you to send";
@@ -281,7 +281,7 @@ void FbApprequestsPopup::addLines(eng::Group& row, const std::string& name, cons
 
 void FbApprequestsPopup::addButton(eng::Group& row, size_t index, const eng::Json& request,
                                    const RequestClass& what) {
-    const bool ask = what.kind == RequestKind::Ask;
+    const bool ask = what.kind == RequestKind::kAsk;
     ButtonOptions o = ask ? options_.buttonOptionsSend : options_.buttonOptionsAccept;
     const std::string& file =
         ask ? options_.buttonGraphicFileSend : options_.buttonGraphicFileAccept;
@@ -344,7 +344,7 @@ eng::Json FbApprequestsPopup::stateJson() const {
         const eng::Json& request = apprequestsTable_[i];
         RequestClass what = classifyRequest(textOf(request, "data"));
         RowLines lines = requestRowLines(what, i + 1);
-        rows.push_back({{"kind", what.kind == RequestKind::Gift ? "gift" : "ask"},
+        rows.push_back({{"kind", what.kind == RequestKind::kGift ? "gift" : "ask"},
                         {"item", what.item},
                         {"from", textOf(sender(request), "name")},
                         {"madeUp", what.madeUp},

@@ -32,10 +32,10 @@ struct ScreenMetrics;
 struct Skin;
 
 // What a request's data text says.
-enum class RequestKind { Ask, Gift };
+enum class RequestKind { kAsk, kGift };
 
 struct RequestClass {
-    RequestKind kind = RequestKind::Ask;
+    RequestKind kind = RequestKind::kAsk;
     std::string item;  // "life", "ticket", "hint" or "coins"
     bool madeUp = false;
     bool senderHasGame = true;

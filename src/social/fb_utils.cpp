@@ -97,7 +97,7 @@ FbUtils::FbUtils(Saver& saver, Toast& toast, Utils& utils, FbServices services, 
     save();
     if (auto setAt = eng::getInt(data_, "fbLastCommandSetTime", INT64_MIN, INT64_MAX))
         if (sv_.clock.wallSeconds() - *setAt > kPendingLifetimeSeconds &&
-            pendingCommand() != FbCommand::None)
+            pendingCommand() != FbCommand::kNone)
             clearPending();
     startupTimer_ = sv_.timers.performWithDelay(kStartupLoginDelayMs, [this](int) {
         publishInstall();
@@ -176,11 +176,11 @@ const std::string& FbUtils::getAppId() const {
 FbCommand FbUtils::pendingCommand() const {
     switch (eng::getInt(data_, "fbCurrentCommand", 0, 99).value_or(0)) {
         case 4:
-            return FbCommand::InviteFriends;
+            return FbCommand::kInviteFriends;
         case 5:
-            return FbCommand::Delete;
+            return FbCommand::kDelete;
         default:
-            return FbCommand::None;
+            return FbCommand::kNone;
     }
 }
 
@@ -219,7 +219,7 @@ void FbUtils::record(FbCommand command, eng::Json params, const std::string& dia
 }
 
 void FbUtils::clearPending() {
-    record(FbCommand::None, eng::Json::object());
+    record(FbCommand::kNone, eng::Json::object());
 }
 
 void FbUtils::login(bool withPermissions) {
@@ -251,14 +251,14 @@ void FbUtils::requestsDialog(eng::Json params, std::function<void(int recipients
     if (!params.contains("message"))
         params["message"] = "Come play " + options_.appName + " with me!";
     if (!params.contains("frictionless")) params["frictionless"] = "1";
-    record(FbCommand::InviteFriends, std::move(params), "apprequests");
+    record(FbCommand::kInviteFriends, std::move(params), "apprequests");
     dialogCallback_ = std::move(callback);
     login(true);
 }
 
 void FbUtils::deleteRequest(const std::string& requestId) {
     sv_.services.logEvent("Called fb_utils.Delete()");
-    record(FbCommand::Delete, eng::Json{{"id", requestId}});
+    record(FbCommand::kDelete, eng::Json{{"id", requestId}});
     login(true);
 }
 
@@ -336,15 +336,15 @@ void FbUtils::runAfterLogin() {
 
 void FbUtils::runPending() {
     switch (pendingCommand()) {
-        case FbCommand::InviteFriends:
+        case FbCommand::kInviteFriends:
             toast_.hide();
             openPendingDialog();
             return;
-        case FbCommand::Delete:
+        case FbCommand::kDelete:
             if (auto id = eng::getString(data_["fbCurrentParams"], "id"))
                 sv_.connector.request(*id, "DELETE", {});
             return;
-        case FbCommand::None:
+        case FbCommand::kNone:
             return;
     }
 }
@@ -360,7 +360,7 @@ void FbUtils::onRequestResult(const eng::FacebookEvent& event) {
         uploadInfoToServer();
         downloadOwnPicture();
         sv_.services.logEvent("fbCalledMe successful");
-        if (pendingCommand() != FbCommand::None) login(true);
+        if (pendingCommand() != FbCommand::kNone) login(true);
         runAfterLogin();
         return;
     }
@@ -393,7 +393,7 @@ void FbUtils::onDialogResult(const std::string& result) {
             toast_.show("Post error; please try again", timed(colors::red));
         return;
     }
-    if (pendingCommand() == FbCommand::InviteFriends) {
+    if (pendingCommand() == FbCommand::kInviteFriends) {
         int recipients = 0;
         if (strings::contains(result, "&to") || strings::contains(result, "?to")) {
             recipients = static_cast<int>(strings::split(result, "&to").size() - 1 +

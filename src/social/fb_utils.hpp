@@ -32,7 +32,7 @@ class Toast;
 class Utils;
 
 // The pending action's code, as "fb.txt" keeps it.
-enum class FbCommand { None = 0, InviteFriends = 4, Delete = 5 };
+enum class FbCommand { kNone = 0, kInviteFriends = 4, kDelete = 5 };
 
 // The engine's services the session uses.
 struct FbServices {

@@ -38,15 +38,15 @@ void GamenetworkUtils::markSuccess() {
 
 void GamenetworkUtils::initGC() {
     switch (platform_) {
-        case GameNetworkPlatform::None:
+        case GameNetworkPlatform::kNone:
             return;
-        case GameNetworkPlatform::Ios:
+        case GameNetworkPlatform::kIos:
             network_.init(eng::GameNetworkService::GameCenter, [this](bool authenticated) {
                 loggedIntoGN_ = authenticated;
                 if (authenticated) markSuccess();
             });
             return;
-        case GameNetworkPlatform::Android:
+        case GameNetworkPlatform::kAndroid:
             network_.init(eng::GameNetworkService::GooglePlay, nullptr);
             if ((firstRun_ && !dontLoginOnFirstRun_) || loggedInBefore_) signIn();
             return;

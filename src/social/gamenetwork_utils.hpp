@@ -16,7 +16,7 @@ namespace game {
 class Saver;
 
 // Which game network the device has: none on a desktop.
-enum class GameNetworkPlatform { None, Ios, Android };
+enum class GameNetworkPlatform { kNone, kIos, kAndroid };
 
 class GamenetworkUtils {
   public:

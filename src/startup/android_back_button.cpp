@@ -11,17 +11,17 @@ namespace game {
 BackAction BackKeyDecider::decide(const eng::KeyEvent& key, size_t numPopups,
                                   const std::function<bool()>& hook,
                                   const std::string& currentScene) {
-    if (key.name != "back") return BackAction::PassOn;
+    if (key.name != "back") return BackAction::kPassOn;
     if (key.phase == eng::KeyEvent::Phase::Down) {
         downSeen_ = true;
-        return BackAction::Consume;
+        return BackAction::kConsume;
     }
     // A key-up left over from before start-up is not ours to judge.
-    if (!downSeen_) return BackAction::PassOn;
-    if (numPopups > 0) return BackAction::PopPopup;
-    if (hook && hook()) return BackAction::Consume;
-    if (currentScene == "scene_title") return BackAction::ExitDialog;
-    return BackAction::Consume;
+    if (!downSeen_) return BackAction::kPassOn;
+    if (numPopups > 0) return BackAction::kPopPopup;
+    if (hook && hook()) return BackAction::kConsume;
+    if (currentScene == "scene_title") return BackAction::kExitDialog;
+    return BackAction::kConsume;
 }
 
 AndroidBackButton::AndroidBackButton(eng::Engine& engine, eng::Alert& alert, Popups& popups,
@@ -42,14 +42,14 @@ bool AndroidBackButton::onKey(const eng::KeyEvent& key) {
     };
     switch (decider_.decide(key, popups_.numPopupsShowing(), hook,
                             engine_.scenes().getSceneName("current"))) {
-        case BackAction::PassOn:
+        case BackAction::kPassOn:
             return false;
-        case BackAction::Consume:
+        case BackAction::kConsume:
             return true;
-        case BackAction::PopPopup:
+        case BackAction::kPopPopup:
             popups_.pop(true);
             return true;
-        case BackAction::ExitDialog:
+        case BackAction::kExitDialog:
             adverts_.possiblyShowExitAd();
             exitDialogShow();
             return true;

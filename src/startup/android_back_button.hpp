@@ -17,10 +17,10 @@ class Engine;
 namespace game {
 
 enum class BackAction {
-    PassOn,      // not ours: another key, or a key-up with no key-down seen yet
-    Consume,     // taken, nothing more to do
-    PopPopup,    // close the topmost popup of the stack
-    ExitDialog,  // offer an exit advert and ask whether to leave
+    kPassOn,      // not ours: another key, or a key-up with no key-down seen yet
+    kConsume,     // taken, nothing more to do
+    kPopPopup,    // close the topmost popup of the stack
+    kExitDialog,  // offer an exit advert and ask whether to leave
 };
 
 class Adverts;

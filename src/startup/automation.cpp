@@ -46,37 +46,37 @@ eng::Json input(const AutomationTarget& target, eng::InputEvent event) {
 eng::Json execute(const AutomationTarget& target, const AutomationCommand& c) {
     eng::InputEvent event;
     switch (c.kind) {
-        case Kind::Advance:
+        case Kind::kAdvance:
             target.engine.advance(c.ms);
             return {{"ok", true}, {"timeMs", target.engine.getTimer()}};
-        case Kind::Touch:
+        case Kind::kTouch:
             event.type = eng::InputEvent::Type::Touch;
             event.touch = c.touch;
             return input(target, event);
-        case Kind::Key:
+        case Kind::kKey:
             event.type = eng::InputEvent::Type::Key;
             event.key = c.key;
             return input(target, event);
-        case Kind::Wheel:
+        case Kind::kWheel:
             event.type = eng::InputEvent::Type::Wheel;
             event.wheel = c.wheel;
             return input(target, event);
-        case Kind::Tree:
+        case Kind::kTree:
             return treeAnswer(target);
-        case Kind::State: {
+        case Kind::kState: {
             eng::Json answer = target.state();
             answer["ok"] = true;
             return answer;
         }
-        case Kind::Alert:
+        case Kind::kAlert:
             return alert(target, c.press);
-        case Kind::Screenshot:
+        case Kind::kScreenshot:
             return screenshot(target, c.file);
-        case Kind::Push:
+        case Kind::kPush:
             // As the push service would hand it over between frames.
             target.engine.pushSandbox().deliver(c.push);
             return {{"ok", true}};
-        case Kind::Quit:
+        case Kind::kQuit:
             // The game's exit work (the puzzle in play saved, say) is done before the answer.
             target.engine.quit();
             return {{"ok", true}};
@@ -84,7 +84,7 @@ eng::Json execute(const AutomationTarget& target, const AutomationCommand& c) {
     return failure("unhandled command");
 }
 
-enum class Line { Read, TooLong, End };
+enum class Line { kRead, kTooLong, kEnd };
 
 // The next line into text. A line longer than kMaxCommandBytes is read through to its newline and
 // dropped as it streams in, so that it never sits in memory whole.
@@ -101,11 +101,11 @@ Line nextLine(std::istream& in, std::string& text) {
             tooLong = true;
     }
     if (tooLong) text.clear();
-    return tooLong ? Line::TooLong : any ? Line::Read : Line::End;
+    return tooLong ? Line::kTooLong : any ? Line::kRead : Line::kEnd;
 }
 
 ParsedCommand parseLine(Line kind, const std::string& text) {
-    if (kind != Line::TooLong) return parseAutomationCommand(text);
+    if (kind != Line::kTooLong) return parseAutomationCommand(text);
     ParsedCommand tooLong;
     tooLong.error = "a command must fit in one line of at most " +
                     std::to_string(kMaxCommandBytes) + " bytes; this line was skipped";
@@ -131,12 +131,12 @@ eng::Json treeAnswer(const AutomationTarget& target) {
 
 int runAutomation(const AutomationTarget& target, std::istream& in, std::ostream& out) {
     std::string line;
-    for (Line kind; (kind = nextLine(in, line)) != Line::End;) {
+    for (Line kind; (kind = nextLine(in, line)) != Line::kEnd;) {
         ParsedCommand parsed = parseLine(kind, line);
         eng::Json answer =
             parsed.error.empty() ? execute(target, parsed.command) : failure(parsed.error);
         out << eng::dumpJson(answer) << '\n' << std::flush;
-        if (parsed.error.empty() && parsed.command.kind == Kind::Quit) break;
+        if (parsed.error.empty() && parsed.command.kind == Kind::kQuit) break;
         if (target.engine.quitting()) break;
     }
     return 0;

@@ -59,28 +59,28 @@ std::string parseKey(const eng::Json& j, eng::KeyEvent& key) {
 
 std::string parseFields(const eng::Json& j, AutomationCommand& c) {
     switch (c.kind) {
-        case Kind::Advance: {
+        case Kind::kAdvance: {
             auto ms = eng::getDouble(j, "ms", 0, kMaxAdvanceMs);
             if (!ms) return "advance needs ms, a number from 0 to 3600000";
             c.ms = *ms;
             return "";
         }
-        case Kind::Touch:
+        case Kind::kTouch:
             return parseTouch(j, c.touch);
-        case Kind::Key:
+        case Kind::kKey:
             return parseKey(j, c.key);
-        case Kind::Wheel:
+        case Kind::kWheel:
             return parseWheel(j, c.wheel);
-        case Kind::Alert:
+        case Kind::kAlert:
             if (eng::getField(j, "press")) {
                 auto press = eng::getString(j, "press");
                 if (!press) return "alert press needs a button label";
                 c.press = *press;
             }
             return "";
-        case Kind::Push:
+        case Kind::kPush:
             return eng::pushMessageFromJson(j, c.push);
-        case Kind::Screenshot: {
+        case Kind::kScreenshot: {
             auto file = eng::getString(j, "file");
             if (!file || file->empty()) return "screenshot needs a file";
             c.file = *file;
@@ -95,11 +95,11 @@ std::string parseFields(const eng::Json& j, AutomationCommand& c) {
 
 ParsedCommand parseAutomationCommand(const std::string& line) {
     static const std::map<std::string, Kind> kinds = {
-        {"advance", Kind::Advance}, {"touch", Kind::Touch},
-        {"key", Kind::Key},         {"wheel", Kind::Wheel},
-        {"tree", Kind::Tree},       {"state", Kind::State},
-        {"alert", Kind::Alert},     {"screenshot", Kind::Screenshot},
-        {"push", Kind::Push},       {"quit", Kind::Quit}};
+        {"advance", Kind::kAdvance}, {"touch", Kind::kTouch},
+        {"key", Kind::kKey},         {"wheel", Kind::kWheel},
+        {"tree", Kind::kTree},       {"state", Kind::kState},
+        {"alert", Kind::kAlert},     {"screenshot", Kind::kScreenshot},
+        {"push", Kind::kPush},       {"quit", Kind::kQuit}};
     ParsedCommand parsed;
     auto j = eng::parseJson(line, kMaxCommandBytes, 8);
     if (!j || !j->is_object()) {

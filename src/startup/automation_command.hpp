@@ -13,8 +13,19 @@ namespace game {
 constexpr size_t kMaxCommandBytes = 64 * 1024;
 
 struct AutomationCommand {
-    enum class Kind { Advance, Touch, Key, Wheel, Tree, State, Alert, Screenshot, Push, Quit };
-    Kind kind = Kind::State;
+    enum class Kind {
+        kAdvance,
+        kTouch,
+        kKey,
+        kWheel,
+        kTree,
+        kState,
+        kAlert,
+        kScreenshot,
+        kPush,
+        kQuit
+    };
+    Kind kind = Kind::kState;
     double ms = 0;          // Advance
     eng::TouchEvent touch;  // Touch
     eng::KeyEvent key;      // Key

@@ -222,13 +222,13 @@ namespace {
 
 const char* flagName(OneTimeReward reward) {
     switch (reward) {
-        case OneTimeReward::FbLike:
+        case OneTimeReward::kFbLike:
             return kFlagFbLike;
-        case OneTimeReward::FbLogin:
+        case OneTimeReward::kFbLogin:
             return kFlagFbLogin;
-        case OneTimeReward::GiveAway:
+        case OneTimeReward::kGiveAway:
             return kFlagGiveAway;
-        case OneTimeReward::Rating:
+        case OneTimeReward::kRating:
             return kFlagRating;
     }
     return kFlagRating;

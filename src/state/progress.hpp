@@ -54,7 +54,7 @@ struct QuestionInPlay {
 };
 
 // The rewards paid once ever, each remembered by a flag in scores.txt.
-enum class OneTimeReward { FbLike, FbLogin, GiveAway, Rating };
+enum class OneTimeReward { kFbLike, kFbLogin, kGiveAway, kRating };
 
 // How the player hears of coins: a credit refused at the limit, and coins received. The App shows
 // them as toasts.

@@ -132,10 +132,11 @@ void Saver::retryPending(double nowMs, bool all) {
 }
 
 bool Saver::saveDocumentOnly(const std::string& text, const Names& n, eng::Area area) {
-    if (!storage_.writeSynced(area, n[NewDoc], text) || !storage_.rename(area, n[NewDoc], n[Doc]))
-        return failSave(n, area, storage_.lastError(), {NewDoc});
-    if (!storage_.syncDirectoryOf(area, n[Doc])) {
-        log_("saver: saved " + n[Doc] + " but it may not survive a power loss (" +
+    if (!storage_.writeSynced(area, n[kNewDoc], text) ||
+        !storage_.rename(area, n[kNewDoc], n[kDoc]))
+        return failSave(n, area, storage_.lastError(), {kNewDoc});
+    if (!storage_.syncDirectoryOf(area, n[kDoc])) {
+        log_("saver: saved " + n[kDoc] + " but it may not survive a power loss (" +
              storage_.lastError() + ")");
         return false;
     }
@@ -146,23 +147,23 @@ bool Saver::savePair(const std::string& text, const Names& n, eng::Area area) {
     std::string digest = digestOf(text);
     if (digest.empty()) return failSave(n, area, "no digest", {});
     auto writeSpare = [&] {
-        return storage_.writeSynced(area, {{n[SpareDoc], text}, {n[SpareSum], digest}});
+        return storage_.writeSynced(area, {{n[kSpareDoc], text}, {n[kSpareSum], digest}});
     };
     // Something planted under a spare name refuses the write: it goes aside, and the write again.
-    if (!writeSpare() && !(moveAsideUnsafe(n, area, {SpareDoc, SpareSum}) && writeSpare()))
-        return failSave(n, area, storage_.lastError(), {SpareDoc, SpareSum});
-    Placed doc = putInPlace(area, n[SpareDoc], n[Doc]);
-    if (doc == Placed::No) return failSave(n, area, storage_.lastError(), {SpareDoc, SpareSum});
-    if (putInPlace(area, n[SpareSum], n[Sum]) == Placed::No) {
+    if (!writeSpare() && !(moveAsideUnsafe(n, area, {kSpareDoc, kSpareSum}) && writeSpare()))
+        return failSave(n, area, storage_.lastError(), {kSpareDoc, kSpareSum});
+    Placed doc = putInPlace(area, n[kSpareDoc], n[kDoc]);
+    if (doc == Placed::kNo) return failSave(n, area, storage_.lastError(), {kSpareDoc, kSpareSum});
+    if (putInPlace(area, n[kSpareSum], n[kSum]) == Placed::kNo) {
         std::string why = storage_.lastError();
-        if (doc == Placed::Exchanged && storage_.exchange(area, n[SpareDoc], n[Doc]))
+        if (doc == Placed::kExchanged && storage_.exchange(area, n[kSpareDoc], n[kDoc]))
             return failSave(n, area, why, {});
         // The old document is gone: the new pair stays split and the next load completes it.
-        log_("saver: " + n[Doc] + " is saved but its digest is still pending (" + why + ")");
+        log_("saver: " + n[kDoc] + " is saved but its digest is still pending (" + why + ")");
         return false;
     }
-    if (!storage_.syncDirectoryOf(area, n[Doc])) {
-        log_("saver: saved " + n[Doc] + " but it may not survive a power loss (" +
+    if (!storage_.syncDirectoryOf(area, n[kDoc])) {
+        log_("saver: saved " + n[kDoc] + " but it may not survive a power loss (" +
              storage_.lastError() + ")");
         return false;
     }
@@ -170,13 +171,13 @@ bool Saver::savePair(const std::string& text, const Names& n, eng::Area area) {
 }
 
 Saver::Placed Saver::putInPlace(eng::Area area, const std::string& from, const std::string& to) {
-    if (storage_.exchange(area, from, to)) return Placed::Exchanged;
-    return storage_.rename(area, from, to) ? Placed::Renamed : Placed::No;
+    if (storage_.exchange(area, from, to)) return Placed::kExchanged;
+    return storage_.rename(area, from, to) ? Placed::kRenamed : Placed::kNo;
 }
 
 bool Saver::failSave(const Names& n, eng::Area area, const std::string& why,
                      std::initializer_list<File> leftovers) {
-    log_("saver: could not save " + n[Doc] + " (" + why + "); the previous copy stays");
+    log_("saver: could not save " + n[kDoc] + " (" + why + "); the previous copy stays");
     for (File f : leftovers) {
         if (!storage_.remove(area, n[f])) log_("saver: " + storage_.lastError());
     }
@@ -194,10 +195,10 @@ LoadResult Saver::loadChecked(const std::string& name, bool skipDigest, eng::Are
     if (std::any_of(held_.begin(), held_.end(), [&](const Held& h) { return h.key == key; }))
         writeHeldSaves();
     LoadResult result = skipDigest ? loadDocumentOnly(*names, area) : loadPair(*names, area);
-    if (result.outcome == LoadOutcome::Absent) absent_.insert(key);
-    if (result.outcome == LoadOutcome::Loaded && !skipDigest)
+    if (result.outcome == LoadOutcome::kAbsent) absent_.insert(key);
+    if (result.outcome == LoadOutcome::kLoaded && !skipDigest)
         onDisk_[key] = eng::dumpJson(*result.record);
-    if (result.outcome == LoadOutcome::Unreadable) makeReadOnly(key);
+    if (result.outcome == LoadOutcome::kUnreadable) makeReadOnly(key);
     return result;
 }
 
@@ -234,45 +235,45 @@ LoadResult Saver::loadPair(const Names& n, eng::Area area) {
     // The current pair, the pairs a save cut short between its two exchanges can leave, and the
     // save before.
     static constexpr std::pair<File, File> kCandidates[] = {
-        {Doc, Sum}, {Doc, SpareSum}, {SpareDoc, Sum}, {SpareDoc, SpareSum}};
+        {kDoc, kSum}, {kDoc, kSpareSum}, {kSpareDoc, kSum}, {kSpareDoc, kSpareSum}};
     for (auto [doc, sum] : kCandidates) {
         const auto& text = file(seen, n, area, doc);
         if (!text) continue;
         const auto& digest = file(seen, n, area, sum);
         if (!digest || digestOf(*text) != *digest) continue;
-        auto value = decode(*text, n[Doc]);
+        auto value = decode(*text, n[kDoc]);
         if (!value) continue;
         // After a read error the current file may be newer and good: nothing is moved.
-        if (seen.failed) return {LoadOutcome::Unreadable, std::move(value)};
-        if (doc == SpareDoc && sum == SpareSum) {
-            if (seen.text[Doc]) moveAside(n, area, Doc);
-            log_("saver: " + n[Doc] + " is not trusted; the save before it is loaded");
-            if (putInPlace(area, n[SpareDoc], n[Doc]) == Placed::No ||
-                putInPlace(area, n[SpareSum], n[Sum]) == Placed::No ||
-                !storage_.syncDirectoryOf(area, n[Doc]))
+        if (seen.failed) return {LoadOutcome::kUnreadable, std::move(value)};
+        if (doc == kSpareDoc && sum == kSpareSum) {
+            if (seen.text[kDoc]) moveAside(n, area, kDoc);
+            log_("saver: " + n[kDoc] + " is not trusted; the save before it is loaded");
+            if (putInPlace(area, n[kSpareDoc], n[kDoc]) == Placed::kNo ||
+                putInPlace(area, n[kSpareSum], n[kSum]) == Placed::kNo ||
+                !storage_.syncDirectoryOf(area, n[kDoc]))
                 log_("saver: " + storage_.lastError());
         } else {
             finish(n, area, doc, sum);
         }
-        return {LoadOutcome::Loaded, std::move(value)};
+        return {LoadOutcome::kLoaded, std::move(value)};
     }
     return untrusted(seen, n, area);
 }
 
 LoadResult Saver::loadDocumentOnly(const Names& n, eng::Area area) {
     Seen seen;
-    if (const auto& text = file(seen, n, area, Doc)) {
-        if (auto value = decode(*text, n[Doc])) return {LoadOutcome::Loaded, std::move(value)};
+    if (const auto& text = file(seen, n, area, kDoc)) {
+        if (auto value = decode(*text, n[kDoc])) return {LoadOutcome::kLoaded, std::move(value)};
     }
     return untrusted(seen, n, area);
 }
 
 LoadResult Saver::untrusted(Seen& seen, const Names& n, eng::Area area) {
-    for (File f : {Doc, Sum, SpareDoc, SpareSum}) file(seen, n, area, f);
-    if (seen.failed) return {LoadOutcome::Unreadable, std::nullopt};
-    if (!seen.present) return {LoadOutcome::Absent, std::nullopt};
-    if (seen.text[Doc]) moveAside(n, area, Doc);
-    return {LoadOutcome::Damaged, std::nullopt};
+    for (File f : {kDoc, kSum, kSpareDoc, kSpareSum}) file(seen, n, area, f);
+    if (seen.failed) return {LoadOutcome::kUnreadable, std::nullopt};
+    if (!seen.present) return {LoadOutcome::kAbsent, std::nullopt};
+    if (seen.text[kDoc]) moveAside(n, area, kDoc);
+    return {LoadOutcome::kDamaged, std::nullopt};
 }
 
 void Saver::moveAside(const Names& n, eng::Area area, File f) {
@@ -310,13 +311,13 @@ std::optional<eng::Json> Saver::decode(const std::string& text, const std::strin
 
 void Saver::finish(const Names& n, eng::Area area, File doc, File sum) {
     // A candidate has at most one of its files under the spare name.
-    auto [from, to] = doc != Doc ? std::pair{doc, Doc} : std::pair{sum, Sum};
-    if (from != to && putInPlace(area, n[from], n[to]) == Placed::No)
-        log_("saver: could not finish saving " + n[Doc] + ": " + storage_.lastError());
-    else if (from != to && !storage_.syncDirectoryOf(area, n[Doc]))
+    auto [from, to] = doc != kDoc ? std::pair{doc, kDoc} : std::pair{sum, kSum};
+    if (from != to && putInPlace(area, n[from], n[to]) == Placed::kNo)
+        log_("saver: could not finish saving " + n[kDoc] + ": " + storage_.lastError());
+    else if (from != to && !storage_.syncDirectoryOf(area, n[kDoc]))
         log_("saver: " + storage_.lastError());
     // A save without a digest cut short before its rename.
-    if (!storage_.remove(area, n[NewDoc])) log_("saver: " + storage_.lastError());
+    if (!storage_.remove(area, n[kNewDoc])) log_("saver: " + storage_.lastError());
 }
 
 }  // namespace game

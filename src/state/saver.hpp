@@ -42,14 +42,14 @@
 namespace game {
 
 enum class LoadOutcome {
-    Loaded,
-    Absent,      // no file of the document exists
-    Damaged,     // files exist, none trusted
-    Unreadable,  // a file could not be read: the store is read-only for the run
+    kLoaded,
+    kAbsent,      // no file of the document exists
+    kDamaged,     // files exist, none trusted
+    kUnreadable,  // a file could not be read: the store is read-only for the run
 };
 
 struct LoadResult {
-    LoadOutcome outcome = LoadOutcome::Absent;
+    LoadOutcome outcome = LoadOutcome::kAbsent;
     // Also set for Unreadable when the spare pair loaded in place of the current one.
     std::optional<eng::Json> record;
 };
@@ -115,8 +115,8 @@ class Saver : public Documents {
   private:
     // The files of one document: the pair, the spare pair and the new document of a save without
     // a digest while it renames.
-    enum File { Doc, Sum, SpareDoc, SpareSum, NewDoc, FileCount };
-    using Names = std::array<std::string, FileCount>;
+    enum File { kDoc, kSum, kSpareDoc, kSpareSum, kNewDoc, kFileCount };
+    using Names = std::array<std::string, kFileCount>;
 
     using Key = std::pair<eng::Area, std::string>;
     struct Pending {
@@ -127,8 +127,8 @@ class Saver : public Documents {
     };
     // The files of one load as they are read.
     struct Seen {
-        std::array<std::optional<std::string>, FileCount> text;
-        std::array<bool, FileCount> read{};
+        std::array<std::optional<std::string>, kFileCount> text;
+        std::array<bool, kFileCount> read{};
         bool failed = false;   // an I/O error, after the retries
         bool present = false;  // some file of the document exists
     };
@@ -162,7 +162,7 @@ class Saver : public Documents {
     bool savePair(const std::string& text, const Names& names, eng::Area area);
     // Puts the file `from` in place of `to`: an exchange keeps the old file as the spare, a rename
     // stands in where the file system cannot exchange.
-    enum class Placed { No, Exchanged, Renamed };
+    enum class Placed { kNo, kExchanged, kRenamed };
     Placed putInPlace(eng::Area area, const std::string& from, const std::string& to);
     bool failSave(const Names& names, eng::Area area, const std::string& why,
                   std::initializer_list<File> leftovers);

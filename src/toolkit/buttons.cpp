@@ -51,12 +51,12 @@ std::shared_ptr<Button> Buttons::make(Button::Kind kind, std::function<void()> a
 std::shared_ptr<Button> Buttons::newPlainText(std::optional<std::string> text,
                                               std::function<void()> action, ButtonOptions options) {
     if (text) options.text = *text;
-    return make(Button::Kind::PlainText, std::move(action), std::move(options), "");
+    return make(Button::Kind::kPlainText, std::move(action), std::move(options), "");
 }
 
 std::shared_ptr<Button> Buttons::newGraphical(const std::string& file, std::function<void()> action,
                                               ButtonOptions options) {
-    return make(Button::Kind::Graphical, std::move(action), std::move(options), file);
+    return make(Button::Kind::kGraphical, std::move(action), std::move(options), file);
 }
 
 Button::Button(Buttons& owner, Kind kind, std::function<void()> action, ButtonOptions options,
@@ -94,7 +94,7 @@ void Button::render() {
     if (frame_) frame_->removeSelf();
     label_.reset();
     frame_.reset();
-    if (kind_ == Kind::Graphical) {
+    if (kind_ == Kind::kGraphical) {
         auto& graphics = owner_.video_;
         std::shared_ptr<eng::Image> image =
             o.fixedWidth && o.fixedHeight
@@ -141,7 +141,7 @@ void Button::setFile(const std::string& file) {
 void Button::highlight() {
     if (label_) label_->color = colors::darkgray;
     if (auto rect = std::dynamic_pointer_cast<eng::Rect>(frame_)) {
-        if (kind_ == Kind::PlainText) {
+        if (kind_ == Kind::kPlainText) {
             rect->fill = colors::gray;
             rect->strokeColor = colors::darkgray;
         }

@@ -55,7 +55,7 @@ struct ButtonOptions {
 
 class Button : public eng::Group {
   public:
-    enum class Kind { PlainText, Graphical };
+    enum class Kind { kPlainText, kGraphical };
 
     const char* kind() const override { return "button"; }
     std::string describedText() const override { return labelText(); }

@@ -61,31 +61,31 @@ bool inTable(int number) {
 
 Fonts::Fonts(std::string platformName) {
     if (platformName == "android") {
-        column_ = Column::Android;
+        column_ = Column::kAndroid;
     } else if (platformName == "iphone os") {
-        column_ = Column::Ios;
+        column_ = Column::kIos;
     } else if (platformName == "mac os x") {
-        column_ = Column::Mac;
+        column_ = Column::kMac;
     } else {
-        column_ = Column::Other;
+        column_ = Column::kOther;
     }
 }
 
 std::string Fonts::ttfFont(int number) const {
     if (!inTable(number)) return kDefaultFont;
-    return column_ == Column::Android ? kTable[number].androidName : kTable[number].name;
+    return column_ == Column::kAndroid ? kTable[number].androidName : kTable[number].name;
 }
 
 double Fonts::ttfFontOffset(int number) const {
     if (!inTable(number)) return 0;
     switch (column_) {
-        case Column::Ios:
+        case Column::kIos:
             return kTable[number].offsetIos;
-        case Column::Android:
+        case Column::kAndroid:
             return kTable[number].offsetAndroid;
-        case Column::Mac:
+        case Column::kMac:
             return kTable[number].offsetMac;
-        case Column::Other:
+        case Column::kOther:
             break;
     }
     return 0;

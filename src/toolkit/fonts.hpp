@@ -41,7 +41,7 @@ class Fonts {
     static strings::TextWidth textWidth(eng::Graphics& graphics);
 
   private:
-    enum class Column { Ios, Android, Mac, Other };
+    enum class Column { kIos, kAndroid, kMac, kOther };
     Column column_;
 };
 

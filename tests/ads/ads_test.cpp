@@ -16,8 +16,8 @@ TEST_F(AdsTest, SharesTwoAndOneGiveAppLovinTwoDrawsInThree) {
     answer["applovin_interstitial_share"] = 2;
     answer["chartboost_interstitial_share"] = 1;
     launch();
-    EXPECT_EQ(ads().drawList(AdOccasion::Interstitial), (std::vector<int>{1, 1, 6}));
-    EXPECT_TRUE(ads().drawList(AdOccasion::Startup).empty());
+    EXPECT_EQ(ads().drawList(AdOccasion::kInterstitial), (std::vector<int>{1, 1, 6}));
+    EXPECT_TRUE(ads().drawList(AdOccasion::kStartup).empty());
     // The failures keep the value tracking out of the count.
     client(AdNetworkKind::AppLovin).failAfterShow = true;
     client(AdNetworkKind::Chartboost).failAfterShow = true;
@@ -143,10 +143,10 @@ TEST_F(AdsTest, AnIosVungleIdOfEightXSwitchesVungleOff) {
         answer[std::string("chartboost_") + occasion + "_share"] = 1;
     }
     launch();
-    EXPECT_TRUE(ads().switchedOff(AdProvider::Vungle));
+    EXPECT_TRUE(ads().switchedOff(AdProvider::kVungle));
     for (const char* occasion : {"startup", "interstitial", "exit"})
         EXPECT_EQ(settings().t[std::string("vungle_") + occasion + "_share"], 0) << occasion;
-    EXPECT_EQ(ads().drawList(AdOccasion::Exit), (std::vector<int>{6}));
+    EXPECT_EQ(ads().drawList(AdOccasion::kExit), (std::vector<int>{6}));
     EXPECT_FALSE(client(AdNetworkKind::Vungle).started);
     EXPECT_TRUE(client(AdNetworkKind::Chartboost).started);
     EXPECT_EQ(client(AdNetworkKind::Chartboost).identity.appId, "cb-ios");
@@ -165,27 +165,27 @@ TEST_P(AdsVersionTest, OldAndroidVersionsSwitchNetworksOff) {
     profile = testing_support::phone("Android", GetParam().version);
     launch();
     std::vector<AdProvider> off;
-    for (AdProvider p :
-         {AdProvider::Vungle, AdProvider::AdBuddiz, AdProvider::Chartboost, AdProvider::Appnext})
+    for (AdProvider p : {AdProvider::kVungle, AdProvider::kAdBuddiz, AdProvider::kChartboost,
+                         AdProvider::kAppnext})
         if (ads().switchedOff(p)) off.push_back(p);
     EXPECT_EQ(off, GetParam().off);
-    EXPECT_TRUE(ads().switchedOff(AdProvider::PlayHaven)) << "always";
-    EXPECT_TRUE(ads().switchedOff(AdProvider::Offers)) << "no offers in the settings";
-    EXPECT_FALSE(ads().switchedOff(AdProvider::AppLovin));
+    EXPECT_TRUE(ads().switchedOff(AdProvider::kPlayHaven)) << "always";
+    EXPECT_TRUE(ads().switchedOff(AdProvider::kOffers)) << "no offers in the settings";
+    EXPECT_FALSE(ads().switchedOff(AdProvider::kAppLovin));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Versions, AdsVersionTest,
-    testing::Values(VersionCase{"2.2.1", {AdProvider::Chartboost}}, VersionCase{"10", {}},
-                    VersionCase{"2.3", {}},
-                    VersionCase{"2.1",
-                                {AdProvider::Vungle, AdProvider::Chartboost, AdProvider::Appnext}},
-                    VersionCase{"2.0",
-                                {AdProvider::Vungle, AdProvider::AdBuddiz, AdProvider::Chartboost,
-                                 AdProvider::Appnext}},
-                    VersionCase{"1.6",
-                                {AdProvider::Vungle, AdProvider::AdBuddiz, AdProvider::Chartboost,
-                                 AdProvider::Appnext}}));
+    testing::Values(
+        VersionCase{"2.2.1", {AdProvider::kChartboost}}, VersionCase{"10", {}},
+        VersionCase{"2.3", {}},
+        VersionCase{"2.1", {AdProvider::kVungle, AdProvider::kChartboost, AdProvider::kAppnext}},
+        VersionCase{"2.0",
+                    {AdProvider::kVungle, AdProvider::kAdBuddiz, AdProvider::kChartboost,
+                     AdProvider::kAppnext}},
+        VersionCase{"1.6",
+                    {AdProvider::kVungle, AdProvider::kAdBuddiz, AdProvider::kChartboost,
+                     AdProvider::kAppnext}}));
 
 TEST(SystemVersion, LeadingNumbers) {
     struct Case {
@@ -204,8 +204,8 @@ TEST_F(AdsTest, ADesktopHasNoClientsSoNoAdverts) {
     answer["applovin_interstitial_share"] = 1;
     answer["ads_interstitial_chance"] = 100;
     launch(Clients::kDevice);  // none on a desktop
-    for (AdProvider p : {AdProvider::AppLovin, AdProvider::Vungle, AdProvider::AdBuddiz,
-                         AdProvider::Chartboost, AdProvider::Appnext})
+    for (AdProvider p : {AdProvider::kAppLovin, AdProvider::kVungle, AdProvider::kAdBuddiz,
+                         AdProvider::kChartboost, AdProvider::kAppnext})
         EXPECT_TRUE(ads().switchedOff(p)) << int(p);
     EXPECT_FALSE(ads().possiblyShowInterstitial(true));
 }
@@ -308,7 +308,7 @@ TEST_F(AdsTest, TheHouseOffersAreASourceWhenTheSettingsListThem) {
     answer["offers_interstitial_share"] = 1;
     answer["ads_interstitial_chance"] = 100;
     launch();
-    EXPECT_FALSE(ads().switchedOff(AdProvider::Offers)) << "the list is not empty";
+    EXPECT_FALSE(ads().switchedOff(AdProvider::kOffers)) << "the list is not empty";
     EXPECT_EQ(houseLoads, 1);
     pastSessionStart();
     houseOfferShows = false;
@@ -325,7 +325,7 @@ TEST_F(AdsTest, TheHouseOffersAreASourceWhenTheSettingsListThem) {
 TEST_F(AdsTest, WithoutOffersInTheSettingsTheHouseTakesNoPart) {
     answer["offers_interstitial_share"] = 1;
     launch();
-    EXPECT_TRUE(ads().switchedOff(AdProvider::Offers));
+    EXPECT_TRUE(ads().switchedOff(AdProvider::kOffers));
     EXPECT_EQ(houseLoads, 0);
 }
 

@@ -44,7 +44,7 @@ TEST_F(SeedTest, TheRotationSeedsFromTheClockOrTheGivenSeedOnce) {
     http->answer("Command=Games_GetSettings2", {0, 200, eng::dumpJson(answer)});
     settings().callServer([] {});
     advance(3600);
-    ASSERT_EQ(ads().drawList(game::AdOccasion::Interstitial), std::vector<int>{1});
+    ASSERT_EQ(ads().drawList(game::AdOccasion::kInterstitial), std::vector<int>{1});
     EXPECT_EQ(kit().random.seed(), 77u);
 }
 

@@ -65,7 +65,7 @@ class OffersTest : public AdsFixture {
 TEST_F(OffersTest, OffersWithoutAddressNeverShow) {
     launchWithOffers(eng::Json::parse(R"([{"name":"a","text":"t","priority":3},
                                           {"name":"b","url":"","priority":1}])"));
-    EXPECT_FALSE(ads().switchedOff(game::AdProvider::Offers)) << "the list is not empty";
+    EXPECT_FALSE(ads().switchedOff(game::AdProvider::kOffers)) << "the list is not empty";
     EXPECT_TRUE(offers().offers().empty());
     for (int i = 0; i < 20; ++i) EXPECT_FALSE(offers().showAd());
     pastSessionStart();

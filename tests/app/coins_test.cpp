@@ -227,8 +227,8 @@ TEST_F(CoinsTest, RatingAndFanPageRowsPayAtOnceAndSayItTwoSecondsAfterThePageOpe
         chooser()->toggleCoinShop();
         advance(200);
     }
-    EXPECT_TRUE(app->progress->alreadyEarned(game::OneTimeReward::Rating));
-    EXPECT_TRUE(app->progress->alreadyEarned(game::OneTimeReward::FbLike));
+    EXPECT_TRUE(app->progress->alreadyEarned(game::OneTimeReward::kRating));
+    EXPECT_TRUE(app->progress->alreadyEarned(game::OneTimeReward::kFbLike));
 }
 
 TEST_F(CoinsTest, FacebookRowsPayTheLogInRewardOnceAndAskFriends) {
@@ -259,7 +259,7 @@ TEST_F(CoinsTest, FacebookRowsPayTheLogInRewardOnceAndAskFriends) {
     facebook->queue(cancelled);
     advance(200);
     EXPECT_EQ(app->progress->getCoins(), 0);
-    EXPECT_FALSE(app->progress->alreadyEarned(game::OneTimeReward::FbLogin));
+    EXPECT_FALSE(app->progress->alreadyEarned(game::OneTimeReward::kFbLogin));
     chooser()->toggleCoinShop();
     advance(200);
     openFree();

@@ -133,7 +133,7 @@ TEST_F(TitleTest, FacebookConnectOfferComesOnceARunWhenTheSettingsAllow) {
     facebook->queueLogin("token-1");  // a second log-in earns nothing more
     advance(50);
     EXPECT_EQ(app->progress->getCoins(), coins + 150);
-    EXPECT_TRUE(app->progress->alreadyEarned(game::OneTimeReward::FbLogin));
+    EXPECT_TRUE(app->progress->alreadyEarned(game::OneTimeReward::kFbLogin));
 
     backToTitle();
     EXPECT_FALSE(find("fb connect offer")) << "once a run";

@@ -260,7 +260,7 @@ std::string keptFieldsFault(const std::string& data) {
     std::string faults;
     for (const Document& d : documents()) {
         game::LoadResult got = saver.loadChecked(d.name);
-        if (got.outcome != game::LoadOutcome::Loaded || !got.record)
+        if (got.outcome != game::LoadOutcome::kLoaded || !got.record)
             faults += d.name + " does not load; ";
         else if ((*got.record)[d.keptField] != d.seeded[d.keptField])
             faults += d.name + " has " + d.keptField + " " +

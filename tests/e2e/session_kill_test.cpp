@@ -90,7 +90,7 @@ Tally tally(const Documents& d) {
     if (d.questions.is_object()) {
         for (const auto& [pack, record] : d.questions.items())
             for (const auto& tile : record.value("tiles", eng::Json::array()))
-                if (tile.value("state", 0) == int(game::TileState::UsedByComputer))
+                if (tile.value("state", 0) == int(game::TileState::kUsedByComputer))
                     t.letterRevealed = true;
     }
     return t;

@@ -105,7 +105,7 @@ TEST_F(BoardTest, EveryLetterFitsInsideItsTileAndItsWell) {
             SCOPED_TRACE(t->letter);
             expectInside(t->letterText->contentBounds(), t->buttonFrame->contentBounds(), kTileRim,
                          "in the rack");
-            t->sendToWell(1, game::TileState::UsedByPlayer, true);
+            t->sendToWell(1, game::TileState::kUsedByPlayer, true);
             expectInside(t->letterText->contentBounds(), board().wells()[0]->contentBounds(),
                          kWellRim, "in a well");
         }
@@ -119,7 +119,7 @@ TEST_F(BoardTest, ATapFliesATileIntoTheLeftmostEmptyWellAndAnotherBringsItBack) 
     makeBoard("CAT", "CATXYZQWERTY");
     const size_t mark = audio->calls().size();
     tapTile(2);
-    EXPECT_EQ(model(2).state, game::TileState::UsedByPlayer);
+    EXPECT_EQ(model(2).state, game::TileState::kUsedByPlayer);
     EXPECT_EQ(model(2).whereUsed, 1);
     EXPECT_EQ(spelled(), "A__");
     auto sounds = testing_support::soundsPlayedSince(*audio, mark);
@@ -134,7 +134,7 @@ TEST_F(BoardTest, ATapFliesATileIntoTheLeftmostEmptyWellAndAnotherBringsItBack) 
     EXPECT_EQ(tile(2).rotation, 360);
 
     tapTile(2);
-    EXPECT_EQ(model(2).state, game::TileState::Unused);
+    EXPECT_EQ(model(2).state, game::TileState::kUnused);
     EXPECT_EQ(model(2).whereUsed, -1);
     EXPECT_EQ(spelled(), "___");
     advance(300);
@@ -151,14 +151,14 @@ TEST_F(BoardTest, ATapOnAFullBoardOrDuringAFlightDoesNothing) {
     advance(100);
     ASSERT_TRUE(model(1).inFlight);
     tapTile(1);
-    EXPECT_EQ(model(1).state, game::TileState::UsedByPlayer);
+    EXPECT_EQ(model(1).state, game::TileState::kUsedByPlayer);
     tapTile(2);
     tapTile(3);
     advance(300);
     EXPECT_EQ(spelled(), "XYZ");
     const size_t mark = audio->calls().size();
     tapTile(4);
-    EXPECT_EQ(model(4).state, game::TileState::Unused);
+    EXPECT_EQ(model(4).state, game::TileState::kUnused);
     EXPECT_EQ(spelled(), "XYZ");
     auto sounds = testing_support::soundsPlayedSince(*audio, mark);
     EXPECT_EQ(std::find(sounds.begin(), sounds.end(), "sounds/snd_release.mp3"), sounds.end());
@@ -183,12 +183,12 @@ TEST_F(BoardTest, RemovedLettersAreHiddenAndInert) {
     board().hideUselessTiles();
     int removed = 0;
     for (const auto& t : board().tiles()) {
-        const bool gone = t->model().state == game::TileState::RemovedByComputer;
+        const bool gone = t->model().state == game::TileState::kRemovedByComputer;
         removed += gone;
         EXPECT_EQ(t->isVisible, !gone) << t->index;
     }
     EXPECT_EQ(removed, 7);
-    ASSERT_EQ(model(7).state, game::TileState::RemovedByComputer);
+    ASSERT_EQ(model(7).state, game::TileState::kRemovedByComputer);
     tapTile(7);
     EXPECT_EQ(spelled(), "_____");
 }
@@ -202,7 +202,7 @@ TEST_F(BoardTest, TypingTapsTheFirstRackTileWithTheLetterAndBackspaceTheLatest) 
     EXPECT_FALSE(board().typeLetter('Z')) << "no such tile";
     advance(300);
     EXPECT_TRUE(board().typeBackspace());
-    EXPECT_EQ(model(4).state, game::TileState::Unused);
+    EXPECT_EQ(model(4).state, game::TileState::kUnused);
     EXPECT_EQ(spelled(), "A__");
     advance(50);
     // The tile flying home cannot be typed again until it lands; the next C can.

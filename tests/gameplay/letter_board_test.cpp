@@ -47,7 +47,7 @@ struct LetterBoardTest : ::testing::Test {
         for (const BoardTile& t : board.tiles())
             if (t.inFlight) board.landed(t.index);
     }
-    int tileWith(char letter, TileState state = TileState::Unused) const {
+    int tileWith(char letter, TileState state = TileState::kUnused) const {
         for (const BoardTile& t : board.tiles())
             if (t.letter == letter && t.state == state) return t.index;
         return 0;
@@ -76,11 +76,11 @@ TEST(ReplaceChar, ReplacesOneBasedPositionsOnly) {
 
 // The saved puzzle in play stores these numbers.
 TEST(TileStates, KeepTheirSavedNumbers) {
-    EXPECT_EQ(int(TileState::Unused), 0);
-    EXPECT_EQ(int(TileState::UsedByPlayer), 1);
-    EXPECT_EQ(int(TileState::UsedByComputer), 2);
-    EXPECT_EQ(int(TileState::RemovedByComputer), 3);
-    EXPECT_EQ(int(TileState::TemporaryKeep), 4);
+    EXPECT_EQ(int(TileState::kUnused), 0);
+    EXPECT_EQ(int(TileState::kUsedByPlayer), 1);
+    EXPECT_EQ(int(TileState::kUsedByComputer), 2);
+    EXPECT_EQ(int(TileState::kRemovedByComputer), 3);
+    EXPECT_EQ(int(TileState::kTemporaryKeep), 4);
 }
 
 TEST_F(LetterBoardTest, TheTilesHoldTheAnswerAndTheRightNumberOfDecoys) {
@@ -106,14 +106,14 @@ TEST_F(LetterBoardTest, TheTilesHoldTheAnswerAndTheRightNumberOfDecoys) {
 TEST_F(LetterBoardTest, ATapSendsATileToTheLeftmostEmptyWellAndAnotherBringsItBack) {
     make("CAT", "CATXYZQWERTY");
     EXPECT_TRUE(tap(2));
-    EXPECT_EQ(board.tile(2).state, TileState::UsedByPlayer);
+    EXPECT_EQ(board.tile(2).state, TileState::kUsedByPlayer);
     EXPECT_EQ(board.tile(2).whereUsed, 1);
     EXPECT_TRUE(board.tile(2).inFlight);
     EXPECT_EQ(board.spelled(), "A__");
     EXPECT_FALSE(tap(2)) << "in flight it takes no tap";
     board.landed(2);
     EXPECT_TRUE(tap(2));
-    EXPECT_EQ(board.tile(2).state, TileState::Unused);
+    EXPECT_EQ(board.tile(2).state, TileState::kUnused);
     EXPECT_EQ(board.tile(2).whereUsed, -1);
     EXPECT_EQ(board.spelled(), "___");
     EXPECT_EQ(flights, (std::vector<std::pair<int, bool>>{{2, false}, {2, false}}));
@@ -125,7 +125,7 @@ TEST_F(LetterBoardTest, ATapOnAFullRowMovesNothing) {
     landAll();
     EXPECT_EQ(board.spelled(), "XYZ");
     EXPECT_FALSE(tap(4));
-    EXPECT_EQ(board.tile(4).state, TileState::Unused);
+    EXPECT_EQ(board.tile(4).state, TileState::kUnused);
     EXPECT_EQ(board.spelled(), "XYZ");
 }
 
@@ -156,7 +156,7 @@ TEST_F(LetterBoardTest, AStoppedBoardNeverSolvesAndTakesNoTaps) {
     landAll();
     EXPECT_EQ(solved, 0);
     EXPECT_FALSE(tap(3));
-    EXPECT_EQ(board.tile(3).state, TileState::UsedByPlayer);
+    EXPECT_EQ(board.tile(3).state, TileState::kUsedByPlayer);
 }
 
 TEST_F(LetterBoardTest, ABoardStartedOnTheAnswerIsSolvedAtOnce) {
@@ -164,8 +164,8 @@ TEST_F(LetterBoardTest, ABoardStartedOnTheAnswerIsSolvedAtOnce) {
     board.onSolved([this] { ++solved; });
     board.addTile('O');
     board.addTile('X');
-    board.sendToWell(1, 1, TileState::UsedByPlayer, true);
-    board.sendToWell(2, 2, TileState::UsedByComputer, true);
+    board.sendToWell(1, 1, TileState::kUsedByPlayer, true);
+    board.sendToWell(2, 2, TileState::kUsedByComputer, true);
     EXPECT_FALSE(board.tile(1).inFlight);
     EXPECT_EQ(solved, 0) << "not in play yet";
     board.start();
@@ -177,12 +177,12 @@ TEST_F(LetterBoardTest, AFullWrongRowIsToldOnceWhenItsLastTileLands) {
     make("CAT", "CATXYZQWERTY");
     for (int index : {tileWith('C'), tileWith('A'), tileWith('X')}) tap(index);
     EXPECT_EQ(board.spelled(), "CAX");
-    board.landed(tileWith('C', TileState::UsedByPlayer));
-    board.landed(tileWith('X', TileState::UsedByPlayer));
+    board.landed(tileWith('C', TileState::kUsedByPlayer));
+    board.landed(tileWith('X', TileState::kUsedByPlayer));
     EXPECT_EQ(wrongRows, 0) << "the A is still on its way";
-    board.landed(tileWith('A', TileState::UsedByPlayer));
+    board.landed(tileWith('A', TileState::kUsedByPlayer));
     EXPECT_EQ(wrongRows, 1);
-    const int x = tileWith('X', TileState::UsedByPlayer);
+    const int x = tileWith('X', TileState::kUsedByPlayer);
     tap(x);
     board.landed(x);
     EXPECT_EQ(wrongRows, 1) << "a landing in the rack tells nothing";
@@ -200,7 +200,7 @@ TEST_F(LetterBoardTest, AWrongAnswerDoesNotSolveAndTheTrashTakesItBack) {
     EXPECT_EQ(solved, 0);
     board.clearPlayerChosenTiles();
     EXPECT_EQ(board.spelled(), "___");
-    EXPECT_EQ(count(TileState::Unused), 12);
+    EXPECT_EQ(count(TileState::kUnused), 12);
 }
 
 TEST_F(LetterBoardTest, RemovingLettersKeepsOneTilePerEmptyWellEvenForADoubledLetter) {
@@ -209,17 +209,17 @@ TEST_F(LetterBoardTest, RemovingLettersKeepsOneTilePerEmptyWellEvenForADoubledLe
     board.hideUselessTiles();
     std::string kept;
     for (const BoardTile& t : board.tiles()) {
-        if (t.state == TileState::Unused)
+        if (t.state == TileState::kUnused)
             kept += t.letter;
         else
-            EXPECT_EQ(t.state, TileState::RemovedByComputer);
+            EXPECT_EQ(t.state, TileState::kRemovedByComputer);
     }
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(kept, "AELPP");
     // The first tiles by index with each letter are the ones kept.
-    EXPECT_EQ(board.tile(1).state, TileState::Unused);
-    EXPECT_EQ(board.tile(4).state, TileState::Unused);
-    EXPECT_EQ(board.tile(7).state, TileState::RemovedByComputer);
+    EXPECT_EQ(board.tile(1).state, TileState::kUnused);
+    EXPECT_EQ(board.tile(4).state, TileState::kUnused);
+    EXPECT_EQ(board.tile(7).state, TileState::kRemovedByComputer);
     // A removed tile is inert.
     EXPECT_FALSE(tap(7));
     EXPECT_EQ(board.spelled(), "_____");
@@ -227,13 +227,13 @@ TEST_F(LetterBoardTest, RemovingLettersKeepsOneTilePerEmptyWellEvenForADoubledLe
 
 TEST_F(LetterBoardTest, RemovingLettersTakesBackThePlayersTilesAndSparesTheComputers) {
     make("APPLE", "PXAPQLPEZYPW");
-    board.sendToWell(3, 1, TileState::UsedByComputer, true);  // A in well 1
-    tap(2);                                                   // X into well 2
+    board.sendToWell(3, 1, TileState::kUsedByComputer, true);  // A in well 1
+    tap(2);                                                    // X into well 2
     board.hideUselessTiles();
     EXPECT_EQ(board.spelled(), "A____");
-    EXPECT_EQ(board.tile(3).state, TileState::UsedByComputer);
-    EXPECT_EQ(board.tile(2).state, TileState::RemovedByComputer);
-    EXPECT_EQ(count(TileState::Unused), 4);
+    EXPECT_EQ(board.tile(3).state, TileState::kUsedByComputer);
+    EXPECT_EQ(board.tile(2).state, TileState::kRemovedByComputer);
+    EXPECT_EQ(count(TileState::kUnused), 4);
 }
 
 TEST_F(LetterBoardTest, RevealingTakesBackThePlacedLettersAndPlacesOneFixedTile) {
@@ -242,8 +242,8 @@ TEST_F(LetterBoardTest, RevealingTakesBackThePlacedLettersAndPlacesOneFixedTile)
     landAll();
     ASSERT_EQ(board.spelled(), "HOR__");
     EXPECT_TRUE(board.placeOneRandomCorrectTile());
-    EXPECT_EQ(count(TileState::UsedByComputer), 1);
-    EXPECT_EQ(count(TileState::UsedByPlayer), 0);
+    EXPECT_EQ(count(TileState::kUsedByComputer), 1);
+    EXPECT_EQ(count(TileState::kUsedByPlayer), 0);
     int letters = 0;
     for (size_t i = 0; i < 5; ++i) {
         if (board.spelled()[i] == '_') continue;
@@ -253,16 +253,16 @@ TEST_F(LetterBoardTest, RevealingTakesBackThePlacedLettersAndPlacesOneFixedTile)
     EXPECT_EQ(letters, 1);
     landAll();
     const int fixed = tileWith(board.spelled()[board.spelled().find_first_not_of('_')],
-                               TileState::UsedByComputer);
+                               TileState::kUsedByComputer);
     EXPECT_FALSE(tap(fixed)) << "a computer's tile is fixed";
 }
 
 TEST_F(LetterBoardTest, ARevealedRepeatedLetterGoesToTheLeftmostEmptyWellWithIt) {
     // Only the Ps of APPLE are left to reveal: the first goes to well 2, the next to well 3.
     make("APPLE", "APPLEXYZQWRT");
-    board.sendToWell(1, 1, TileState::UsedByComputer, true);
-    board.sendToWell(4, 4, TileState::UsedByComputer, true);
-    board.sendToWell(5, 5, TileState::UsedByComputer, true);
+    board.sendToWell(1, 1, TileState::kUsedByComputer, true);
+    board.sendToWell(4, 4, TileState::kUsedByComputer, true);
+    board.sendToWell(5, 5, TileState::kUsedByComputer, true);
     ASSERT_TRUE(board.placeOneRandomCorrectTile());
     EXPECT_EQ(board.spelled(), "AP_LE");
     ASSERT_TRUE(board.placeOneRandomCorrectTile());
@@ -303,10 +303,10 @@ std::vector<BoardTile> savedTiles(const std::vector<std::tuple<char, char, int>>
         BoardTile t;
         t.index = int(tiles.size()) + 1;
         t.letter = letter;
-        t.state = kind == 'P'   ? TileState::UsedByPlayer
-                  : kind == 'C' ? TileState::UsedByComputer
-                  : kind == 'R' ? TileState::RemovedByComputer
-                                : TileState::Unused;
+        t.state = kind == 'P'   ? TileState::kUsedByPlayer
+                  : kind == 'C' ? TileState::kUsedByComputer
+                  : kind == 'R' ? TileState::kRemovedByComputer
+                                : TileState::kUnused;
         t.whereUsed = well;
         tiles.push_back(t);
     }

@@ -23,7 +23,7 @@ TEST_F(QuestionTest, AFullWrongRowShakesAndSaysSoAndTheRightOneDoesNot) {
     std::string wrongLetter;
     for (const auto& tile : stateTiles()) {
         const std::string letter = tile["letter"];
-        if (tile["state"] == int(game::TileState::Unused) && letter[0] != word.back())
+        if (tile["state"] == int(game::TileState::kUnused) && letter[0] != word.back())
             wrongLetter = letter;
     }
     ASSERT_FALSE(wrongLetter.empty());

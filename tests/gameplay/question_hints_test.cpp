@@ -28,7 +28,7 @@ TEST_F(QuestionTest, NothingIsBoughtOrChangedOnceTheAnswerIsSpelled) {
         {"a rack letter",
          [this] {
              for (const auto& tile : stateTiles()) {
-                 if (tile["state"] != int(game::TileState::Unused)) continue;
+                 if (tile["state"] != int(game::TileState::kUnused)) continue;
                  const std::string letter = tile["letter"].get<std::string>();
                  key(std::string(1, char(std::tolower(letter[0]))));
                  return;
@@ -138,7 +138,7 @@ TEST_F(QuestionTest, AHintWithoutEnoughCoinsOpensTheShopAndPaysNothing) {
     EXPECT_EQ(game->shopsOpened, 1);
     EXPECT_TRUE(named("hints popup").empty());
     EXPECT_EQ(progress().getCoins(), 49);
-    for (const auto& t : stateTiles()) EXPECT_EQ(t["state"], int(game::TileState::Unused));
+    for (const auto& t : stateTiles()) EXPECT_EQ(t["state"], int(game::TileState::kUnused));
     EXPECT_EQ(state()["toast"], "Not enough coins");
     ASSERT_TRUE(toastColor());
     EXPECT_FLOAT_EQ(toastColor()->r, game::colors::red.r);
@@ -184,7 +184,7 @@ TEST_F(QuestionTest, RemoveLettersStaysUsedAfterLeavingAndComingBack) {
     EXPECT_TRUE(state()["usedRemoveHint"].get<bool>());
     int removed = 0;
     for (const auto& t : stateTiles())
-        removed += t["state"] == int(game::TileState::RemovedByComputer);
+        removed += t["state"] == int(game::TileState::kRemovedByComputer);
     EXPECT_EQ(removed, 12 - int(answer().size()));
 
     const std::string thing = answer();

@@ -55,11 +55,11 @@ TEST(ReadOffers, TypesByTheirFieldsAndOnlyWithAnAddress) {
     ])");
     std::map<std::string, game::Offer> offers = game::readOffers(list);
     ASSERT_EQ(offers.size(), 3u);
-    EXPECT_EQ(offers.at("pic").type, OfferType::NativeImage);
+    EXPECT_EQ(offers.at("pic").type, OfferType::kNativeImage);
     EXPECT_EQ(offers.at("pic").pictureFile, "p.png");
     EXPECT_EQ(offers.at("pic").priority, 3);
-    EXPECT_EQ(offers.at("ask").type, OfferType::NativeDialog);
-    EXPECT_EQ(offers.at("web").type, OfferType::Web);
+    EXPECT_EQ(offers.at("ask").type, OfferType::kNativeDialog);
+    EXPECT_EQ(offers.at("web").type, OfferType::kWeb);
     EXPECT_EQ(offers.at("web").url, "http://later") << "the later of one name wins";
     EXPECT_EQ(offers.at("web").priority, 0);
 }

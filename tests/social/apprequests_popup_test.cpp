@@ -101,17 +101,17 @@ TEST(RequestClassification, KindItemAndFlagsFromTheDataText) {
         bool madeUp, senderHasGame;
     };
     const Case cases[] = {
-        {"request.coins.50", RequestKind::Ask, "coins", false, true},
-        {"send.coins", RequestKind::Gift, "coins", false, true},
-        {"send.hint", RequestKind::Gift, "hint", false, true},
-        {"request.ticket", RequestKind::Ask, "ticket", false, true},
-        {"request", RequestKind::Ask, "life", false, true},
-        {"", RequestKind::Ask, "life", false, true},
-        {"hint and coins", RequestKind::Ask, "coins", false, true},  // the later word wins
-        {"coins then hint", RequestKind::Ask, "coins", false, true},
-        {"ticket hint", RequestKind::Ask, "hint", false, true},
-        {"request.coins.fake", RequestKind::Ask, "coins", true, true},
-        {"request.coins.fake.not_installed", RequestKind::Ask, "coins", true, false},
+        {"request.coins.50", RequestKind::kAsk, "coins", false, true},
+        {"send.coins", RequestKind::kGift, "coins", false, true},
+        {"send.hint", RequestKind::kGift, "hint", false, true},
+        {"request.ticket", RequestKind::kAsk, "ticket", false, true},
+        {"request", RequestKind::kAsk, "life", false, true},
+        {"", RequestKind::kAsk, "life", false, true},
+        {"hint and coins", RequestKind::kAsk, "coins", false, true},  // the later word wins
+        {"coins then hint", RequestKind::kAsk, "coins", false, true},
+        {"ticket hint", RequestKind::kAsk, "hint", false, true},
+        {"request.coins.fake", RequestKind::kAsk, "coins", true, true},
+        {"request.coins.fake.not_installed", RequestKind::kAsk, "coins", true, false},
     };
     for (const Case& c : cases) {
         game::RequestClass got = game::classifyRequest(c.data);

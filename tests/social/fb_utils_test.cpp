@@ -171,7 +171,7 @@ TEST_F(FbUtilsTest, ARecentInvitationReopensAtStartAndAnOldOneIsCleared) {
         logIn();
         EXPECT_EQ(connector.callsOf("dialog").size(), reopens ? 1u : 0u);
         EXPECT_EQ(fb->pendingCommand(),
-                  reopens ? game::FbCommand::InviteFriends : game::FbCommand::None);
+                  reopens ? game::FbCommand::kInviteFriends : game::FbCommand::kNone);
         EXPECT_EQ(friendsRefreshes, 1) << "the user id is known";
         friendsRefreshes = 0;
     }
@@ -205,7 +205,7 @@ TEST_F(FbUtilsTest, DialogResultsCountTheRecipients) {
         EXPECT_TRUE(logged(c.event));
         total += c.recipients;
         EXPECT_EQ(fb->numRequestsSent(), total);
-        EXPECT_EQ(fb->pendingCommand(), game::FbCommand::None);
+        EXPECT_EQ(fb->pendingCommand(), game::FbCommand::kNone);
         EXPECT_EQ(toastText() == "\"Sent\"", c.recipients > 0);
     }
 }
@@ -224,7 +224,7 @@ TEST_F(FbUtilsTest, AnInterruptedDialogReopensTwiceThenSaysSo) {
     deliver();
     EXPECT_EQ(connector.callsOf("dialog").size(), 3u);
     EXPECT_EQ(toastText(), "\"Post error; please try again\"");
-    EXPECT_EQ(fb->pendingCommand(), game::FbCommand::InviteFriends);
+    EXPECT_EQ(fb->pendingCommand(), game::FbCommand::kInviteFriends);
 }
 
 TEST_F(FbUtilsTest, FriendsPlayingAreToldFromTwo) {
@@ -258,7 +258,7 @@ TEST_F(FbUtilsTest, AHostileProfileAnswerKeepsNothing) {
         EXPECT_FALSE(fb->getUserId());
         EXPECT_FALSE(fb->isLoggedIn());
         EXPECT_EQ(ran, 0);
-        EXPECT_EQ(fb->pendingCommand(), game::FbCommand::None);
+        EXPECT_EQ(fb->pendingCommand(), game::FbCommand::kNone);
         EXPECT_TRUE(logged("FB API call failure. fbCurrentCommand = 5"));
     }
 }

@@ -47,7 +47,7 @@ struct Device : testing_support::EngineDoubles {
 class GameNetworkTest : public ::testing::Test, public Device {};
 
 TEST_F(GameNetworkTest, AndroidFirstRunDeclinedIsNotAskedAgain) {
-    start(GameNetworkPlatform::Android);
+    start(GameNetworkPlatform::kAndroid);
     EXPECT_TRUE(gn->firstRun());
     EXPECT_EQ(savedLoggedInBefore(), false);  // saved at once
     ASSERT_EQ(network.logins().size(), 1u);
@@ -59,7 +59,7 @@ TEST_F(GameNetworkTest, AndroidFirstRunDeclinedIsNotAskedAgain) {
     EXPECT_EQ(savedLoggedInBefore(), false);
 
     for (int run = 0; run < 2; ++run) {
-        start(GameNetworkPlatform::Android);
+        start(GameNetworkPlatform::kAndroid);
         EXPECT_FALSE(gn->firstRun());
         EXPECT_EQ(network.inits().size(), 1u);
         EXPECT_TRUE(network.logins().empty()) << "run " << run;
@@ -67,7 +67,7 @@ TEST_F(GameNetworkTest, AndroidFirstRunDeclinedIsNotAskedAgain) {
 }
 
 TEST_F(GameNetworkTest, AndroidFirstRunAsksAtEveryStartCallOfThatRun) {
-    start(GameNetworkPlatform::Android);
+    start(GameNetworkPlatform::kAndroid);
     gn->initGC();  // the application-start event
     EXPECT_EQ(network.logins().size(), 2u);
 }
@@ -75,7 +75,7 @@ TEST_F(GameNetworkTest, AndroidFirstRunAsksAtEveryStartCallOfThatRun) {
 TEST_F(GameNetworkTest, AndroidSignedInOnceIsSignedInAtEveryStart) {
     saver->save({{"loggedInBefore", true}}, GamenetworkUtils::kDocument);
     for (int run = 0; run < 3; ++run) {
-        start(GameNetworkPlatform::Android);
+        start(GameNetworkPlatform::kAndroid);
         ASSERT_EQ(network.logins().size(), 1u) << "run " << run;
         network.finishLogin(false);  // declined since
         engine->advance(GamenetworkUtils::kPolls * GamenetworkUtils::kPollMs);
@@ -85,20 +85,20 @@ TEST_F(GameNetworkTest, AndroidSignedInOnceIsSignedInAtEveryStart) {
 }
 
 TEST_F(GameNetworkTest, AndroidFirstRunWithoutTheQuestionWhenTheGameSaysSo) {
-    start(GameNetworkPlatform::Android, true);
+    start(GameNetworkPlatform::kAndroid, true);
     EXPECT_EQ(network.inits().size(), 1u);
     EXPECT_TRUE(network.logins().empty());
 }
 
 TEST_F(GameNetworkTest, SignInConfirmedAtOnce) {
-    start(GameNetworkPlatform::Android);
+    start(GameNetworkPlatform::kAndroid);
     network.finishLogin(true);
     EXPECT_TRUE(gn->loggedIntoGN());
     EXPECT_EQ(savedLoggedInBefore(), true);
 }
 
 TEST_F(GameNetworkTest, SecondPollConfirmsAndTheThirdDoesNotRun) {
-    start(GameNetworkPlatform::Android);
+    start(GameNetworkPlatform::kAndroid);
     network.finishLogin(false);
     engine->advance(GamenetworkUtils::kPollMs + 100);
     EXPECT_FALSE(gn->loggedIntoGN());
@@ -127,7 +127,7 @@ TEST(GameNetwork, ThreePollsTenSecondsApart) {
     };
     for (const Case& c : cases) {
         Device d;
-        d.start(GameNetworkPlatform::Android);
+        d.start(GameNetworkPlatform::kAndroid);
         d.network.finishLogin(false);
         d.engine->advance(c.connectAtMs);
         d.network.setConnected(true);
@@ -140,7 +140,7 @@ TEST(GameNetwork, ThreePollsTenSecondsApart) {
 TEST(GameNetwork, IosTakesGameCentersReport) {
     for (bool authenticated : {false, true}) {
         Device d;
-        d.start(GameNetworkPlatform::Ios);
+        d.start(GameNetworkPlatform::kIos);
         ASSERT_EQ(d.network.inits().size(), 1u);
         EXPECT_EQ(d.network.inits()[0].service, eng::GameNetworkService::GameCenter);
         EXPECT_TRUE(d.network.logins().empty());
@@ -151,7 +151,7 @@ TEST(GameNetwork, IosTakesGameCentersReport) {
 }
 
 TEST_F(GameNetworkTest, DesktopHasNoGameNetwork) {
-    start(GameNetworkPlatform::None);
+    start(GameNetworkPlatform::kNone);
     gn->initGC();
     EXPECT_TRUE(network.inits().empty());
     EXPECT_TRUE(network.logins().empty());
@@ -161,7 +161,7 @@ TEST_F(GameNetworkTest, UntrustedRecordCountsAsFirstRun) {
     // A record without its digest is not trusted.
     engine->storage().write(eng::Area::Documents, GamenetworkUtils::kDocument,
                             "{\"loggedInBefore\":true}");
-    start(GameNetworkPlatform::Android);
+    start(GameNetworkPlatform::kAndroid);
     EXPECT_TRUE(gn->firstRun());
     EXPECT_FALSE(gn->loggedInBefore());
     EXPECT_EQ(network.logins().size(), 1u);
@@ -169,7 +169,7 @@ TEST_F(GameNetworkTest, UntrustedRecordCountsAsFirstRun) {
 
 TEST_F(GameNetworkTest, SandboxSignsInAfterItsDelay) {
     eng::SandboxGameNetwork sandbox(engine->timers());
-    GamenetworkUtils android(*engine, *saver, sandbox, GameNetworkPlatform::Android, false);
+    GamenetworkUtils android(*engine, *saver, sandbox, GameNetworkPlatform::kAndroid, false);
     android.initGC();
     engine->advance(eng::SandboxGameNetwork::kSignInDelayMs - 100);
     EXPECT_FALSE(android.loggedIntoGN());

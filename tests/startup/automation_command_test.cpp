@@ -8,7 +8,7 @@ using game::parseAutomationCommand;
 TEST(AutomationCommand, DecodesEachCommand) {
     auto advance = parseAutomationCommand(R"({"cmd":"advance","ms":3500})");
     ASSERT_EQ(advance.error, "");
-    EXPECT_EQ(advance.command.kind, AutomationCommand::Kind::Advance);
+    EXPECT_EQ(advance.command.kind, AutomationCommand::Kind::kAdvance);
     EXPECT_EQ(advance.command.ms, 3500);
 
     auto touch = parseAutomationCommand(R"({"cmd":"touch","phase":"moved","x":10.5,"y":-3})");
@@ -24,7 +24,7 @@ TEST(AutomationCommand, DecodesEachCommand) {
 
     auto wheel = parseAutomationCommand(R"({"cmd":"wheel","dy":-1.5,"x":160,"y":300})");
     ASSERT_EQ(wheel.error, "");
-    EXPECT_EQ(wheel.command.kind, AutomationCommand::Kind::Wheel);
+    EXPECT_EQ(wheel.command.kind, AutomationCommand::Kind::kWheel);
     EXPECT_FLOAT_EQ(wheel.command.wheel.dy, -1.5f);
     EXPECT_FLOAT_EQ(wheel.command.wheel.x, 160);
     EXPECT_FLOAT_EQ(wheel.command.wheel.y, 300);
@@ -38,7 +38,7 @@ TEST(AutomationCommand, DecodesEachCommand) {
     auto push = parseAutomationCommand(
         R"({"cmd":"push","message":"50% off","data":{"discount":true},"active":true})");
     ASSERT_EQ(push.error, "");
-    EXPECT_EQ(push.command.kind, AutomationCommand::Kind::Push);
+    EXPECT_EQ(push.command.kind, AutomationCommand::Kind::kPush);
     EXPECT_EQ(push.command.push.message, "50% off");
     EXPECT_EQ(push.command.push.additionalData, (eng::Json{{"discount", true}}));
     EXPECT_TRUE(push.command.push.isActive);

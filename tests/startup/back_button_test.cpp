@@ -15,15 +15,15 @@ const std::function<bool()> no = [] { return false; };
 
 TEST(BackKey, KeyUpBeforeAnyKeyDownIsNotConsumed) {
     BackKeyDecider d;
-    EXPECT_EQ(d.decide(key("back", Phase::Up), 1, no, "scene_title"), BackAction::PassOn);
-    EXPECT_EQ(d.decide(key("back", Phase::Down), 1, no, "scene_title"), BackAction::Consume);
-    EXPECT_EQ(d.decide(key("back", Phase::Up), 1, no, "scene_title"), BackAction::PopPopup);
+    EXPECT_EQ(d.decide(key("back", Phase::Up), 1, no, "scene_title"), BackAction::kPassOn);
+    EXPECT_EQ(d.decide(key("back", Phase::Down), 1, no, "scene_title"), BackAction::kConsume);
+    EXPECT_EQ(d.decide(key("back", Phase::Up), 1, no, "scene_title"), BackAction::kPopPopup);
 }
 
 TEST(BackKey, OtherKeysPassOn) {
     BackKeyDecider d;
-    EXPECT_EQ(d.decide(key("a", Phase::Down), 0, no, "scene_title"), BackAction::PassOn);
-    EXPECT_EQ(d.decide(key("a", Phase::Up), 0, no, "scene_title"), BackAction::PassOn);
+    EXPECT_EQ(d.decide(key("a", Phase::Down), 0, no, "scene_title"), BackAction::kPassOn);
+    EXPECT_EQ(d.decide(key("a", Phase::Up), 0, no, "scene_title"), BackAction::kPassOn);
 }
 
 TEST(BackKey, ByScreenAndPopups) {
@@ -32,9 +32,11 @@ TEST(BackKey, ByScreenAndPopups) {
         const char* scene;
         BackAction action;
     } cases[] = {
-        {0, "scene_title", BackAction::ExitDialog},     {2, "scene_title", BackAction::PopPopup},
-        {0, "scene_choose_level", BackAction::Consume}, {0, "scene_question", BackAction::Consume},
-        {1, "scene_question", BackAction::PopPopup},
+        {0, "scene_title", BackAction::kExitDialog},
+        {2, "scene_title", BackAction::kPopPopup},
+        {0, "scene_choose_level", BackAction::kConsume},
+        {0, "scene_question", BackAction::kConsume},
+        {1, "scene_question", BackAction::kPopPopup},
     };
     for (const Case& c : cases) {
         BackKeyDecider d;
@@ -51,8 +53,8 @@ TEST(BackKey, AppHookIsAskedOnlyWithoutPopupsAndCanTakeTheKey) {
     };
     BackKeyDecider d;
     d.decide(key("back", Phase::Down), 0, yes, "scene_title");
-    EXPECT_EQ(d.decide(key("back", Phase::Up), 1, yes, "scene_title"), BackAction::PopPopup);
+    EXPECT_EQ(d.decide(key("back", Phase::Up), 1, yes, "scene_title"), BackAction::kPopPopup);
     EXPECT_EQ(asked, 0);
-    EXPECT_EQ(d.decide(key("back", Phase::Up), 0, yes, "scene_title"), BackAction::Consume);
+    EXPECT_EQ(d.decide(key("back", Phase::Up), 0, yes, "scene_title"), BackAction::kConsume);
     EXPECT_EQ(asked, 1);
 }

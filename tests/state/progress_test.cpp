@@ -112,8 +112,8 @@ TEST_F(ProgressTest, PurchasedCoinsShowTheAmountAndCountForValueTracking) {
 
 TEST_F(ProgressTest, OneTimeRewardsArePaidOnceWithTheirFlagAndRememberedAcrossRuns) {
     using game::OneTimeReward;
-    const OneTimeReward rewards[] = {OneTimeReward::FbLike, OneTimeReward::FbLogin,
-                                     OneTimeReward::GiveAway, OneTimeReward::Rating};
+    const OneTimeReward rewards[] = {OneTimeReward::kFbLike, OneTimeReward::kFbLogin,
+                                     OneTimeReward::kGiveAway, OneTimeReward::kRating};
     for (size_t i = 0; i < std::size(rewards); ++i) {
         EXPECT_FALSE(progress().alreadyEarned(rewards[i])) << i;
         EXPECT_TRUE(progress().claimOneTimeReward(rewards[i], 10, false)) << i;
@@ -269,8 +269,8 @@ TEST_F(ProgressTest, TheCoinLimitRefusesACreditWholeOnEveryPath) {
         {"daily gift", 100, [&] { return progress().claimDailyGift(100); },
          [&] { return progress().secondsUntilNextDailyCoins() > 0; }},
         {"one-time reward", 40,
-         [&] { return progress().claimOneTimeReward(OneTimeReward::Rating, 40, true); },
-         [&] { return progress().alreadyEarned(OneTimeReward::Rating); }},
+         [&] { return progress().claimOneTimeReward(OneTimeReward::kRating, 40, true); },
+         [&] { return progress().alreadyEarned(OneTimeReward::kRating); }},
         {"credit", 350, [&] { return progress().creditCoins(350, true); }, [] { return false; }},
     };
     const int64_t limit = game::Progress::kCoinLimit;

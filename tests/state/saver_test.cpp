@@ -96,7 +96,7 @@ TEST_F(SaverTest, MissingFilesOrAnyChangedByteRefuseTheDocument) {
         ASSERT_TRUE(storage.remove(Area::Documents, "scores.txt.untrusted"));
     }
     put("scores.txt", text + " ");
-    EXPECT_EQ(saver.loadChecked("scores.txt").outcome, game::LoadOutcome::Damaged);
+    EXPECT_EQ(saver.loadChecked("scores.txt").outcome, game::LoadOutcome::kDamaged);
     put("scores.txt", text);
     EXPECT_EQ(saver.load("scores.txt"), scores);
 
@@ -279,11 +279,11 @@ TEST_F(SaverFaultTest, ReadErrorsAreRetriedOrMakeTheDocumentReadOnly) {
         std::optional<int> coins;  // of the record loaded
     };
     const Case cases[] = {
-        {"scores.txt", 1, LoadOutcome::Loaded, 2},  // a transient error: read again
-        {"scores.txt", game::Saver::kReadAttempts - 1, LoadOutcome::Loaded, 2},
-        {"scores.txt", testing_support::FaultyStorage::kAlways, LoadOutcome::Unreadable, 1},
-        {"__scores.txt", testing_support::FaultyStorage::kAlways, LoadOutcome::Unreadable, 1},
-        {"____prev_scores.txt", testing_support::FaultyStorage::kAlways, LoadOutcome::Loaded, 2},
+        {"scores.txt", 1, LoadOutcome::kLoaded, 2},  // a transient error: read again
+        {"scores.txt", game::Saver::kReadAttempts - 1, LoadOutcome::kLoaded, 2},
+        {"scores.txt", testing_support::FaultyStorage::kAlways, LoadOutcome::kUnreadable, 1},
+        {"__scores.txt", testing_support::FaultyStorage::kAlways, LoadOutcome::kUnreadable, 1},
+        {"____prev_scores.txt", testing_support::FaultyStorage::kAlways, LoadOutcome::kLoaded, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " x" + std::to_string(c.failures));
@@ -297,7 +297,7 @@ TEST_F(SaverFaultTest, ReadErrorsAreRetriedOrMakeTheDocumentReadOnly) {
         EXPECT_EQ(got.outcome, c.outcome);
         EXPECT_EQ(got.record,
                   c.coins ? std::optional<Json>(Json{{"coins", *c.coins}}) : std::nullopt);
-        bool readOnly = c.outcome == LoadOutcome::Unreadable;
+        bool readOnly = c.outcome == LoadOutcome::kUnreadable;
         EXPECT_EQ(unreadable,
                   readOnly ? std::vector<std::string>{"scores.txt"} : std::vector<std::string>{});
         // The defaults an owner starts from never reach the disk while it cannot be read.
@@ -324,7 +324,7 @@ TEST_F(SaverFaultTest, AfterAnUnreadableDocumentNothingIsSaved) {
     ASSERT_TRUE(saver->hasPending());
     storage.failWrites = 0;
     storage.failReads = {{"scores.txt", testing_support::FaultyStorage::kAlways}};
-    EXPECT_EQ(saver->loadChecked("scores.txt").outcome, game::LoadOutcome::Unreadable);
+    EXPECT_EQ(saver->loadChecked("scores.txt").outcome, game::LoadOutcome::kUnreadable);
     EXPECT_FALSE(saver->hasPending());
     const int writes = storage.writes;
     EXPECT_FALSE(saver->save({{"Basic", 2}}, "questions_in_play.txt"));
@@ -343,7 +343,7 @@ TEST_F(SaverFaultTest, ADamagedDocumentGivesBackTheSpareAndIsKeptAsideNeverOverA
         saveTwice();
         std::ofstream(docs + "/scores.txt") << "{\"coins\": 99" << round;
         game::LoadResult got = saver->loadChecked("scores.txt");
-        EXPECT_EQ(got.outcome, game::LoadOutcome::Loaded);
+        EXPECT_EQ(got.outcome, game::LoadOutcome::kLoaded);
         EXPECT_EQ(got.record, (Json{{"coins", 1}}));
         EXPECT_EQ(saver->load("scores.txt"), (Json{{"coins", 1}}));  // now in place
     }

@@ -291,7 +291,7 @@ TEST_F(SettingsTest, TheAppTrailersNoticeGoesOutWhenSwitchedOn) {
 
 namespace {
 
-enum class Reader { Int, Int64, Number, Bool, String };
+enum class Reader { kInt, kInt64, kNumber, kBool, kString };
 
 // A key, the reader it is read with, and the table's default: built-in, the game's own, or the
 // game's own over a built-in one (allow_rating_optout). Coin keys are refused as they arrive, the
@@ -302,25 +302,25 @@ struct TypedKey {
     Json tableDefault;
 };
 const TypedKey kTypedKeys[] = {
-    {"ads_min_seconds_between_interstitials", Reader::Int, 180},
-    {"ads_startup_chance", Reader::Int64, 0},
-    {"ads_min_seconds_into_session_before_interstitial", Reader::Number, 90},
-    {"coins_from_friends", Reader::Int, 50},
-    {"iap_coin_pack_3_coins", Reader::Int64, 2000},
-    {"cost_for_remove_letters", Reader::Number, 75},
-    {"showMoreApps", Reader::Bool, true},
-    {"allow_rating_optout", Reader::Bool, false},
-    {"useSSL", Reader::Bool, false},
-    {"flurry_key_android", Reader::String, ""},
+    {"ads_min_seconds_between_interstitials", Reader::kInt, 180},
+    {"ads_startup_chance", Reader::kInt64, 0},
+    {"ads_min_seconds_into_session_before_interstitial", Reader::kNumber, 90},
+    {"coins_from_friends", Reader::kInt, 50},
+    {"iap_coin_pack_3_coins", Reader::kInt64, 2000},
+    {"cost_for_remove_letters", Reader::kNumber, 75},
+    {"showMoreApps", Reader::kBool, true},
+    {"allow_rating_optout", Reader::kBool, false},
+    {"useSSL", Reader::kBool, false},
+    {"flurry_key_android", Reader::kString, ""},
 };
 // A value of each kind; each reader is given those not of its own kind.
 const Json kWrongTyped[] = {"250", true, Json::array({250}), nullptr, Json{{"n", 250}}, 250};
 
 bool ofItsKind(Reader reader, const Json& value) {
     switch (reader) {
-        case Reader::Bool:
+        case Reader::kBool:
             return value.is_boolean();
-        case Reader::String:
+        case Reader::kString:
             return value.is_string();
         default:
             return value.is_number();
@@ -330,15 +330,15 @@ bool ofItsKind(Reader reader, const Json& value) {
 // The reader's answer, given a fallback that differs from the table's default.
 Json readAs(const game::Settings& s, const TypedKey& k) {
     switch (k.reader) {
-        case Reader::Int:
+        case Reader::kInt:
             return s.getInt(k.key, -7);
-        case Reader::Int64:
+        case Reader::kInt64:
             return s.getInt64(k.key, -7);
-        case Reader::Number:
+        case Reader::kNumber:
             return s.getNumber(k.key, -7);
-        case Reader::Bool:
+        case Reader::kBool:
             return s.getBool(k.key, !k.tableDefault.get<bool>());
-        case Reader::String:
+        case Reader::kString:
             return s.getString(k.key, "caller's own");
     }
     return nullptr;
