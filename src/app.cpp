@@ -273,7 +273,7 @@ void App::watchSaves() {
     saver->setOnSaveFailing([this] {
         if (!toast) return;
         ToastOptions style;
-        style.textColor = colors::red;
+        style.textColor = colors::kRed;
         style.time = 4000;
         toast->show("Progress cannot be saved. Is the disk full?", style);
     });
@@ -299,16 +299,16 @@ CoinNotices App::coinNotices() {
         style.time = ms;
         toast->show(text, style);
     };
-    return {[toastIn] { toastIn(colors::red, 2000, "Coin limit reached"); },
+    return {[toastIn] { toastIn(colors::kRed, 2000, "Coin limit reached"); },
             [toastIn](int64_t coins) {
-                toastIn(colors::green, 3000, "You received " + std::to_string(coins) + " coins");
+                toastIn(colors::kGreen, 3000, "You received " + std::to_string(coins) + " coins");
             }};
 }
 
 void App::sayBrowserFailures() {
     engine_->services().setOnOpenFailed([this](const std::string&) {
         ToastOptions style;
-        style.textColor = colors::red;
+        style.textColor = colors::kRed;
         style.time = 2000;
         toast->show("Could not open the browser", style);
     });

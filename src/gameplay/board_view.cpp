@@ -54,7 +54,7 @@ std::shared_ptr<Tile> BoardView::makeTile(eng::Scope& scope, eng::Group& group,
     style.size = static_cast<float>(strings::getFontSizeThatFit(
         letter, kLetterSize, size * kLetterRoom, 5, Fonts::textWidth(video)));
     tile->letterText = video.newText(style, letter);
-    tile->letterText->color = colors::black;
+    tile->letterText->color = colors::kBlack;
     tile->letterText->x = 1;
     tile->letterText->y = -2;
     tile->insert(tile->letterText);

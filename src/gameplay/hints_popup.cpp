@@ -59,16 +59,16 @@ std::shared_ptr<HintsPopupGroup> HintsPopup::show(eng::Scope& scope, eng::Group*
     popup->y = float(screen_.H2);
 
     auto dim = std::make_shared<eng::Rect>(float(screen_.screenWidth), float(screen_.screenHeight));
-    dim->fill = colors::black;
+    dim->fill = colors::kBlack;
     dim->alpha = 0.8f;
     dim->onTouch = [](const eng::TouchEvent&) { return true; };
     popup->dimming = dim;
     popup->insert(dim);
 
     auto panel = std::make_shared<eng::Rect>(kPanelWidth, kPanelHeight);
-    panel->fill = colors::black;
+    panel->fill = colors::kBlack;
     panel->cornerRadius = 5;
-    panel->strokeColor = colors::lightgray;
+    panel->strokeColor = colors::kLightGray;
     panel->strokeWidth = 3;
     popup->panel = panel;
     popup->insert(panel);
@@ -79,7 +79,7 @@ std::shared_ptr<HintsPopupGroup> HintsPopup::show(eng::Scope& scope, eng::Group*
     style.font = Fonts::fontFile(Fonts::kGame);
     style.size = 30;
     popup->title = engine_.video().newText(style, "Need a Hint?");
-    popup->title->color = colors::yellow;
+    popup->title->color = colors::kYellow;
     popup->title->y = -103;
     popup->insert(popup->title);
 
@@ -128,7 +128,7 @@ void HintsPopup::addRow(HintsPopupGroup& popup, const char* label, const char* c
     ButtonOptions options;
     options.fontNum = Fonts::kGame;
     options.fontSize = fontSize;
-    options.bgColor = colors::glimmerloPurple;
+    options.bgColor = colors::kGlimmerloPurple;
     options.disabled = !available;
     options.alphaWhenDisabled = kDisabledAlpha;
     options.fixedWidth = rowWidth;

@@ -72,12 +72,12 @@ void FinishSequence::showCaption() {
     caption_->name = "caption";
     const float boxWidth = float(s.screenWidth) - 24;
     auto box = std::make_shared<eng::Rect>(boxWidth, question::kRackHeight / 2);
-    box->fill = colors::black;
+    box->fill = colors::kBlack;
     box->alpha = 0.5f;
     box->cornerRadius = 6;
     caption_->insert(box);
     auto text = widgets_.text(5, 20, stage_.caption, boxWidth - 12);
-    text->color = colors::white;
+    text->color = colors::kWhite;
     caption_->insert(text);
     caption_->x = float(s.screenRight + s.screenWidth);
     caption_->y = stage_.captionY;

@@ -30,7 +30,7 @@ bool QuestionHints::canPay(int cost) {
     // Said as the shop opens, or it would seem to open of itself.
     if (!shopWasOpen && screen_.shopOpen()) {
         ToastOptions style;
-        style.textColor = colors::red;
+        style.textColor = colors::kRed;
         style.time = 1500;
         toast_.show("Not enough coins", style);
     }

@@ -127,7 +127,7 @@ void addFrameAndCredit(Widgets& widgets, const ScreenMetrics& s, eng::Group& gro
     style.size = 10;
     auto creditText = widgets.engine().video().newText(style, credit);
     creditText->name = "credit";
-    creditText->color = colors::white;
+    creditText->color = colors::kWhite;
     creditText->alpha = 0.35f;
     creditText->rotation = -90;
     creditText->x = W2 + QuestionCover::kPictureSize / 2 + kCreditGap;

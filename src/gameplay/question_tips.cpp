@@ -47,11 +47,11 @@ void QuestionTips::show(int number) {
     o.textWidth = 260;
     o.fontNum = Fonts::kRounded;
     o.fontSize = 22;
-    o.textColor = colors::lightblue;
-    o.bgColor = colors::darkgray;
+    o.textColor = colors::kLightBlue;
+    o.bgColor = colors::kDarkGray;
     o.dimAlpha = 0.7f;
     o.okText = tip.ok;
-    o.okTextColor = colors::yellow;
+    o.okTextColor = colors::kYellow;
     o.okCallBackFn = [this, number] {
         tip_.reset();
         if (number < int(std::size(kTips)))

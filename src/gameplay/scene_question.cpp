@@ -144,7 +144,7 @@ void SceneQuestion::build() {
     makeMeter();
     if (!makePhoto()) {
         ToastOptions style;
-        style.textColor = colors::red;
+        style.textColor = colors::kRed;
         style.time = 3000;
         m_.toast.show("Could not load image", style);
         leave();

@@ -48,7 +48,7 @@ SuccessOverlayGroup::SuccessOverlayGroup(SuccessOverlay& module, eng::Scope& sco
     style.font = Fonts::fontFile(Fonts::kGame);
     style.size = 32;
     scoreText = graphics.newText(style, SuccessOverlay::praiseFor(coins));
-    scoreText->color = colors::yellow;
+    scoreText->color = colors::kYellow;
     scoreText->y = 20;
     insert(scoreText);
     const float n = float(coins);

@@ -28,7 +28,7 @@ bool Tile::handleTouch(const eng::TouchEvent& event) {
     if (!takesTaps()) {
         if (pressed_) board_.widgets_.engine().stage().setFocus(nullptr);
         pressed_ = false;
-        if (buttonFrame) buttonFrame->fill = colors::white;
+        if (buttonFrame) buttonFrame->fill = colors::kWhite;
         return false;
     }
     switch (event.phase) {
@@ -45,7 +45,7 @@ bool Tile::handleTouch(const eng::TouchEvent& event) {
         case eng::TouchPhase::Cancelled:
             board_.widgets_.engine().stage().setFocus(nullptr);
             pressed_ = false;
-            if (buttonFrame) buttonFrame->fill = colors::white;
+            if (buttonFrame) buttonFrame->fill = colors::kWhite;
             return true;
     }
     return false;
@@ -54,12 +54,12 @@ bool Tile::handleTouch(const eng::TouchEvent& event) {
 void Tile::press() {
     board_.widgets_.sounds().play("snd_button");
     pressed_ = true;
-    if (buttonFrame) buttonFrame->fill = colors::gray;
+    if (buttonFrame) buttonFrame->fill = colors::kGray;
 }
 
 void Tile::release() {
     pressed_ = false;
-    if (buttonFrame) buttonFrame->fill = colors::white;
+    if (buttonFrame) buttonFrame->fill = colors::kWhite;
     if (board_.model_.tap(index)) board_.widgets_.sounds().play("snd_release", 1, true);
 }
 

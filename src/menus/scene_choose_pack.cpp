@@ -122,7 +122,7 @@ void SceneChoosePack::addHeader() {
     style.font = Fonts::fontFile(Fonts::kGame);
     style.size = 18;
     auto title = graphics.newText(style, "Choose a Level");
-    title->color = colors::white;
+    title->color = colors::kWhite;
     title->embossed = true;
     title->x = s.W2;
     title->y = middle;
@@ -204,7 +204,7 @@ void SceneChoosePack::drawPackRow(eng::Group& row, Pack& pack, size_t index) {
     auto bg = rowBackground(
         row, w, h,
         index % 2 ? eng::Color{0.255f, 0.235f, 0.235f, 1} : eng::Color{0.157f, 0.118f, 0.118f, 1});
-    bg->strokeColor = colors::gray;
+    bg->strokeColor = colors::kGray;
     bg->strokeWidth = 1;
     if (auto picture = m_.engine.video().newImage("images/level_images/" + pack.image,
                                                   eng::Area::Resources, 275, 75)) {
@@ -212,13 +212,13 @@ void SceneChoosePack::drawPackRow(eng::Group& row, Pack& pack, size_t index) {
         picture->y = h * 0.35f;
         row.insert(picture);
     }
-    rowText(m_.engine, row, pack.displayName, 24, colors::orange, w / 2, h * 0.73f);
+    rowText(m_.engine, row, pack.displayName, 24, colors::kOrange, w / 2, h * 0.73f);
     int things = static_cast<int>(pack.things.size());
     bool complete = things > 0 && pack.numCompleted == things;
     rowText(m_.engine, row,
             "Solved " + std::to_string(std::max(0, pack.numCompleted)) + " of " +
                 std::to_string(things) + " pics",
-            20, complete ? colors::green : colors::yellow, w / 2, h * 0.88f);
+            20, complete ? colors::kGreen : colors::kYellow, w / 2, h * 0.88f);
     std::shared_ptr<Pack> chosen = m_.gamedata.packs[index - 1];
     row.onTouch = [this, &row](const eng::TouchEvent& e) { return rowTouch(row, false, e); };
     rowActions_[&row] = [this, chosen] {
@@ -241,7 +241,7 @@ void SceneChoosePack::drawRateRow(eng::Group& row, size_t numPacks) {
         size = std::min(size, strings::getFontSizeThatFit(line, kRateTextSize, w - 2 * kRateMargin,
                                                           5, Fonts::textWidth(m_.engine.video())));
     for (int i = 0; i < 3; ++i)
-        rowText(m_.engine, row, lines[i], static_cast<float>(size), colors::green, w / 2,
+        rowText(m_.engine, row, lines[i], static_cast<float>(size), colors::kGreen, w / 2,
                 h * 0.25f * (i + 1));
     row.onTouch = [this, &row](const eng::TouchEvent& e) { return rowTouch(row, true, e); };
     rowActions_[&row] = [this] { m_.rating.rateApp(); };
@@ -315,7 +315,7 @@ void SceneChoosePack::giveGifts() {
         scope_.stash("chooser give-away",
                      m_.engine.timers().performWithDelay(kGiftDelayMs, [this, giveAway](int) {
                          ToastOptions o;
-                         o.textColor = colors::green;
+                         o.textColor = colors::kGreen;
                          o.time = 3500;
                          m_.toast.show("Congratulations! You've been awarded " +
                                            std::to_string(giveAway) + " free coins!",

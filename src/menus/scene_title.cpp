@@ -97,7 +97,7 @@ void SceneTitle::addButtons(eng::Group& view) {
     std::vector<std::shared_ptr<Button>> column;
     ButtonOptions o;
     o.fontSize = 28;
-    o.bgColor = colors::glimmerloOrange;  // the brand orange of the title's two buttons
+    o.bgColor = colors::kGlimmerloOrange;  // the brand orange of the title's two buttons
     o.group = &view;
     o.scope = &scope_;
     column.push_back(m_.buttons.newPlainText(
@@ -181,10 +181,10 @@ void SceneTitle::offerFacebookConnect() {
     o.text =
         "Get FREE COINS! Connect to Facebook now to earn free coins, and allow friends to send "
         "you gifts!";
-    o.textColor = colors::yellow;
+    o.textColor = colors::kYellow;
     // Yellow reads on the dark panel of the coin popups, and the two long labels need room.
-    o.bgColor = colors::black;
-    o.bgStrokeColor = colors::lightgray;
+    o.bgColor = colors::kBlack;
+    o.bgStrokeColor = colors::kLightGray;
     o.buttonFontSize = 15;
     o.okXOffset = 12;
     o.cancelXOffset = -12;
@@ -212,10 +212,10 @@ void SceneTitle::connectForCoins() {
 }
 
 void SceneTitle::showFriendsRequests() {
-    m_.skin.rowColors[0] = colors::orange;
-    m_.skin.rowColors[1] = colors::white;
-    m_.skin.rowColors[2] = colors::gray;
-    m_.skin.rowColors[3] = colors::lightgray;
+    m_.skin.rowColors[0] = colors::kOrange;
+    m_.skin.rowColors[1] = colors::kWhite;
+    m_.skin.rowColors[2] = colors::kGray;
+    m_.skin.rowColors[3] = colors::kLightGray;
     if (!m_.facebook.isLoggedIn() || m_.facebook.getUserId().value_or("").empty() ||
         m_.friendRequests.isOpen())
         return;

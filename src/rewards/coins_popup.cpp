@@ -40,7 +40,7 @@ void CoinShop::start() {
 void CoinShop::build() {
     addPanel(kShopWidth, kShopHeight);
     float top = -kShopHeight / 2;
-    addText("Get More Coins!", 30, colors::yellow, 0, top + 38);
+    addText("Get More Coins!", 30, colors::kYellow, 0, top + 38);
     const auto& prices = module_.coinPrices;
     for (size_t i = 0; i < prices.size(); ++i) {
         int64_t coins = prices[i];
@@ -52,7 +52,7 @@ void CoinShop::build() {
         icon->y = y;
         ButtonOptions o;
         o.fontSize = 18;
-        o.bgColor = colors::glimmerloPurple;
+        o.bgColor = colors::kGlimmerloPurple;
         o.group = &body();
         o.name = "coin pack " + std::to_string(i + 1);
         o.fixedWidth = kShopButtonWidth;

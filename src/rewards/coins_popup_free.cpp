@@ -87,7 +87,7 @@ void FreeCoinsPopup::build() {
 
     addPanel(kFreeWidth, height);
     float top = -height / 2;
-    addText("Free Coins", 30, colors::yellow, 0, top + 36);
+    addText("Free Coins", 30, colors::kYellow, 0, top + 36);
     for (size_t i = 0; i < plan.size(); ++i) {
         Row& row = addRow(plan[i].id, plan[i].amount, plan[i].label, plan[i].action);
         row.group->y = top + kFreeTitleRoom + kFreeRowHeight * (static_cast<float>(i) + 0.5f);
@@ -115,7 +115,7 @@ FreeCoinsPopup::Row& FreeCoinsPopup::addRow(const std::string& id, const std::st
     row.icon->x = -kFreeWidth / 2 + 55;
     ButtonOptions o;
     o.fontSize = 20;
-    o.bgColor = colors::glimmerloPurple;
+    o.bgColor = colors::kGlimmerloPurple;
     o.group = row.group.get();
     o.name = id + " button";
     o.fixedWidth = kFreeButtonWidth;

@@ -74,12 +74,12 @@ PopupOptions offerPopup(const std::string& type, const std::string& cancelText) 
     PopupOptions o;
     o.type = type;
     o.dimAlpha = 0.5f;
-    o.bgColor = colors::black;
-    o.bgStrokeColor = colors::gray;
+    o.bgColor = colors::kBlack;
+    o.bgStrokeColor = colors::kGray;
     o.bgCornerRadius = 0;
     o.bgMargin = 10;
     o.cancelText = cancelText;
-    o.cancelTextColor = colors::gray;
+    o.cancelTextColor = colors::kGray;
     return o;
 }
 
@@ -187,14 +187,14 @@ void Offers::showPicture(const Offer& offer) {
     PopupOptions o = offerPopup("offer", "Cancel");
     const std::string url = offer.url;
     o.title = offer.buttonText;
-    o.titleColor = colors::green;
+    o.titleColor = colors::kGreen;
     o.text = offer.text;
-    o.textColor = colors::lightgray;
+    o.textColor = colors::kLightGray;
     o.textWidth = float(screen_.screenWidth - 50);
     o.image = offer.pictureFile;
     o.directory = eng::Area::Documents;
     o.imageCallBackFn = [this, url] { follow(url); };
-    o.okTextColor = colors::white;
+    o.okTextColor = colors::kWhite;
     o.okCallBackFn = [this, url] { follow(url); };
     popups_.newPopup(o);
 }
@@ -206,7 +206,7 @@ void Offers::showWebPage(const Offer& offer) {
     const std::string url = offer.url;
     o.url = url;
     o.okText = "Open";
-    o.okTextColor = colors::white;
+    o.okTextColor = colors::kWhite;
     o.okCallBackFn = [this, url] { follow(url); };
     popups_.newPopup(o);
 }

@@ -117,7 +117,7 @@ bool FbApprequestsPopup::getAppRequests(std::shared_ptr<eng::Group> parent,
 
 void FbApprequestsPopup::redToast(const std::string& text) {
     ToastOptions style;
-    style.textColor = colors::red;
+    style.textColor = colors::kRed;
     style.time = 2000;
     parts_.toast.show(text, style);
 }
@@ -173,7 +173,7 @@ void FbApprequestsPopup::addBox(Popup& popup) {
     dim->anchorX = dim->anchorY = 0;
     dim->x = static_cast<float>(s.screenLeft);
     dim->y = static_cast<float>(s.screenTop);
-    dim->fill = colors::black;
+    dim->fill = colors::kBlack;
     dim->alpha = 0.67f;
     dim->onTouch = [](const eng::TouchEvent&) { return true; };
     popup.insert(dim);
@@ -238,7 +238,7 @@ void FbApprequestsPopup::drawRow(eng::Group& row, size_t index) {
     row.name = "request row " + std::to_string(index);
     if (index > apprequestsTable_.size()) return;
     const eng::Json& request = apprequestsTable_[index - 1];
-    if (auto picture = session_.getFacebookPicAsDisplayObject(senderId(request), colors::none,
+    if (auto picture = session_.getFacebookPicAsDisplayObject(senderId(request), colors::kNone,
                                                               kPictureSize, kPictureSize)) {
         picture->x = kMargin + kPictureSize / 2;
         picture->y = kRowHeight / 2;

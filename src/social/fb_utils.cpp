@@ -298,12 +298,12 @@ void FbUtils::onLogin(const eng::FacebookEvent& event) {
 void FbUtils::onFirstLoginOfRun() {
     std::string first = text("fb_first_name");
     toast_.show(first.empty() ? "Logged into FB" : "Logged into FB as " + first,
-                timed(colors::blue));
+                timed(colors::kBlue));
     if (int friends = friendsWithApp(); friends >= 2) {
         friendsToastTimer_ =
             sv_.timers.performWithDelay(kFriendsToastDelayMs, [this, friends](int) {
                 toast_.show("You have " + std::to_string(friends) + " friends currently playing.",
-                            timed(colors::blue));
+                            timed(colors::kBlue));
             });
     }
     sv_.services.logEvent("FB login successful");
@@ -390,7 +390,7 @@ void FbUtils::onDialogResult(const std::string& result) {
         if (++dialogRetries_ <= kMaxDialogRetries)
             openPendingDialog();
         else
-            toast_.show("Post error; please try again", timed(colors::red));
+            toast_.show("Post error; please try again", timed(colors::kRed));
         return;
     }
     if (pendingCommand() == FbCommand::kInviteFriends) {
@@ -398,7 +398,7 @@ void FbUtils::onDialogResult(const std::string& result) {
         if (strings::contains(result, "&to") || strings::contains(result, "?to")) {
             recipients = static_cast<int>(strings::split(result, "&to").size() - 1 +
                                           strings::split(result, "?to").size() - 1);
-            toast_.show("Sent", timed(colors::green));
+            toast_.show("Sent", timed(colors::kGreen));
             data_["numRequestsSent"] = numRequestsSent() + recipients;
             save();
             sv_.services.logEvent(invitedEvent(recipients));
@@ -460,7 +460,7 @@ std::shared_ptr<eng::Group> FbUtils::getFacebookPicAsDisplayObject(const std::st
         group->insert(picture);
     } else {
         auto placeholder = std::make_shared<eng::Rect>(width, height);
-        placeholder->fill = colors::gray;
+        placeholder->fill = colors::kGray;
         group->insert(placeholder);
         picRequests_[key] = {group, placeholder, width, height};
         if (auto it = picDownloads_.find(key); it == picDownloads_.end()) {
@@ -473,7 +473,7 @@ std::shared_ptr<eng::Group> FbUtils::getFacebookPicAsDisplayObject(const std::st
     }
     if (frame) {
         auto outline = std::make_shared<eng::Rect>(width, height);
-        outline->fill = colors::none;
+        outline->fill = colors::kNone;
         outline->cornerRadius = 3;
         outline->strokeWidth = 3;
         outline->strokeColor = *frame;

@@ -47,7 +47,7 @@ void ScoreReport::send(const Thing& thing, int coins, const FacebookIdentity& wh
     bool toastAbout = settings_.getBool("toastAboutOpenGraph", false);
     if (toastAbout) {
         ToastOptions style;
-        style.textColor = colors::yellow;
+        style.textColor = colors::kYellow;
         style.time = 1500;
         toast_.show("Posting story to Facebook...", style);
     }
@@ -63,12 +63,12 @@ void ScoreReport::showAnswer(const std::string& body) {
     if (!status) return;
     ToastOptions style;
     if (*status == 0) {
-        style.textColor = colors::green;
+        style.textColor = colors::kGreen;
         style.time = 1500;
         toast_.show("Story posted to Facebook", style);
         return;
     }
-    style.textColor = colors::red;
+    style.textColor = colors::kRed;
     style.time = 2000;
     std::ostringstream text;
     text << "Post failed with " << *status;

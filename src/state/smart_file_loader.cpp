@@ -40,7 +40,7 @@ void SmartFileLoader::loadFromServer(const std::string& name, int64_t ttlSeconds
     // A refused request is answered at once and leaves the running one its caller.
     if (record.loadInProgress) {
         ToastOptions style;
-        style.textColor = colors::red;
+        style.textColor = colors::kRed;
         style.time = 1000;
         toast_.show("ERROR: " + name + " loading already in progress.", style);
         if (callBackFn) callBackFn(std::nullopt, Source::kNone);

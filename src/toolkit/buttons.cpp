@@ -139,30 +139,30 @@ void Button::setFile(const std::string& file) {
 }
 
 void Button::highlight() {
-    if (label_) label_->color = colors::darkgray;
+    if (label_) label_->color = colors::kDarkGray;
     if (auto rect = std::dynamic_pointer_cast<eng::Rect>(frame_)) {
         if (kind_ == Kind::kPlainText) {
-            rect->fill = colors::gray;
-            rect->strokeColor = colors::darkgray;
+            rect->fill = colors::kGray;
+            rect->strokeColor = colors::kDarkGray;
         }
     }
-    if (auto image = std::dynamic_pointer_cast<eng::Image>(frame_)) image->fill = colors::gray;
+    if (auto image = std::dynamic_pointer_cast<eng::Image>(frame_)) image->fill = colors::kGray;
 }
 
 void Button::backToNormalLook() {
     const ButtonOptions& o = options_;
     if (label_) {
-        label_->color = o.textColor.value_or(colors::white);
+        label_->color = o.textColor.value_or(colors::kWhite);
         label_->embossed = o.emboss;
         label_->highlight = {0, 0, 0, 0.5f};
         label_->shadow = {0, 0, 0, 0};
     }
     if (auto rect = std::dynamic_pointer_cast<eng::Rect>(frame_)) {
-        rect->fill = o.bgColor.value_or(colors::buttonOrange);
-        rect->strokeColor = o.strokeColor.value_or(colors::none);
+        rect->fill = o.bgColor.value_or(colors::kButtonOrange);
+        rect->strokeColor = o.strokeColor.value_or(colors::kNone);
     }
     if (auto image = std::dynamic_pointer_cast<eng::Image>(frame_))
-        image->fill = o.fillColor.value_or(colors::white);
+        image->fill = o.fillColor.value_or(colors::kWhite);
 }
 
 void Button::backToNormal() {

@@ -97,7 +97,7 @@ void FrameRate::showReadout(int rounded) {
         style.font = Fonts::fontFile(Fonts::kPlain);
         style.size = 10;
         readout_ = engine_.video().newText(style, text);
-        readout_->color = colors::gray;
+        readout_->color = colors::kGray;
         readout_->name = "frame_rate";
         readout_->anchorX = readout_->anchorY = 1;
         readout_->x = static_cast<float>(screen_.screenRight - 3);

@@ -21,7 +21,7 @@ GrowingPopup::GrowingPopup(Widgets& widgets, const ScreenMetrics& s, const Skin&
     dim->anchorX = dim->anchorY = 0;
     dim->x = s.screenLeft;
     dim->y = s.screenTop;
-    dim->fill = colors::black;
+    dim->fill = colors::kBlack;
     dim->alpha = dimAlpha;
     dim->onTouch = [](const eng::TouchEvent&) { return true; };
     insert(dim);
@@ -60,8 +60,8 @@ void GrowingPopup::destroy() {
 
 void GrowingPopup::addPanel(float width, float height) {
     auto panel = std::make_shared<eng::Rect>(width, height);
-    panel->fill = colors::black;
-    panel->strokeColor = colors::lightgray;
+    panel->fill = colors::kBlack;
+    panel->strokeColor = colors::kLightGray;
     panel->strokeWidth = 3;
     panel->cornerRadius = 5;
     // Touches on the panel stop here too.

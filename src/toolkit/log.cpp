@@ -30,14 +30,14 @@ void Log::show(const std::string& message, const LogOptions& o) {
     style.font = Fonts::fontFile(o.fontNum);
     style.size = size;
     auto text = video_.newText(style, numbered);
-    text->color = o.textColor.value_or(colors::white);
+    text->color = o.textColor.value_or(colors::kWhite);
     text->y = fonts_.ttfFontOffset(o.fontNum) * size;
     auto bg =
         std::make_shared<eng::Rect>(text->width() + 1.5f * size, text->height() + 0.75f * size);
     bg->cornerRadius = size / 2;
-    bg->fill = o.bgColor.value_or(colors::verydarkblue);
+    bg->fill = o.bgColor.value_or(colors::kVeryDarkBlue);
     bg->strokeWidth = 1;
-    bg->strokeColor = colors::gray;
+    bg->strokeColor = colors::kGray;
     group->insert(bg);
     group->insert(text);
     group->x = static_cast<float>(screen_.W2);

@@ -78,7 +78,7 @@ std::shared_ptr<Popup> Popups::newPopup(const PopupOptions& o) {
     dim->anchorX = dim->anchorY = 0;
     dim->x = static_cast<float>(screen.screenLeft);
     dim->y = static_cast<float>(screen.screenTop);
-    dim->fill = colors::black;
+    dim->fill = colors::kBlack;
     dim->alpha = o.dimAlpha;
     dim->isHitTestable = true;
     dim->name = "dimmer";
@@ -112,7 +112,7 @@ std::shared_ptr<Popup> Popups::newPopup(const PopupOptions& o) {
             o.title, o.titleFontSize.value_or(o.fontSize), o.textWidth, fontNum, measure));
         style.size = size;
         auto title = graphics.newText(style, o.title);
-        title->color = o.titleColor.value_or(colors::white);
+        title->color = o.titleColor.value_or(colors::kWhite);
         title->anchorY = 0;
         title->x = cx;
         title->y = y + fontOffset * size;
@@ -168,7 +168,7 @@ std::shared_ptr<Popup> Popups::newPopup(const PopupOptions& o) {
         style.wrapWidth = o.textWidth;
         style.align = eng::TextAlign::Center;
         auto text = graphics.newText(style, o.text);
-        text->color = o.textColor.value_or(colors::white);
+        text->color = o.textColor.value_or(colors::kWhite);
         if (o.embossed) {
             text->embossed = true;
             text->highlight = {0, 0, 0, 0.5f};
@@ -188,9 +188,9 @@ std::shared_ptr<Popup> Popups::newPopup(const PopupOptions& o) {
                           std::function<void()> callback) {
         ButtonOptions b;
         b.group = content.get();
-        b.textColor = textColor.value_or(colors::white);
+        b.textColor = textColor.value_or(colors::kWhite);
         b.alphaWhenEnabled = 1;
-        b.bgColor = frameColor.value_or(colors::gray);
+        b.bgColor = frameColor.value_or(colors::kGray);
         b.frameless = frameless;
         b.fontSize = o.buttonFontSize.value_or(o.fontSize + 2);
         b.fontNum = fontNum;
@@ -263,7 +263,7 @@ std::shared_ptr<eng::Group> Popups::newWebView(const std::string& url, float wid
     view->name = "webview";
     auto page = std::make_shared<eng::Rect>(width, height);
     page->anchorX = page->anchorY = 0;
-    page->fill = colors::white;
+    page->fill = colors::kWhite;
     view->insert(page);
     eng::TextStyle style;
     style.font = Fonts::fontFile(Fonts::kPlain);
@@ -271,7 +271,7 @@ std::shared_ptr<eng::Group> Popups::newWebView(const std::string& url, float wid
     style.wrapWidth = width - 20;
     style.align = eng::TextAlign::Center;
     auto address = video_.newText(style, url);
-    address->color = colors::darkgray;
+    address->color = colors::kDarkGray;
     address->x = width / 2;
     address->y = height / 2;
     view->insert(address);
@@ -292,11 +292,11 @@ std::shared_ptr<Popup> Popups::showModalText(eng::Group* /*parent*/, const std::
     o.fixedWidth = width;
     o.fixedHeight = height;
     o.dimAlpha = 0.5f;
-    o.textColor = colors::darkgray;
+    o.textColor = colors::kDarkGray;
     o.okText = okLabel;
-    o.okTextColor = colors::glimmerloPurple;
+    o.okTextColor = colors::kGlimmerloPurple;
     o.cancelText = "Not now";
-    o.cancelTextColor = colors::gray;
+    o.cancelTextColor = colors::kGray;
     o.quiet = quiet;
     // The handlers below close the popup themselves, so that the answer is known when it goes.
     o.dontPop = true;

@@ -15,7 +15,7 @@ std::shared_ptr<ScrollPanel> Scroller::newPanel(eng::Group* parent, const Scroll
     std::shared_ptr<ScrollPanel> panel(new ScrollPanel(*this));
     panel->name = "scroller";
     panel->bottomMargin = o.bottomMargin;
-    panel->bgColor = o.bgColor.value_or(colors::black);
+    panel->bgColor = o.bgColor.value_or(colors::kBlack);
     panel->bgAlpha = o.bgAlpha;
     panel->setClip(0, 0, o.width, o.height);
     panel->bg_ = std::make_shared<eng::Rect>(o.width, o.height);

@@ -22,13 +22,13 @@ void Showcase::create(eng::Group& view) {
     bg->anchorX = bg->anchorY = 0;
     bg->x = static_cast<float>(screen.screenLeft);
     bg->y = static_cast<float>(screen.screenTop);
-    bg->fill = colors::glimmerloPurple;
+    bg->fill = colors::kGlimmerloPurple;
     bg->name = "background";
     view.insert(bg);
 
     auto wrapped = m_.textEffects.newTextWithWrap(
         &view, "A word-wrapped text: each line takes as many words as fit its width.", 170, 9, 14,
-        18, colors::lightyellow, true);
+        18, colors::kLightYellow, true);
     wrapped->name = "wrapped text";
     wrapped->x = 100;
     wrapped->y = 400;
@@ -66,12 +66,12 @@ void Showcase::show(eng::Phase phase) {
     PopupOptions o;
     o.type = "sample";
     o.title = "A generic popup";
-    o.titleColor = colors::glimmerloPurple;
+    o.titleColor = colors::kGlimmerloPurple;
     o.text = "A title, a wrapped and centred text, and the ok and cancel buttons.";
-    o.textColor = colors::darkgray;
-    o.okTextColor = colors::glimmerloOrange;
+    o.textColor = colors::kDarkGray;
+    o.okTextColor = colors::kGlimmerloOrange;
     o.cancelText = "Cancel";
-    o.cancelTextColor = colors::gray;
+    o.cancelTextColor = colors::kGray;
     o.okCallBackFn = [this] { m_.toast.show("Ok pressed"); };
     o.cancelCallBackFn = [this] { m_.toast.show("Cancel pressed"); };
     popup_ = m_.popups.newPopup(o);

@@ -57,21 +57,21 @@ void Widgets::attachPressHandler(const eng::ObjectPtr& target, std::shared_ptr<e
         if (!enabled()) {
             if (*pressed) stage.setFocus(nullptr);
             *pressed = false;
-            tint(colors::white);
+            tint(colors::kWhite);
             return false;
         }
         switch (event.phase) {
             case eng::TouchPhase::Began:
                 sounds.play("snd_button");
                 stage.setFocus(raw->shared_from_this());
-                tint(colors::gray);
+                tint(colors::kGray);
                 *pressed = true;
                 return true;
             case eng::TouchPhase::Moved:
                 return true;
             case eng::TouchPhase::Ended:
                 stage.setFocus(nullptr);
-                tint(colors::white);
+                tint(colors::kWhite);
                 if (!*pressed) return true;
                 *pressed = false;
                 sounds.play("snd_release", 1, true);
@@ -79,7 +79,7 @@ void Widgets::attachPressHandler(const eng::ObjectPtr& target, std::shared_ptr<e
                 return true;
             case eng::TouchPhase::Cancelled:
                 stage.setFocus(nullptr);
-                tint(colors::white);
+                tint(colors::kWhite);
                 *pressed = false;
                 return true;
         }

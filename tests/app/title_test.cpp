@@ -98,8 +98,8 @@ TEST_F(TitleTest, AnAddressNoBrowserOpensIsSaidInARedToast) {
     EXPECT_EQ(engine().services().openedUrls().size(), 1u);
     EXPECT_EQ(app->state()["toast"], "Could not open the browser");
     ASSERT_TRUE(toastColor());
-    EXPECT_FLOAT_EQ(toastColor()->r, game::colors::red.r);
-    EXPECT_FLOAT_EQ(toastColor()->g, game::colors::red.g);
+    EXPECT_FLOAT_EQ(toastColor()->r, game::colors::kRed.r);
+    EXPECT_FLOAT_EQ(toastColor()->g, game::colors::kRed.g);
     advance(1800);
     EXPECT_EQ(app->state()["toast"], "Could not open the browser");
     advance(1000);

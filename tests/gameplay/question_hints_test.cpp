@@ -141,8 +141,8 @@ TEST_F(QuestionTest, AHintWithoutEnoughCoinsOpensTheShopAndPaysNothing) {
     for (const auto& t : stateTiles()) EXPECT_EQ(t["state"], int(game::TileState::kUnused));
     EXPECT_EQ(state()["toast"], "Not enough coins");
     ASSERT_TRUE(toastColor());
-    EXPECT_FLOAT_EQ(toastColor()->r, game::colors::red.r);
-    EXPECT_FLOAT_EQ(toastColor()->g, game::colors::red.g);
+    EXPECT_FLOAT_EQ(toastColor()->r, game::colors::kRed.r);
+    EXPECT_FLOAT_EQ(toastColor()->g, game::colors::kRed.g);
     engine().advance(1000);
     EXPECT_EQ(state()["toast"], "Not enough coins");
     engine().advance(600);

@@ -140,10 +140,10 @@ TEST_F(ChooserTest, ACompletedPackShowsItsCountInGreen) {
     auto done = statusOf(1), open = statusOf(2);
     ASSERT_TRUE(done && open);
     EXPECT_EQ(done->text(), "Solved 50 of 50 pics");
-    EXPECT_FLOAT_EQ(done->color.g, game::colors::green.g);
-    EXPECT_FLOAT_EQ(done->color.r, game::colors::green.r);
+    EXPECT_FLOAT_EQ(done->color.g, game::colors::kGreen.g);
+    EXPECT_FLOAT_EQ(done->color.r, game::colors::kGreen.r);
     EXPECT_EQ(open->text(), "Solved 0 of 50 pics");
-    EXPECT_FLOAT_EQ(open->color.b, game::colors::yellow.b);
+    EXPECT_FLOAT_EQ(open->color.b, game::colors::kYellow.b);
 }
 
 TEST_F(ChooserTest, ATapInTheFirstHalfSecondOpensNothing) {

@@ -326,8 +326,8 @@ TEST_F(AppRequestsPopupTest, BadAnswersSayWhyInRedAndOpenNothing) {
             server.fail();
         EXPECT_EQ(toastText(), c.toast);
         ASSERT_TRUE(toastColor(kit().toast));
-        EXPECT_FLOAT_EQ(toastColor(kit().toast)->r, game::colors::red.r);
-        EXPECT_FLOAT_EQ(toastColor(kit().toast)->g, game::colors::red.g);
+        EXPECT_FLOAT_EQ(toastColor(kit().toast)->r, game::colors::kRed.r);
+        EXPECT_FLOAT_EQ(toastColor(kit().toast)->g, game::colors::kRed.g);
         EXPECT_FALSE(popup->isOpen());
         advance(2100);
     }

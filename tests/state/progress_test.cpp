@@ -294,7 +294,7 @@ TEST_F(ProgressTest, TheCoinLimitRefusesACreditWholeOnEveryPath) {
         for (const auto& child : toast->children()) {
             if (auto text = std::dynamic_pointer_cast<eng::Text>(child)) {
                 EXPECT_EQ(game::colors::getTableComplex(text->color),
-                          game::colors::getTableComplex(game::colors::red));
+                          game::colors::getTableComplex(game::colors::kRed));
             }
         }
         advance(1900);

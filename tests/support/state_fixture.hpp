@@ -104,9 +104,9 @@ struct StateModules {
             style.time = ms;
             kit.toast.show(text, style);
         };
-        return {[toastIn] { toastIn(game::colors::red, 2000, "Coin limit reached"); },
+        return {[toastIn] { toastIn(game::colors::kRed, 2000, "Coin limit reached"); },
                 [toastIn](int64_t coins) {
-                    toastIn(game::colors::green, 3000,
+                    toastIn(game::colors::kGreen, 3000,
                             "You received " + std::to_string(coins) + " coins");
                 }};
     }

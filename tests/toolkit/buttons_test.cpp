@@ -88,10 +88,10 @@ TEST_F(ButtonsTest, DoubleActivationGuard) {
 TEST_F(ButtonsTest, PressedLookAndSoundOnTouchDown) {
     auto b = plain();
     touch(TouchPhase::Began, 160, 240);
-    EXPECT_TRUE(sameColor(b->label()->color, game::colors::darkgray));
+    EXPECT_TRUE(sameColor(b->label()->color, game::colors::kDarkGray));
     auto rect = std::static_pointer_cast<eng::Rect>(b->frame());
-    EXPECT_TRUE(sameColor(rect->fill, game::colors::gray));
-    EXPECT_TRUE(sameColor(rect->strokeColor, game::colors::darkgray));
+    EXPECT_TRUE(sameColor(rect->fill, game::colors::kGray));
+    EXPECT_TRUE(sameColor(rect->strokeColor, game::colors::kDarkGray));
     ASSERT_EQ(audio->callsOf("event").size(), 1u);
     EXPECT_NE(audio->callsOf("event")[0].sound.find("_button_click.wav"), std::string::npos);
     // The button has the finger wherever it goes.
@@ -100,8 +100,8 @@ TEST_F(ButtonsTest, PressedLookAndSoundOnTouchDown) {
     touch(TouchPhase::Ended, 10, 10);
     EXPECT_EQ(engine().stage().focus(), nullptr);
     advance(40);  // an instant press acts 30 ms after release
-    EXPECT_TRUE(sameColor(b->label()->color, game::colors::white));
-    EXPECT_TRUE(sameColor(rect->fill, game::colors::buttonOrange));
+    EXPECT_TRUE(sameColor(b->label()->color, game::colors::kWhite));
+    EXPECT_TRUE(sameColor(rect->fill, game::colors::kButtonOrange));
     EXPECT_EQ(actions, 1);
     ButtonOptions quiet;
     quiet.quiet = true;
@@ -116,9 +116,9 @@ TEST_F(ButtonsTest, HoldingWithoutLongPressUnhighlightsAtHalfASecondAndStillActs
     auto b = plain();
     touch(TouchPhase::Began, 160, 240);
     advance(480);  // 29 frames
-    EXPECT_TRUE(sameColor(b->label()->color, game::colors::darkgray));
+    EXPECT_TRUE(sameColor(b->label()->color, game::colors::kDarkGray));
     advance(34);  // past 500 ms
-    EXPECT_TRUE(sameColor(b->label()->color, game::colors::white));
+    EXPECT_TRUE(sameColor(b->label()->color, game::colors::kWhite));
     advance(84);
     touch(TouchPhase::Ended, 160, 240);
     frame();
@@ -272,10 +272,10 @@ TEST_F(ButtonsTest, GraphicalButtonTintsItsImage) {
     EXPECT_FLOAT_EQ(image->width(), 49.5f);
     EXPECT_EQ(b->name, "Back");
     touch(TouchPhase::Began, 50, 50);
-    EXPECT_TRUE(sameColor(image->fill, game::colors::gray));
+    EXPECT_TRUE(sameColor(image->fill, game::colors::kGray));
     touch(TouchPhase::Ended, 50, 50);
     advance(40);
-    EXPECT_TRUE(sameColor(image->fill, game::colors::white));
+    EXPECT_TRUE(sameColor(image->fill, game::colors::kWhite));
     EXPECT_EQ(actions, 1);
     auto unnamed = kit->buttons.newGraphical("images/back_button_198x157.png", [] {});
     EXPECT_EQ(unnamed->name, "images/back_button_198x157.png");

@@ -8,15 +8,15 @@
 using namespace game;
 
 TEST(Colors, PaletteAndConversions) {
-    EXPECT_EQ(colors::getTable(colors::glimmerloPurple),
+    EXPECT_EQ(colors::getTable(colors::kGlimmerloPurple),
               (std::array<float, 4>{55 / 255.f, 3 / 255.f, 113 / 255.f, 1}));
-    EXPECT_EQ(colors::getTable(colors::none), (std::array<float, 4>{0, 0, 0, 0}));
-    EXPECT_EQ(colors::getTableComplex(colors::red),
+    EXPECT_EQ(colors::getTable(colors::kNone), (std::array<float, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(colors::getTableComplex(colors::kRed),
               (eng::Json{{"r", 1.0f}, {"g", 96 / 255.f}, {"b", 96 / 255.f}, {"a", 1.0f}}));
-    eng::Color lighter = colors::getLighter(colors::gray, 2);
+    eng::Color lighter = colors::getLighter(colors::kGray, 2);
     for (float c : {lighter.r, lighter.g, lighter.b}) EXPECT_FLOAT_EQ(c, 256 / 255.f);
     EXPECT_FLOAT_EQ(lighter.a, 1);
-    eng::Color darker = colors::getDarker(colors::white, 2);
+    eng::Color darker = colors::getDarker(colors::kWhite, 2);
     EXPECT_EQ(colors::getTable(darker), (std::array<float, 4>{0.5f, 0.5f, 0.5f, 1}));
 }
 

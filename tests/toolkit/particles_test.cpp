@@ -38,7 +38,7 @@ TEST_F(ParticlesTest, OverridesColoursAndSizeScale) {
                    {"particleLifespanVariance", 0.3},
                    {"startColorBlue", 0.9},
                    {"custom", "passes"}};
-    o.startColor = game::colors::red;
+    o.startColor = game::colors::kRed;
     o.particleSizeScale = 2;
     auto emitter = particles.newEmitter(&engine().stage().scenes(), o);
     ASSERT_TRUE(emitter);

@@ -103,7 +103,7 @@ TEST_F(TextEffectsTest, WrappedTextLinesAndRecolour) {
     float twoWords = probe->width();
     probe->removeSelf();
     auto group = effects.newTextWithWrap(&engine().stage().scenes(), "one two three", twoWords + 1,
-                                         9, 20, 24, game::colors::white, true);
+                                         9, 20, 24, game::colors::kWhite, true);
     ASSERT_EQ(group->numChildren(), 2u);
     auto first = std::static_pointer_cast<eng::Text>(group->child(0));
     auto second = std::static_pointer_cast<eng::Text>(group->child(1));
@@ -116,8 +116,8 @@ TEST_F(TextEffectsTest, WrappedTextLinesAndRecolour) {
     EXPECT_NEAR(first->highlight.a, 200.0 / 255, 1e-6);
     EXPECT_FLOAT_EQ(first->shadow.a, 0);
     EXPECT_EQ(group->parent(), &engine().stage().scenes());
-    group->setTextColor(game::colors::red);
-    EXPECT_FLOAT_EQ(second->color.g, game::colors::red.g);
+    group->setTextColor(game::colors::kRed);
+    EXPECT_FLOAT_EQ(second->color.g, game::colors::kRed.g);
 }
 
 TEST(TypeOutDuration, ExpectedDuration) {

@@ -40,8 +40,8 @@ TEST_F(ToastTest, LayoutFromTheSkin) {
     EXPECT_FLOAT_EQ(box->height(), text->height() + 8);
     EXPECT_FLOAT_EQ(box->strokeWidth, 2);
     EXPECT_FLOAT_EQ(box->cornerRadius, 8);
-    EXPECT_FLOAT_EQ(box->strokeColor.r, game::colors::lightgray.r);
-    EXPECT_FLOAT_EQ(box->fill.r, game::colors::black.r);
+    EXPECT_FLOAT_EQ(box->strokeColor.r, game::colors::kLightGray.r);
+    EXPECT_FLOAT_EQ(box->fill.r, game::colors::kBlack.r);
     // Over everything present: a popup made before it lies beneath.
     EXPECT_EQ(engine().stage().overlay().children().back(), t);
 }
@@ -105,7 +105,7 @@ TEST_F(ToastTest, OptionsGrowSoundWidthAndColours) {
     o.scale = 1.5f;
     o.sound = "popup";
     o.width = 120;
-    o.textColor = game::colors::green;
+    o.textColor = game::colors::kGreen;
     o.offsetY = 50;
     kit->toast.show("A rather long message that must wrap", o);
     auto t = kit->toast.current();
@@ -115,7 +115,7 @@ TEST_F(ToastTest, OptionsGrowSoundWidthAndColours) {
     auto text = textOf(*t);
     EXPECT_LE(text->width(), 120);
     EXPECT_GT(text->height(), 16 * 1.5);  // more than one line
-    EXPECT_FLOAT_EQ(text->color.r, game::colors::green.r);
+    EXPECT_FLOAT_EQ(text->color.r, game::colors::kGreen.r);
     EXPECT_FLOAT_EQ(t->y, static_cast<float>(kit->screen.screenTop + 50));
     auto plays = audio->callsOf("play");
     ASSERT_EQ(plays.size(), 1u);
@@ -166,14 +166,14 @@ TEST_F(LogTest, NumberedLinesInSlotsThatWrap) {
     EXPECT_FLOAT_EQ(box->height(), text->height() + 6.75f);
     EXPECT_FLOAT_EQ(box->cornerRadius, 4.5f);
     EXPECT_FLOAT_EQ(box->strokeWidth, 1);
-    EXPECT_FLOAT_EQ(box->fill.b, game::colors::verydarkblue.b);
+    EXPECT_FLOAT_EQ(box->fill.b, game::colors::kVeryDarkBlue.b);
 }
 
 TEST_F(LogTest, PosDontPrintAndColours) {
     LogOptions o;
     o.pos = 5;
     o.dontPrint = true;
-    o.textColor = game::colors::yellow;
+    o.textColor = game::colors::kYellow;
     testing::internal::CaptureStderr();
     kit->log.show("quiet", o);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");

@@ -39,7 +39,7 @@ TEST_F(UtilsTest, RepeatingScrollerObjectsAndBackgrounds) {
                                                       10, 10, 2),
               nullptr);
     EXPECT_EQ(engine().stage().scenes().numChildren(), 1u);  // nothing left behind
-    auto bg = utils.addBgColorToGroup(*column, {game::colors::red, 0.5f, 5, 5, 3});
+    auto bg = utils.addBgColorToGroup(*column, {game::colors::kRed, 0.5f, 5, 5, 3});
     EXPECT_EQ(column->child(0), bg);
     EXPECT_FLOAT_EQ(bg->width(), 30);
     EXPECT_FLOAT_EQ(bg->height(), 130);

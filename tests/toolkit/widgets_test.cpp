@@ -68,13 +68,13 @@ TEST_F(WidgetsTest, ThePressHandlerActsOnTheReleaseOfAPressItTook) {
 
     const size_t mark = soundMark();
     touchThenFrame(eng::TouchPhase::Began, 100, 100);
-    EXPECT_EQ(look->fill.r, game::colors::gray.r);
+    EXPECT_EQ(look->fill.r, game::colors::kGray.r);
     EXPECT_EQ(engine().stage().focus(), look);
     EXPECT_TRUE(played(mark, "sounds/snd_button.mp3"));
     EXPECT_EQ(actions, 0);
     touchThenFrame(eng::TouchPhase::Ended, 100, 100);
     EXPECT_EQ(actions, 1);
-    EXPECT_EQ(look->fill.r, game::colors::white.r);
+    EXPECT_EQ(look->fill.r, game::colors::kWhite.r);
     EXPECT_FALSE(engine().stage().focus());
     EXPECT_TRUE(played(mark, "sounds/snd_release.mp3"));
 
