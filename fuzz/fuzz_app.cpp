@@ -109,11 +109,11 @@ void FuzzApp::reloadOnlineModules() {
                                         a.facebookSession(), std::move(told));
     m.gamethrive = std::make_unique<game::GamethriveUtils>(
         e.pushService(), a.alert(), *a.log, *m.bsi, *m.ltv,
-        game::PushKeys{game::GAMETHRIVE_APP_KEY, game::GOOGLE_PROJECT_NUMBER});
+        game::PushKeys{game::kGamethriveAppKey, game::kGoogleProjectNumber});
     m.kiip = std::make_unique<game::KiipUtils>(*m.settings, a.config.platform, e.rewardService());
     m.appsflyer = std::make_unique<game::AppsflyerUtils>(
         *m.settings, a.config.platform, *a.log, e.attribution(),
-        game::AttributionKeys{game::build_keys::APPSFLYER_DEV_KEY, game::APPLE_APP_ID});
+        game::AttributionKeys{game::build_keys::APPSFLYER_DEV_KEY, game::kAppleAppId});
 }
 
 void FuzzApp::advance(double ms) {

@@ -144,7 +144,7 @@ void App::loadModules() {
         e, *alert_, *saver, *toast, *log, *server, config,
         [this] { return ltv->generateParamsString(); }, startServicesAfterSettings());
     rating = std::make_unique<Rating>(*engine_, *alert_, *saver, *settings, [this] {
-        return server->siteURL(APP_ID + "_rate_this.jsp") + "?" + server->getParametersForServer();
+        return server->siteURL(kAppId + "_rate_this.jsp") + "?" + server->getParametersForServer();
     });
     addStateProvider([this](eng::Json& state) { state["rating"] = rating->record().toJson(); });
     addStateProvider(
@@ -200,7 +200,7 @@ void App::loadAds() {
         SponsorpayKeys{
             {build_keys::SPONSORPAY_APP_ID_ANDROID, build_keys::SPONSORPAY_SECURITY_TOKEN_ANDROID},
             {build_keys::SPONSORPAY_APP_ID_IOS, build_keys::SPONSORPAY_SECURITY_TOKEN_IOS}},
-        OfferWallPlayer{config.device.UUID, advertisingId ? advertisingId->id : ""});
+        OfferWallPlayer{config.device.uuid, advertisingId ? advertisingId->id : ""});
     addStateProvider([this](eng::Json& state) { state["ads"] = ads->describe(); });
 }
 
@@ -227,11 +227,11 @@ void App::loadServices() {
     eng::Engine& engine = *engine_;
     gamethriveUtils =
         std::make_unique<GamethriveUtils>(engine.pushService(), *alert_, *log, *bsi, *ltv,
-                                          PushKeys{GAMETHRIVE_APP_KEY, GOOGLE_PROJECT_NUMBER});
+                                          PushKeys{kGamethriveAppKey, kGoogleProjectNumber});
     kiipUtils = std::make_unique<KiipUtils>(*settings, config.platform, engine.rewardService());
     appsflyerUtils = std::make_unique<AppsflyerUtils>(
         *settings, config.platform, *log, engine.attribution(),
-        AttributionKeys{build_keys::APPSFLYER_DEV_KEY, APPLE_APP_ID});
+        AttributionKeys{build_keys::APPSFLYER_DEV_KEY, kAppleAppId});
 }
 
 // The friends list and the friend request popup, on the social session.
@@ -257,8 +257,8 @@ void App::loadGameNetwork() {
     GameNetworkPlatform platform = config.platform.android ? GameNetworkPlatform::kAndroid
                                    : config.platform.ios   ? GameNetworkPlatform::kIos
                                                            : GameNetworkPlatform::kNone;
-    gamenetworkUtils = std::make_unique<GamenetworkUtils>(
-        *engine_, *saver, engine_->gameNetwork(), platform, DONT_LOGIN_TO_GPGS_ON_FIRST_RUN);
+    gamenetworkUtils = std::make_unique<GamenetworkUtils>(*engine_, *saver, engine_->gameNetwork(),
+                                                          platform, kDontLoginToGpgsOnFirstRun);
     addStateProvider([this](eng::Json& state) { state["gn"] = gamenetworkUtils->stateJson(); });
 }
 
@@ -322,7 +322,7 @@ void App::registerScenes() {
                          *settings, *sounds, *utils, *pulses, *buttons, *popups, facebookSession(),
                          *fbApprequestsPopup, [this] { advertOrRatingTurn(); },
                          [this] {
-                             return server->siteURL(APP_ID + "_more_apps.jsp") + "?" +
+                             return server->siteURL(kAppId + "_more_apps.jsp") + "?" +
                                     server->getParametersForServer();
                          }});
     });
@@ -422,8 +422,8 @@ void App::makeFbUtils() {
     };
     FbOptions o;
     o.addresses = options_.engine.facebook;
-    o.appCode = APP_ID;
-    o.appName = APP_NAME;
+    o.appCode = kAppId;
+    o.appName = kAppName;
     o.siteUrl = "http://" + hosts.site;
     fbUtils = std::make_unique<FbUtils>(*saver, *toast, *utils, services, std::move(links), o);
     addStateProvider([this](eng::Json& state) {

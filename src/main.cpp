@@ -64,8 +64,8 @@ int claimDataFolder(const game::LaunchOptions& launch, const std::string& dir,
             break;
     }
     if (!launch.headless)
-        eng::showMessageWithoutWindow(game::APP_NAME, game::APP_NAME + " is already running");
-    return fail(game::APP_NAME + " is already running on the data folder " + dir, kAlreadyRunning);
+        eng::showMessageWithoutWindow(game::kAppName, game::kAppName + " is already running");
+    return fail(game::kAppName + " is already running on the data folder " + dir, kAlreadyRunning);
 }
 
 int screenshotAndExit(game::App& app, const game::LaunchOptions& launch) {
@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (launch.version) {
-        std::printf("%s %s\n", game::APP_NAME.c_str(), game::appBuildName().c_str());
+        std::printf("%s %s\n", game::kAppName.c_str(), game::appBuildName().c_str());
         return 0;
     }
     if (launch.catalogue) {

@@ -8,9 +8,9 @@ namespace game {
 
 AdvertisingId loadAdvertisingId(Saver& saver, const DeviceGlobals& device) {
     AdvertisingId ad;
-    ad.trackingEnabled = device.IFATE == "true";
-    if (!device.IFA.empty()) {
-        ad.id = device.IFA;
+    ad.trackingEnabled = device.ifate == "true";
+    if (!device.ifa.empty()) {
+        ad.id = device.ifa;
         return ad;
     }
     std::optional<eng::Json> saved = saver.load(kAdIdDocument);

@@ -55,8 +55,8 @@ std::shared_ptr<HintsPopupGroup> HintsPopup::show(eng::Scope& scope, eng::Group*
     engine_.services().logEvent("hints_popup.show()");
     auto popup = std::make_shared<HintsPopupGroup>(*this, scope, std::move(onClose));
     popup->name = "hints popup";
-    popup->x = float(screen_.W2);
-    popup->y = float(screen_.H2);
+    popup->x = float(screen_.centerX);
+    popup->y = float(screen_.centerY);
 
     auto dim = std::make_shared<eng::Rect>(float(screen_.screenWidth), float(screen_.screenHeight));
     dim->fill = colors::kBlack;

@@ -83,7 +83,7 @@ void FinishSequence::showCaption() {
     caption_->y = stage_.captionY;
     stage_.content->insert(caption_);
     scope_.replace("question caption",
-                   engine_.transitions().to(caption_, eng::TweenProps().setX(float(s.W2)),
+                   engine_.transitions().to(caption_, eng::TweenProps().setX(float(s.centerX)),
                                             eng::TransitionOptions(kSlideMs)));
 }
 

@@ -58,7 +58,7 @@ Bands bandsFor(const ScreenMetrics& s) {
 }
 
 float rackLeft(const ScreenMetrics& s) {
-    return float(s.W2) - (kTileSize * kTilesPerRow + kHintButtonGap + kHintButtonWidth) / 2;
+    return float(s.centerX) - (kTileSize * kTilesPerRow + kHintButtonGap + kHintButtonWidth) / 2;
 }
 
 void addBackground(Widgets& widgets, const ScreenMetrics& s, eng::Group& group) {
@@ -79,14 +79,14 @@ std::shared_ptr<CoinStackIcon> addHeader(Widgets& widgets, const ScreenMetrics& 
     group.insert(bar);
 
     auto star = widgets.image("images/progress_star_red_172.png", kStarSize, kStarSize);
-    star->x = float(s.W2);
+    star->x = float(s.centerX);
     star->y = bands.header;
     group.insert(star);
     auto label = widgets.text(5, 30, std::to_string(puzzleNumber));
     auto [sx, sy] = starNumberScale(puzzleNumber);
     label->xScale = sx;
     label->yScale = sy;
-    label->x = float(s.W2);
+    label->x = float(s.centerX);
     label->y += bands.header;
     label->name = "puzzle number";
     group.insert(label);
@@ -107,7 +107,7 @@ std::shared_ptr<CoinStackIcon> addHeader(Widgets& widgets, const ScreenMetrics& 
 }
 
 std::string creditLine(const Thing& thing, Log& log) {
-    if (thing.source == PictureSource::kNone) return APP_NAME;
+    if (thing.source == PictureSource::kNone) return kAppName;
     if (auto suffix = thing::creditSuffix(thing.source)) return thing.copyright + *suffix;
     log.show("ERROR: " + thing.name + " has source " + std::to_string(int(thing.source)));
     return "ERROR";
@@ -115,10 +115,10 @@ std::string creditLine(const Thing& thing, Log& log) {
 
 void addFrameAndCredit(Widgets& widgets, const ScreenMetrics& s, eng::Group& group,
                        const Bands& bands, const std::string& credit) {
-    const float W2 = float(s.W2);
+    const float centerX = float(s.centerX);
     auto frame =
         widgets.image("images/picture_frame_512.png", kFramedPictureHeight, kFramedPictureHeight);
-    frame->x = W2 - 1;
+    frame->x = centerX - 1;
     frame->y = bands.picture - 1;
     group.insert(frame);
 
@@ -130,7 +130,7 @@ void addFrameAndCredit(Widgets& widgets, const ScreenMetrics& s, eng::Group& gro
     creditText->color = colors::kWhite;
     creditText->alpha = 0.35f;
     creditText->rotation = -90;
-    creditText->x = W2 + QuestionCover::kPictureSize / 2 + kCreditGap;
+    creditText->x = centerX + QuestionCover::kPictureSize / 2 + kCreditGap;
     creditText->y = bands.picture;
     group.insert(creditText);
 }
@@ -158,7 +158,7 @@ std::shared_ptr<Button> addContinueButton(Buttons& buttons, const ScreenMetrics&
     options.name = "Continue >";
     options.scope = &scope;
     auto button = buttons.newPlainText("Continue >", std::move(action), options);
-    button->x = float(s.W2);
+    button->x = float(s.centerX);
     button->y = bands.rackMiddle;
     button->isVisible = false;
     button->alpha = 0;

@@ -225,7 +225,7 @@ void SceneQuestion::makeMeter() {
     meter_ = std::make_shared<ScratchMeter>(m_.widgets);
     content_->insert(meter_);
     meter_->name = "scratch meter";
-    meter_->x = float(m_.screen.W2);
+    meter_->x = float(m_.screen.centerX);
     meter_->y = bands_.meter;
 }
 
@@ -238,7 +238,7 @@ bool SceneQuestion::makePhoto() {
         return false;
     }
     photo_->name = "photo";
-    photo_->x = float(m_.screen.W2);
+    photo_->x = float(m_.screen.centerX);
     photo_->y = bands_.picture;
     photo_->alpha = 0;
     content_->insert(photo_);
@@ -255,7 +255,7 @@ void SceneQuestion::makeCover(const std::optional<QuestionInPlay>& saved) {
     if (saved)
         cover_->restore(saved->splotches);
     else
-        cover_->lay(float(m_.screen.W2), bands_.picture);
+        cover_->lay(float(m_.screen.centerX), bands_.picture);
     content_->insert(cover_->makeStrokePad());
 
     question::addFrameAndCredit(m_.widgets, m_.screen, *content_, bands_,
@@ -264,14 +264,14 @@ void SceneQuestion::makeCover(const std::optional<QuestionInPlay>& saved) {
 
 void SceneQuestion::makeBoard(const std::optional<QuestionInPlay>& saved) {
     auto& board = board_;
-    const float W2 = float(m_.screen.W2);
+    const float centerX = float(m_.screen.centerX);
     const int letters = int(thing_->name.size());
 
     wells_ = std::make_shared<eng::Group>();
     wells_->name = "wells";
     content_->insert(wells_);
     const float rowWidth = kWellSize * float(letters) + kTrashGap + kTrashWidth;
-    const float rowLeft = W2 - rowWidth / 2;
+    const float rowLeft = centerX - rowWidth / 2;
     std::vector<eng::ObjectPtr> wells;
     for (int i = 1; i <= letters; ++i) {
         auto well =
@@ -478,7 +478,7 @@ void SceneQuestion::finish() {
     stage.rack = rack_;
     stage.trashButton = trashButton_;
     stage.continueButton = continueButton_;
-    stage.overlayX = float(m_.screen.W2);
+    stage.overlayX = float(m_.screen.centerX);
     stage.overlayY = bands_.rackMiddle;
     stage.captionY = bands_.answer;
     stage.caption = thing_->caption;

@@ -80,8 +80,8 @@ void SceneChoosePack::build() {
     if (auto bg = m_.engine.video().newImage("images/background_green_blue_320x512.png",
                                              eng::Area::Resources, 320, 512)) {
         bg->name = "background";
-        bg->x = s.W2;
-        bg->y = s.H2;
+        bg->x = s.centerX;
+        bg->y = s.centerY;
         m_.utils.scaleToFillScreenPreserveAR(*bg);
         view().insert(bg);
     }
@@ -98,7 +98,7 @@ void SceneChoosePack::addHeader() {
     if (auto header = graphics.newImage("images/header_green_320x50.png", eng::Area::Resources,
                                         static_cast<float>(s.screenWidth), kHeaderHeight)) {
         header->name = "header";
-        header->x = s.W2;
+        header->x = s.centerX;
         header->y = middle;
         view().insert(header);
     }
@@ -124,7 +124,7 @@ void SceneChoosePack::addHeader() {
     auto title = graphics.newText(style, "Choose a Level");
     title->color = colors::kWhite;
     title->embossed = true;
-    title->x = s.W2;
+    title->x = s.centerX;
     title->y = middle;
     title->name = "title";
     view().insert(title);
@@ -142,7 +142,7 @@ void SceneChoosePack::addList() {
     o.noLines = true;
     list_ = m_.utils.newTableView(o);
     list_->name = "pack list";
-    list_->x = static_cast<float>(s.W2 - area.width / 2);
+    list_->x = static_cast<float>(s.centerX - area.width / 2);
     list_->y = static_cast<float>(s.screenTop + kHeaderHeight + 5);
     view().insert(list_);
 }

@@ -48,8 +48,8 @@ void SceneTitle::addBackground(eng::Group& view) {
                                          kBackgroundHeight);
     if (!bg) return;
     bg->name = "background";
-    bg->x = s.W2;
-    bg->y = s.H2;
+    bg->x = s.centerX;
+    bg->y = s.centerY;
     m_.utils.scaleToFillScreenPreserveAR(*bg);
     view.insert(bg);
 }
@@ -65,8 +65,8 @@ void SceneTitle::addLogo(eng::Group& view) {
     // The emblem glows behind the logo, at the centre.
     if (auto emblem = graphics.newImage(kEmblem, eng::Area::Resources, kEmblemSize, kEmblemSize)) {
         emblem->name = "emblem";
-        emblem->x = s.W2;
-        emblem->y = s.H2;
+        emblem->x = s.centerX;
+        emblem->y = s.centerY;
         view.insert(emblem);
         emblem_ = emblem;
     }
@@ -74,7 +74,7 @@ void SceneTitle::addLogo(eng::Group& view) {
         graphics.newImage("images/vek_logo_422x217.png", eng::Area::Resources, 241.14f, 124);
     if (!logo) return;
     logo->name = "logo";
-    logo->x = s.W2;
+    logo->x = s.centerX;
     logo->y = s.screenTop + 90;
     view.insert(logo);
     logo_ = logo;
@@ -106,9 +106,9 @@ void SceneTitle::addButtons(eng::Group& view) {
         column.push_back(m_.buttons.newPlainText(
             "More Apps", [this] { moreApps(); }, o));
     // Evenly spaced between 70 below the centre and the bottom edge.
-    double top = s.H2 + 70, span = s.screenBottom - top;
+    double top = s.centerY + 70, span = s.screenBottom - top;
     for (size_t i = 0; i < column.size(); ++i) {
-        column[i]->x = static_cast<float>(s.W2);
+        column[i]->x = static_cast<float>(s.centerX);
         column[i]->y = static_cast<float>(top + span * double(i + 1) / double(column.size() + 1));
     }
 }
@@ -128,8 +128,8 @@ void SceneTitle::addFaintLabels(eng::Group& view) {
         t->name = text;
         view.insert(t);
     };
-    label("v" + std::to_string(APP_VERSION), 0, s.screenLeft + 2);
-    label(m_.config.device.MODEL + " (" + std::to_string(FPS) + ")", 1, s.screenRight - 2);
+    label("v" + std::to_string(kAppVersion), 0, s.screenLeft + 2);
+    label(m_.config.device.model + " (" + std::to_string(kFps) + ")", 1, s.screenRight - 2);
 }
 
 void SceneTitle::play() {

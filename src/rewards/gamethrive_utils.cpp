@@ -43,7 +43,7 @@ void GamethriveUtils::tagPlayerMultiple(const eng::Json& tags) {
 }
 
 void GamethriveUtils::doCommonTags() {
-    tagPlayerMultiple({{"av", APP_VERSION},
+    tagPlayerMultiple({{"av", kAppVersion},
                        {"avwi", bsi_.getVersionWhenInstalled()},
                        {"ftu", bsi_.getFirstTimeUse()},
                        {"adsv", ltv_.counter("numAdsViewed")},

@@ -58,7 +58,7 @@ std::optional<bool> Rating::checkForRatingPopup() {
     if (!ask) return std::nullopt;
     save();
     if (*ask)
-        alert_.show("Are you enjoying " + APP_NAME + "?", "", {"Yes!", "No, tell us why"},
+        alert_.show("Are you enjoying " + kAppName + "?", "", {"Yes!", "No, tell us why"},
                     [this](int button) { onEnjoyAnswer(button); });
     return ask;
 }
@@ -67,7 +67,7 @@ void Rating::onEnjoyAnswer(int button) {
     if (button == 1) {
         scope_.timer(kSecondAlertDelayMs, [this](int) { askToRate(); });
     } else if (button == 2) {
-        engine_.services().mail(SUPPORT_EMAIL, APP_NAME + " Feedback", "<Enter Suggestions>");
+        engine_.services().mail(kSupportEmail, kAppName + " Feedback", "<Enter Suggestions>");
         record_.saidDontLike = true;
         save();
         engine_.services().logEvent("Rating - email bc dislike");
@@ -77,7 +77,7 @@ void Rating::onEnjoyAnswer(int button) {
 void Rating::askToRate() {
     std::vector<std::string> buttons = {"Rate Now", "Later"};
     if (settings_.getBool("allow_rating_optout", false)) buttons.push_back("Don't ask again");
-    alert_.show("Rate " + APP_NAME + " now.", "Thanks for your support!", buttons,
+    alert_.show("Rate " + kAppName + " now.", "Thanks for your support!", buttons,
                 [this](int button) {
                     auto& services = engine_.services();
                     if (button == 1) {

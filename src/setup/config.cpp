@@ -44,16 +44,16 @@ Config configure(const DeviceFacts& facts) {
     p.mac = p.name == "mac os x";
 
     DeviceGlobals& d = config.device;
-    d.MODEL = facts.model;
-    d.ARCH = facts.arch;
+    d.model = facts.model;
+    d.arch = facts.arch;
     d.iVersion = deviceGeneration(facts.arch);
     d.isGear = facts.model == "SM-V700";
-    d.COUNTRY = orNone(facts.country);
-    d.LANGUAGE = orNone(facts.language);
-    d.UUID = facts.uuid;
-    d.IFA = facts.ifa;
-    d.IFV = facts.ifv;
-    d.IFATE = facts.ifate ? (*facts.ifate ? "true" : "false") : "";
+    d.country = orNone(facts.country);
+    d.language = orNone(facts.language);
+    d.uuid = facts.uuid;
+    d.ifa = facts.ifa;
+    d.ifv = facts.ifv;
+    d.ifate = facts.ifate ? (*facts.ifate ? "true" : "false") : "";
 
     config.widthInches = facts.widthInches;
     config.heightInches = facts.heightInches;

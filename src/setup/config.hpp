@@ -8,9 +8,9 @@
 
 namespace game {
 
-constexpr int CONTENT_WIDTH = 320;
-constexpr int CONTENT_HEIGHT = 480;
-constexpr int FPS = 60;
+constexpr int kContentWidth = 320;
+constexpr int kContentHeight = 480;
+constexpr int kFps = 60;
 
 // What the platform reports about the device; empty texts and zero sizes mean "not reported".
 using DeviceFacts = eng::DeviceProfile;
@@ -25,18 +25,18 @@ struct Platform {
 };
 
 struct DeviceGlobals {
-    std::string MODEL;
-    std::string ARCH;
+    std::string model;
+    std::string arch;
     int iVersion = 0;
     bool isGear = false;
-    std::string COUNTRY;
-    std::string LANGUAGE;
-    std::string UUID;
-    std::string IFA;
-    std::string IFV;
-    std::string IFATE;  // "true", "false", or "" when not reported
-    bool KINDLE = false;
-    bool NOOK = false;
+    std::string country;
+    std::string language;
+    std::string uuid;
+    std::string ifa;
+    std::string ifv;
+    std::string ifate;  // "true", "false", or "" when not reported
+    bool kindle = false;
+    bool nook = false;
 };
 
 struct Config {

@@ -6,7 +6,7 @@ namespace game {
 
 std::string appBuildName() {
     char text[16];
-    std::snprintf(text, sizeof text, "%.2f", APP_VERSION / 100.0);
+    std::snprintf(text, sizeof text, "%.2f", kAppVersion / 100.0);
     return text;
 }
 

@@ -9,19 +9,19 @@
 
 namespace game {
 
-constexpr int APP_VERSION = 126;
-inline const std::string APP_NAME = "Glimmerlo";
-inline const std::string APP_ID = "vek";
-inline const std::string PACKAGE_NAME = "com.glimmerlo.game";
-inline const std::string SUPPORT_EMAIL = "support@glimmerlo.example";
+constexpr int kAppVersion = 126;
+inline const std::string kAppName = "Glimmerlo";
+inline const std::string kAppId = "vek";
+inline const std::string kPackageName = "com.glimmerlo.game";
+inline const std::string kSupportEmail = "support@glimmerlo.example";
 // Whether an Android player's first run goes without the game network's sign-in question.
-constexpr bool DONT_LOGIN_TO_GPGS_ON_FIRST_RUN = false;
+constexpr bool kDontLoginToGpgsOnFirstRun = false;
 
 // The outside services' identities, build settings (a publisher's keys file, or sandbox values).
-inline const std::string FB_API_KEY = build_keys::FACEBOOK_APP_ID;
-inline const std::string GAMETHRIVE_APP_KEY = build_keys::GAMETHRIVE_APP_KEY;
-inline const std::string GOOGLE_PROJECT_NUMBER = build_keys::GOOGLE_PROJECT_NUMBER;
-inline const std::string APPLE_APP_ID = build_keys::APPLE_APP_ID;
+inline const std::string kFbApiKey = build_keys::FACEBOOK_APP_ID;
+inline const std::string kGamethriveAppKey = build_keys::GAMETHRIVE_APP_KEY;
+inline const std::string kGoogleProjectNumber = build_keys::GOOGLE_PROJECT_NUMBER;
+inline const std::string kAppleAppId = build_keys::APPLE_APP_ID;
 
 // "1.26": the build name that analytics gets.
 std::string appBuildName();

@@ -7,7 +7,7 @@ namespace game {
 double diagonalInches(const Config& config) {
     if (config.widthInches > 0 && config.heightInches > 0)
         return std::hypot(config.widthInches, config.heightInches);
-    const std::string& model = config.device.MODEL;
+    const std::string& model = config.device.model;
     auto has = [&](const char* word) { return model.find(word) != std::string::npos; };
     if (has("iPhone") || has("iPod")) return config.device.iVersion < 5 ? 3.5 : 4;
     if (has("iPad")) return 9.7;
@@ -18,14 +18,14 @@ ScreenMetrics setScreenGlobals(double originX, double originY, const Config& con
     ScreenMetrics m;
     m.screenLeft = originX;
     m.screenTop = originY;
-    m.screenWidth = m.W - 2 * originX;
-    m.screenHeight = m.H - 2 * originY;
+    m.screenWidth = m.width - 2 * originX;
+    m.screenHeight = m.height - 2 * originY;
     m.screenRight = m.screenLeft + m.screenWidth;
     m.screenBottom = m.screenTop + m.screenHeight;
-    m.W4 = (m.screenLeft + m.W2) / 2;
-    m.H4 = (m.screenTop + m.H2) / 2;
-    m.W34 = (m.W2 + m.screenRight) / 2;
-    m.H34 = (m.H2 + m.screenBottom) / 2;
+    m.quarterX = (m.screenLeft + m.centerX) / 2;
+    m.quarterY = (m.screenTop + m.centerY) / 2;
+    m.threeQuarterX = (m.centerX + m.screenRight) / 2;
+    m.threeQuarterY = (m.centerY + m.screenBottom) / 2;
     m.diagonalInches = diagonalInches(config);
     m.pixelsPerInch = std::hypot(m.screenWidth, m.screenHeight) / m.diagonalInches;
     return m;

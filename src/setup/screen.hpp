@@ -7,12 +7,12 @@ namespace game {
 
 struct ScreenMetrics {
     double screenLeft = 0, screenTop = 0;
-    double screenWidth = CONTENT_WIDTH, screenHeight = CONTENT_HEIGHT;
-    double screenRight = CONTENT_WIDTH, screenBottom = CONTENT_HEIGHT;
-    double W = CONTENT_WIDTH, H = CONTENT_HEIGHT;
-    double W2 = CONTENT_WIDTH / 2.0, H2 = CONTENT_HEIGHT / 2.0;
-    double W4 = 0, H4 = 0;
-    double W34 = 0, H34 = 0;
+    double screenWidth = kContentWidth, screenHeight = kContentHeight;
+    double screenRight = kContentWidth, screenBottom = kContentHeight;
+    double width = kContentWidth, height = kContentHeight;
+    double centerX = kContentWidth / 2.0, centerY = kContentHeight / 2.0;
+    double quarterX = 0, quarterY = 0;
+    double threeQuarterX = 0, threeQuarterY = 0;
     double diagonalInches = 4;
     double pixelsPerInch = 0;
 };

@@ -180,8 +180,8 @@ void FbApprequestsPopup::addBox(Popup& popup) {
 
     auto box = std::make_shared<eng::Rect>(kBoxSize, kBoxSize);
     box->name = "apprequests box";
-    box->x = static_cast<float>(s.W2);
-    box->y = static_cast<float>(s.H2);
+    box->x = static_cast<float>(s.centerX);
+    box->y = static_cast<float>(s.centerY);
     box->cornerRadius = 5;
     box->fill = parts_.skin.dialogFillColor;
     box->strokeColor = parts_.skin.dialogStrokeColor;
@@ -200,8 +200,8 @@ void FbApprequestsPopup::addTable(Popup& popup) {
     table_ = parts_.utils.newTableView(o);
     table_->name = "apprequests list";
     table_->anchorX = table_->anchorY = 0;
-    table_->x = static_cast<float>(s.W2) - kTableSize / 2;
-    table_->y = static_cast<float>(s.H2) - kTableSize / 2;
+    table_->x = static_cast<float>(s.centerX) - kTableSize / 2;
+    table_->y = static_cast<float>(s.centerY) - kTableSize / 2;
     popup.insert(table_);
     const eng::Color* colors = parts_.skin.rowColors;
     size_t rows = std::max(kMinRows, apprequestsTable_.size());
@@ -230,8 +230,8 @@ void FbApprequestsPopup::addCloseButton(Popup& popup) {
         },
         o);
     const ScreenMetrics& s = parts_.screen;
-    button->x = static_cast<float>(s.W2) + kBoxSize / 2 - skin.width / 4;
-    button->y = static_cast<float>(s.H2) - kBoxSize / 2 + skin.height / 4;
+    button->x = static_cast<float>(s.centerX) + kBoxSize / 2 - skin.width / 4;
+    button->y = static_cast<float>(s.centerY) - kBoxSize / 2 + skin.height / 4;
 }
 
 void FbApprequestsPopup::drawRow(eng::Group& row, size_t index) {

@@ -39,7 +39,7 @@ void FbFriends::possiblyFetchAndSaveFriends(std::function<void()> callback) {
         callBack();
         return;
     }
-    std::string body = "Command=Games_GetFriends&game=" + APP_ID + fbParams_() +
+    std::string body = "Command=Games_GetFriends&game=" + kAppId + fbParams_() +
                        "&getTopFriends=false&forceFBV2=true&" + server_.commonParameters();
     server_.post(body, [this](const eng::HttpResponse& answer) { onAnswer(answer); });
 }

@@ -62,8 +62,8 @@ struct FbLinks {
 
 struct FbOptions {
     eng::FacebookAddresses addresses;
-    std::string appCode = "vek";        // APP_ID
-    std::string appName = "Glimmerlo";  // APP_NAME
+    std::string appCode = "vek";        // kAppId
+    std::string appName = "Glimmerlo";  // kAppName
     std::string siteUrl;                // "http://host[:port]" of the maker's web site
 };
 

@@ -30,7 +30,7 @@ Bsi::Bsi(Saver& saver, const eng::Clock& clock) {
     const int64_t now = clock.wallSeconds();
     fillMissing(savedData_, "firstTimeUse", now);
     fillMissing(savedData_, "sessionNumber", 0);
-    fillMissing(savedData_, "versionWhenInstalled", APP_VERSION);
+    fillMissing(savedData_, "versionWhenInstalled", kAppVersion);
 
     timeSinceLastUse_ = now - wholeField(savedData_, "timeOfLastUse").value_or(0);
     versionLastRun_ = wholeField(savedData_, "versionLastRun").value_or(0);
@@ -38,12 +38,12 @@ Bsi::Bsi(Saver& saver, const eng::Clock& clock) {
 
     savedData_["sessionNumber"] = getSessionNumber() + 1;
     savedData_["timeOfLastUse"] = now;
-    savedData_["versionLastRun"] = APP_VERSION;
+    savedData_["versionLastRun"] = kAppVersion;
     saver.save(savedData_, kDocument);
 }
 
 int64_t Bsi::getVersionWhenInstalled() const {
-    return wholeField(savedData_, "versionWhenInstalled").value_or(APP_VERSION);
+    return wholeField(savedData_, "versionWhenInstalled").value_or(kAppVersion);
 }
 
 int64_t Bsi::getFirstTimeUse() const {

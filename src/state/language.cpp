@@ -18,7 +18,7 @@ Language::Language(Saver& saver, SmartFileLoader& loader, Log& log, const Config
     std::optional<eng::Json> loaded = saver.load(kDocument);
     savedData_ = loaded && loaded->is_object() ? *loaded : eng::Json::object();
     for (const char* field : {"languageWhenInstalled", "lastLanguage"})
-        if (!eng::getString(savedData_, field)) savedData_[field] = config_.device.LANGUAGE;
+        if (!eng::getString(savedData_, field)) savedData_[field] = config_.device.language;
     saver.save(savedData_, kDocument);
     init();
 }
@@ -32,7 +32,7 @@ std::string Language::getLastLanguage() const {
 }
 
 std::string Language::get(const std::string& text) const {
-    return get(text, config_.device.LANGUAGE);
+    return get(text, config_.device.language);
 }
 
 std::string Language::get(const std::string& text, const std::string& code) const {

@@ -94,7 +94,7 @@ std::string Ltv::generateParamsString() const {
 
 bool Ltv::uploadLatestDataToServer() {
     if (settings_.getInternetLatency() > kMaxLatencyForReportsMs) return false;
-    std::string body = "Command=Games_ReportLTV&game=" + APP_ID + generateParamsString();
+    std::string body = "Command=Games_ReportLTV&game=" + kAppId + generateParamsString();
     body += facebook_.generateFbParams();
     body += "&" + server_.getParametersForServer();
     server_.postCommand(body, [](const eng::HttpResponse& response) {

@@ -253,7 +253,7 @@ void Settings::callServer(std::function<void()> done, CallServerOptions options)
     incrementCounter("numServerCalls");
     done_ = std::move(done);
 
-    std::string url = server_.getURL("GET") + "?Command=Games_GetSettings2&game=" + APP_ID + "&" +
+    std::string url = server_.getURL("GET") + "?Command=Games_GetSettings2&game=" + kAppId + "&" +
                       server_.getParametersForServer() + lifetimeParams_();
     eng::HttpRequest request;
     request.url = url;
@@ -330,8 +330,8 @@ void Settings::startAnalytics() {
     std::string key;
     if (platform.android) key = getString("flurry_key_android");
     if (platform.ios) key = getString("flurry_key_ios");
-    if (device.KINDLE) key = getString("flurry_key_kindle");
-    if (device.NOOK) key = getString("flurry_key_nook");
+    if (device.kindle) key = getString("flurry_key_kindle");
+    if (device.nook) key = getString("flurry_key_nook");
     eng::Analytics& analytics = engine_.analytics();
     if (!key.empty()) {
         analytics.start(key);
@@ -371,7 +371,7 @@ void Settings::sendAppTrailersNotice() {
     const bool android = config_.platform.android;
     std::string url = "http://" + server_.hosts().appTrailers + "/" +
                       (android ? "redeem_android.php?uuid=" : "redeem.php?mac_addr=") +
-                      config_.device.UUID + "&appid=" + getString("appTrailersAppId") +
+                      config_.device.uuid + "&appid=" + getString("appTrailersAppId") +
                       "&ssk=" + getString("appTrailersSSK");
     eng::HttpRequest request;
     request.url = url;

@@ -64,7 +64,7 @@ void SmartFileLoader::loadFromServer(const std::string& name, int64_t ttlSeconds
         engine_.timers().performWithDelay(kTimeLimitMs, [this, name](int) { onTimeLimit(name); });
 
     eng::HttpRequest request;
-    request.url = server_.siteURL(APP_ID + "/" + name);
+    request.url = server_.siteURL(kAppId + "/" + name);
     request.headers = {{"Accept-Language", "en-US"}};
     // The engine replaces the documents copy only with a complete 2xx answer, and does so even
     // when the loader has stopped waiting.

@@ -22,7 +22,7 @@ std::string numberText(double v) {
 
 FrameRate::FrameRate(eng::Engine& engine, Documents& documents, Log& log,
                      const ScreenMetrics& screen)
-    : engine_(engine), documents_(documents), log_(log), screen_(screen), window_(FPS / 3) {
+    : engine_(engine), documents_(documents), log_(log), screen_(screen), window_(kFps / 3) {
     savedData = documents_.loadDocument("fr.txt").value_or(eng::Json::object());
     if (!savedData.is_object()) savedData = eng::Json::object();
     if (!eng::getDouble(savedData, "frameRate", -1, 1e6)) savedData["frameRate"] = -1;
@@ -74,7 +74,7 @@ void FrameRate::reading() {
     if (mean <= 0) return;
     double fps = 1000 / mean;
     int rounded = static_cast<int>(std::lround(fps));
-    if (frames_ > static_cast<uint64_t>(FPS) * 10) {
+    if (frames_ > static_cast<uint64_t>(kFps) * 10) {
         lowest_ = std::min(lowest_, rounded);
         highest_ = std::max(highest_, rounded);
     }

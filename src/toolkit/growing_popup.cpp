@@ -26,8 +26,8 @@ GrowingPopup::GrowingPopup(Widgets& widgets, const ScreenMetrics& s, const Skin&
     dim->onTouch = [](const eng::TouchEvent&) { return true; };
     insert(dim);
     body_ = std::make_shared<eng::Group>();
-    body_->x = s.W2;
-    body_->y = s.H2;
+    body_->x = s.centerX;
+    body_->y = s.centerY;
     insert(body_);
 }
 

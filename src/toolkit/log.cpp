@@ -40,7 +40,7 @@ void Log::show(const std::string& message, const LogOptions& o) {
     bg->strokeColor = colors::kGray;
     group->insert(bg);
     group->insert(text);
-    group->x = static_cast<float>(screen_.W2);
+    group->x = static_cast<float>(screen_.centerX);
     group->y = static_cast<float>(screen_.screenTop + screen_.screenHeight * slot_ / (slots_ + 1));
     stage_.overlay().insert(group);
 

@@ -94,8 +94,8 @@ std::shared_ptr<Popup> Popups::newPopup(const PopupOptions& o) {
     int fontNum = o.fontNum.value_or(skin.defaultFont);
     float fontOffset = fonts_.ttfFontOffset(fontNum);
     std::string font = Fonts::fontFile(fontNum);
-    const float cx = static_cast<float>(screen.W2);
-    const float cy = static_cast<float>(screen.H2);
+    const float cx = static_cast<float>(screen.centerX);
+    const float cy = static_cast<float>(screen.centerY);
     const float S = o.fontSize + o.lineSpacingAdjust;
     float y = cy;
     std::weak_ptr<Popup> weak = popup;

@@ -67,7 +67,7 @@ void Toast::show(const std::string& message, const ToastOptions& o) {
     bg->strokeColor = strokeColor;
     group->insert(bg);
     group->insert(text);
-    group->x = static_cast<float>(screen_.W2);
+    group->x = static_cast<float>(screen_.centerX);
     group->y = static_cast<float>(screen_.screenTop + offsetY);
     stage_.overlay().insert(group);
     current_ = group;

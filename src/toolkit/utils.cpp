@@ -135,7 +135,7 @@ void Utils::setLinearVelocity(Body& body, float vx, float vy) {
 
 void Utils::translateSafely(const std::shared_ptr<Body>& body, float dx, float dy) {
     if (!body) return;
-    setLinearVelocity(*body, dx * FPS, dy * FPS);
+    setLinearVelocity(*body, dx * kFps, dy * kFps);
     std::weak_ptr<Body> weak = body;
     engine_.timers().performWithDelay(1, [this, weak](int) {
         if (auto b = weak.lock()) setLinearVelocity(*b, 0, 0);

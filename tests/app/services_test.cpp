@@ -159,7 +159,7 @@ TEST_F(ServicesTest, TheOfferWallStartsNothingAtStartUpAndNeverLogsItsToken) {
         using namespace game::build_keys;
         EXPECT_EQ(fields["appId"], c.android ? SPONSORPAY_APP_ID_ANDROID : SPONSORPAY_APP_ID_IOS);
         ASSERT_TRUE(app->advertisingId);
-        EXPECT_EQ(fields["userId"], c.android ? app->config.device.UUID : app->advertisingId->id);
+        EXPECT_EQ(fields["userId"], c.android ? app->config.device.uuid : app->advertisingId->id);
         EXPECT_FALSE(fields["userId"].get<std::string>().empty());
         EXPECT_EQ(fields["securityToken"], "<32 characters>");
         const std::string token =

@@ -68,7 +68,7 @@ class RatingTest : public testing_support::StateFixture {
     RatingTest() { load(); }
     void load() {
         made = std::make_unique<game::Rating>(engine(), alert(), m().saver, settings(), [this] {
-            return m().server.siteURL(game::APP_ID + "_rate_this.jsp") + "?" +
+            return m().server.siteURL(game::kAppId + "_rate_this.jsp") + "?" +
                    m().server.getParametersForServer();
         });
     }

@@ -26,9 +26,9 @@ TEST(Config, PlatformFlagsAndUnreportedValues) {
     EXPECT_FALSE(c.platform.ios);
     EXPECT_EQ(c.platform.name, "android");
     EXPECT_TRUE(c.device.isGear);
-    EXPECT_EQ(c.device.COUNTRY, "none");
-    EXPECT_EQ(c.device.LANGUAGE, "none");
-    EXPECT_EQ(c.device.IFATE, "");
+    EXPECT_EQ(c.device.country, "none");
+    EXPECT_EQ(c.device.language, "none");
+    EXPECT_EQ(c.device.ifate, "");
     EXPECT_TRUE(device("iPhone OS", "iPhone", "iPhone5,2").platform.ios);
     EXPECT_TRUE(device("Mac OS X", "", "").platform.mac);
 }
@@ -57,9 +57,9 @@ TEST(Screen, LetterboxMarginsWidenTheVisibleScreen) {
     EXPECT_EQ(m.screenWidth, 360);
     EXPECT_EQ(m.screenRight, 340);
     EXPECT_EQ(m.screenBottom, 480);
-    EXPECT_EQ(m.W2, 160);
-    EXPECT_EQ(m.W4, 70);
-    EXPECT_EQ(m.W34, 250);
-    EXPECT_EQ(m.H4, 120);
+    EXPECT_EQ(m.centerX, 160);
+    EXPECT_EQ(m.quarterX, 70);
+    EXPECT_EQ(m.threeQuarterX, 250);
+    EXPECT_EQ(m.quarterY, 120);
     EXPECT_NEAR(m.pixelsPerInch, std::hypot(360.0, 480.0) / 4, 1e-9);
 }

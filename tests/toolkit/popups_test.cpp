@@ -88,7 +88,7 @@ TEST_F(PopupsTest, GenericLayoutTitleTextOkAndCancel) {
     auto p = kit->popups.newPopup(o);
     EXPECT_EQ(p->name, "question");
     const auto& s = kit->screen;
-    float cx = static_cast<float>(s.W2), cy = static_cast<float>(s.H2);
+    float cx = static_cast<float>(s.centerX), cy = static_cast<float>(s.centerY);
     // Dimmer: the whole screen, black at 0.1, directly beneath the popup, swallowing touches.
     auto dim = std::static_pointer_cast<eng::Rect>(p->dimming);
     EXPECT_FLOAT_EQ(dim->width(), static_cast<float>(s.screenWidth));
@@ -203,8 +203,8 @@ TEST_F(PopupsTest, FramedButtonsSitLowerAndOffsetsApply) {
     kit->popups.pop();
     auto plain = kit->popups.newPopup(flat);
     float h = plain->okBtn->height();
-    EXPECT_FLOAT_EQ(plain->okBtn->x, static_cast<float>(kit->screen.W2) + 65);
-    EXPECT_FLOAT_EQ(plain->cancelBtn->x, static_cast<float>(kit->screen.W2) - 65);
+    EXPECT_FLOAT_EQ(plain->okBtn->x, static_cast<float>(kit->screen.centerX) + 65);
+    EXPECT_FLOAT_EQ(plain->cancelBtn->x, static_cast<float>(kit->screen.centerX) - 65);
     EXPECT_FLOAT_EQ(plain->cancelBtn->y, plain->okBtn->y + 7);
     // A visible frame: a quarter of a button lower and half a button more box; the block is
     // then shifted up by half that growth.

@@ -29,7 +29,7 @@ TEST_F(ToastTest, LayoutFromTheSkin) {
     auto t = kit->toast.current();
     ASSERT_TRUE(t);
     EXPECT_EQ(t->name, "toast");
-    EXPECT_FLOAT_EQ(t->x, static_cast<float>(kit->screen.W2));
+    EXPECT_FLOAT_EQ(t->x, static_cast<float>(kit->screen.centerX));
     EXPECT_FLOAT_EQ(t->y, static_cast<float>(kit->screen.screenTop + kit->screen.screenHeight / 5));
     auto text = textOf(*t);
     auto box = boxOf(*t);
