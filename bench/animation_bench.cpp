@@ -9,7 +9,7 @@
 namespace {
 
 void BM_TransitionsPerFrame(benchmark::State& state) {
-    eng::Clock clock(eng::Clock::Mode::Virtual);
+    eng::Clock clock(eng::Clock::Mode::kVirtual);
     eng::Stage stage;
     eng::Transitions transitions(clock,
                                  [&](const eng::DisplayObject& o) { return stage.contains(o); });
@@ -32,7 +32,7 @@ void BM_TransitionsPerFrame(benchmark::State& state) {
 BENCHMARK(BM_TransitionsPerFrame)->Arg(100)->Arg(1000);
 
 void BM_TimersPerFrame(benchmark::State& state) {
-    eng::Clock clock(eng::Clock::Mode::Virtual);
+    eng::Clock clock(eng::Clock::Mode::kVirtual);
     eng::Timers timers(clock);
     const int count = static_cast<int>(state.range(0));
     int fired = 0;

@@ -96,7 +96,7 @@ void place(eng::DisplayObject& obj, const Sprite& s) {
 
 bool addSprites(EngineScene& e, eng::Group& into, const std::vector<Sprite>& sprites) {
     for (const Sprite& s : sprites) {
-        auto image = e.video->newImage(s.path, eng::Area::Resources, s.w, s.h);
+        auto image = e.video->newImage(s.path, eng::Area::kResources, s.w, s.h);
         if (!image) return false;
         place(*image, s);
         into.insert(image);

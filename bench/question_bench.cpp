@@ -67,7 +67,7 @@ std::vector<eng::TouchEvent> fingerPath(const eng::Bounds& cover) {
             float t = float(i) / float(perRow - 1);
             if (r % 2) t = 1 - t;
             eng::TouchEvent e;
-            e.phase = path.empty() ? eng::TouchPhase::Began : eng::TouchPhase::Moved;
+            e.phase = path.empty() ? eng::TouchPhase::kBegan : eng::TouchPhase::kMoved;
             e.x = cover.xMin + 2 + t * (cover.width() - 4);
             e.y = y;
             path.push_back(e);
@@ -152,7 +152,7 @@ double nsSince(std::chrono::steady_clock::time_point start) {
 
 __attribute__((noinline)) void gameFrame(Game& g, const eng::TouchEvent& touch, Split& split) {
     eng::InputEvent event;
-    event.type = eng::InputEvent::Type::Touch;
+    event.type = eng::InputEvent::Type::kTouch;
     event.touch = touch;
     auto& engine = g.app->engine();
     auto start = std::chrono::steady_clock::now();

@@ -52,18 +52,18 @@ void BM_WriteSynced(benchmark::State& state) {
     testing_support::TempDir folder;
     eng::Storage storage(folder.sub("res"), folder.sub("docs"), folder.sub("tmp"));
     std::string text = eng::dumpJson(puzzleInPlay());
-    for (auto _ : state) storage.writeSynced(eng::Area::Documents, "x.txt", text);
+    for (auto _ : state) storage.writeSynced(eng::Area::kDocuments, "x.txt", text);
 }
 BENCHMARK(BM_WriteSynced)->Unit(benchmark::kMicrosecond);
 
 void BM_RenameAndSyncDirectory(benchmark::State& state) {
     testing_support::TempDir folder;
     eng::Storage storage(folder.sub("res"), folder.sub("docs"), folder.sub("tmp"));
-    storage.writeSynced(eng::Area::Documents, "a.txt", "x");
+    storage.writeSynced(eng::Area::kDocuments, "a.txt", "x");
     std::string from = "a.txt", to = "b.txt";
     for (auto _ : state) {
-        storage.rename(eng::Area::Documents, from, to);
-        storage.syncDirectoryOf(eng::Area::Documents, to);
+        storage.rename(eng::Area::kDocuments, from, to);
+        storage.syncDirectoryOf(eng::Area::kDocuments, to);
         std::swap(from, to);
     }
 }

@@ -281,13 +281,13 @@ void App::watchSaves() {
         if (saver) saver->retryPending(frame.timeMs);
     });
     engine_->addAppListener([this](eng::AppEvent event) {
-        if (event == eng::AppEvent::Exit && saver) saver->retryPending(engine_->getTimer(), true);
+        if (event == eng::AppEvent::kExit && saver) saver->retryPending(engine_->getTimer(), true);
     });
 }
 
 void App::keepWindowPlace() {
     engine_->addAppListener([this](eng::AppEvent event) {
-        if (event != eng::AppEvent::Exit) return;
+        if (event != eng::AppEvent::kExit) return;
         if (auto place = engine_->video().windowPlace()) saveWindowPlace(*saver, *place);
     });
 }
@@ -360,7 +360,7 @@ void App::main() {
     // Without a game network on the platform these do nothing.
     gamenetworkUtils->initGC();
     engine_->addAppListener([this](eng::AppEvent event) {
-        if (event == eng::AppEvent::Start) gamenetworkUtils->initGC();
+        if (event == eng::AppEvent::kStart) gamenetworkUtils->initGC();
     });
 }
 

@@ -56,11 +56,11 @@ int claimDataFolder(const game::LaunchOptions& launch, const std::string& dir,
     if (!error.empty()) return fail(error, 2);
     lock = std::make_unique<eng::FileLock>((fs::path(dir) / "glimmerlo.lock").string());
     switch (lock->state()) {
-        case eng::FileLock::State::Held:
+        case eng::FileLock::State::kHeld:
             return 0;
-        case eng::FileLock::State::Refused:
+        case eng::FileLock::State::kRefused:
             return fail("the data folder " + dir + " cannot be used: " + lock->error(), 2);
-        case eng::FileLock::State::Busy:
+        case eng::FileLock::State::kBusy:
             break;
     }
     if (!launch.headless)
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
     if (!launch.push.empty()) {
         eng::Engine& engine = app->engine();
         engine.addAppListener([&engine, push](eng::AppEvent event) {
-            if (event == eng::AppEvent::Start) engine.pushSandbox().deliver(push);
+            if (event == eng::AppEvent::kStart) engine.pushSandbox().deliver(push);
         });
     }
 

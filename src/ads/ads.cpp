@@ -20,15 +20,15 @@ static_assert(std::string_view(Ads::kAppLovinSdkKey).size() == 86);
 std::optional<eng::AdNetworkKind> networkOf(AdProvider provider) {
     switch (provider) {
         case AdProvider::kAppLovin:
-            return eng::AdNetworkKind::AppLovin;
+            return eng::AdNetworkKind::kAppLovin;
         case AdProvider::kVungle:
-            return eng::AdNetworkKind::Vungle;
+            return eng::AdNetworkKind::kVungle;
         case AdProvider::kAdBuddiz:
-            return eng::AdNetworkKind::AdBuddiz;
+            return eng::AdNetworkKind::kAdBuddiz;
         case AdProvider::kChartboost:
-            return eng::AdNetworkKind::Chartboost;
+            return eng::AdNetworkKind::kChartboost;
         case AdProvider::kAppnext:
-            return eng::AdNetworkKind::Appnext;
+            return eng::AdNetworkKind::kAppnext;
         case AdProvider::kPlayHaven:
         case AdProvider::kOffers:
             break;
@@ -224,10 +224,10 @@ std::string Ads::identity(const char* key) const {
 eng::AdNetwork::Listener Ads::listener(AdProvider provider) {
     const bool countsClicks = provider != AdProvider::kVungle;
     return [this, countsClicks](eng::AdReport report) {
-        if (report == eng::AdReport::Displayed) {
+        if (report == eng::AdReport::kDisplayed) {
             ltv_.recordAdView();
             displayed();
-        } else if (report == eng::AdReport::Clicked && countsClicks) {
+        } else if (report == eng::AdReport::kClicked && countsClicks) {
             ltv_.recordAdClick();
         }
     };

@@ -32,7 +32,7 @@ std::optional<std::string> creditSuffix(PictureSource source) {
 std::shared_ptr<eng::Image> getImageDisplayObject(eng::Graphics& graphics, const Thing& thing,
                                                   eng::Group* group, float width, float height) {
     (void)width;  // callers pass the same value for both; the height decides
-    auto image = graphics.newImage("images/thing_images/" + thing.image, eng::Area::Resources,
+    auto image = graphics.newImage("images/thing_images/" + thing.image, eng::Area::kResources,
                                    height, height);
     if (image && group) group->insert(image);
     return image;

@@ -4,15 +4,15 @@ namespace eng {
 
 const char* adNetworkName(AdNetworkKind kind) {
     switch (kind) {
-        case AdNetworkKind::AppLovin:
+        case AdNetworkKind::kAppLovin:
             return "AppLovin";
-        case AdNetworkKind::Vungle:
+        case AdNetworkKind::kVungle:
             return "Vungle";
-        case AdNetworkKind::AdBuddiz:
+        case AdNetworkKind::kAdBuddiz:
             return "AdBuddiz";
-        case AdNetworkKind::Chartboost:
+        case AdNetworkKind::kChartboost:
             return "Chartboost";
-        case AdNetworkKind::Appnext:
+        case AdNetworkKind::kAppnext:
             return "Appnext";
     }
     return "";

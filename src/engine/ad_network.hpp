@@ -10,12 +10,12 @@
 
 namespace eng {
 
-enum class AdNetworkKind { AppLovin, Vungle, AdBuddiz, Chartboost, Appnext };
+enum class AdNetworkKind { kAppLovin, kVungle, kAdBuddiz, kChartboost, kAppnext };
 
 const char* adNetworkName(AdNetworkKind kind);
 
 // What a client tells its listener. Only Displayed and Clicked matter to the game.
-enum class AdReport { Displayed, Clicked, Hidden, Cached, Failed };
+enum class AdReport { kDisplayed, kClicked, kHidden, kCached, kFailed };
 
 struct AdIdentity {
     std::string appId;      // the network's app id, publisher key, placement id or SDK key

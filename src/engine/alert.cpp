@@ -90,7 +90,7 @@ ObjectPtr Alert::button(const std::string& label, int index, float x, float y, f
     auto area = box(x, y, w, h, {0, 0, 0, 0});
     area->isHitTestable = true;
     group->insert(area);
-    auto text = graphics_.newText({fonts_.regular, kButtonSize, w - 8, TextAlign::Center}, label);
+    auto text = graphics_.newText({fonts_.regular, kButtonSize, w - 8, TextAlign::kCenter}, label);
     text->x = x + w / 2;
     text->y = y + h / 2;
     text->color = kButtonColor;
@@ -100,11 +100,11 @@ ObjectPtr Alert::button(const std::string& label, int index, float x, float y, f
         auto self = weak.lock();
         if (!self) return true;
         const bool inside = area->contentBounds().contains(e.x, e.y);
-        area->fill = inside && e.phase != TouchPhase::Ended ? kPressed : Color{0, 0, 0, 0};
-        if (e.phase == TouchPhase::Began) stage_.setFocus(self);
-        if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled) {
+        area->fill = inside && e.phase != TouchPhase::kEnded ? kPressed : Color{0, 0, 0, 0};
+        if (e.phase == TouchPhase::kBegan) stage_.setFocus(self);
+        if (e.phase == TouchPhase::kEnded || e.phase == TouchPhase::kCancelled) {
             stage_.setFocus(nullptr);
-            if (e.phase == TouchPhase::Ended && inside) finish(index);
+            if (e.phase == TouchPhase::kEnded && inside) finish(index);
         }
         return true;
     };
@@ -120,12 +120,13 @@ std::shared_ptr<Group> Alert::build(const Info& info) {
     dialog->insert(dim);
 
     const float inner = kPanelWidth - 2 * kPadding;
-    auto title = graphics_.newText({fonts_.bold, kTitleSize, inner, TextAlign::Center}, info.title);
+    auto title =
+        graphics_.newText({fonts_.bold, kTitleSize, inner, TextAlign::kCenter}, info.title);
     title->color = {0, 0, 0, 1};
     std::shared_ptr<Text> message;
     float height = kPadding + title->height() + kPadding;
     if (!info.message.empty()) {
-        message = graphics_.newText({fonts_.regular, kMessageSize, inner, TextAlign::Center},
+        message = graphics_.newText({fonts_.regular, kMessageSize, inner, TextAlign::kCenter},
                                     info.message);
         message->color = {0.2f, 0.2f, 0.2f, 1};
         height += message->height() + kPadding / 2;

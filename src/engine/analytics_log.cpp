@@ -19,7 +19,7 @@ std::string redacted(const std::string& secret) {
 
 AnalyticsLog::AnalyticsLog(Storage& storage, const Clock& clock, Http& http)
     : storage_(storage), clock_(clock), http_(http) {
-    fileBytes_ = storage_.size(Area::Documents, kFile).value_or(0);
+    fileBytes_ = storage_.size(Area::kDocuments, kFile).value_or(0);
 }
 
 void AnalyticsLog::write(const std::string& service, const std::string& event, Json fields,
@@ -49,12 +49,12 @@ std::vector<std::string> AnalyticsLog::events(const std::string& service) const 
 
 void AnalyticsLog::append(const std::string& line) {
     if (fileBytes_ > 0 && fileBytes_ + line.size() > kMaxBytes) {
-        if (storage_.rename(Area::Documents, kFile, kOlderFile))
+        if (storage_.rename(Area::kDocuments, kFile, kOlderFile))
             fileBytes_ = 0;
         else
             consoleLine("analytics: cannot move the full log aside: " + storage_.lastError());
     }
-    if (storage_.append(Area::Documents, kFile, line)) {
+    if (storage_.append(Area::kDocuments, kFile, line)) {
         fileBytes_ += line.size();
         toldWriteFailure_ = false;
     } else if (!toldWriteFailure_) {

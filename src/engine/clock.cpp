@@ -29,7 +29,7 @@ const TimeSource& systemTime() {
 Clock::Clock(Mode mode, const TimeSource& source)
     : mode_(mode),
       source_(source),
-      wallOffset_(mode == Mode::Virtual ? source.systemSeconds() : 0),
+      wallOffset_(mode == Mode::kVirtual ? source.systemSeconds() : 0),
       wallNow_(source.systemSeconds()),
       realLastMs_(source.steadyMs()) {}
 
@@ -38,13 +38,13 @@ int64_t Clock::wallSeconds() const {
 }
 
 double Clock::wallSecondsExact() const {
-    if (mode_ == Mode::Real) return wallNow_ + wallOffset_;
+    if (mode_ == Mode::kReal) return wallNow_ + wallOffset_;
     return wallOffset_ + nowMs_ / 1000.0;
 }
 
 double Clock::tick(double frameMs) {
     double step = frameMs;
-    if (mode_ == Mode::Real) {
+    if (mode_ == Mode::kReal) {
         double now = source_.steadyMs();
         step = now - realLastMs_;
         realLastMs_ = now;
@@ -58,7 +58,7 @@ double Clock::tick(double frameMs) {
 }
 
 void Clock::setWallSeconds(double unixSeconds) {
-    if (mode_ == Mode::Real)
+    if (mode_ == Mode::kReal)
         wallOffset_ = unixSeconds - wallNow_;
     else
         wallOffset_ = unixSeconds - nowMs_ / 1000.0;

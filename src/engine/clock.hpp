@@ -20,7 +20,7 @@ const TimeSource& systemTime();
 
 class Clock {
   public:
-    enum class Mode { Real, Virtual };
+    enum class Mode { kReal, kVirtual };
 
     explicit Clock(Mode mode, const TimeSource& source = systemTime());
 

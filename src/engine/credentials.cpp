@@ -12,15 +12,15 @@ class FileCredentials : public Credentials {
         : storage_(storage), folder_(std::move(folder)) {}
 
     std::optional<std::string> read(const std::string& key) override {
-        std::optional<std::string> secret = storage_.read(Area::Documents, name(key));
+        std::optional<std::string> secret = storage_.read(Area::kDocuments, name(key));
         if (secret && secret->empty()) return std::nullopt;
         return secret;
     }
     bool write(const std::string& key, const std::string& secret) override {
-        return storage_.writeSynced(Area::Documents, name(key), secret);
+        return storage_.writeSynced(Area::kDocuments, name(key), secret);
     }
     bool remove(const std::string& key) override {
-        return storage_.remove(Area::Documents, name(key));
+        return storage_.remove(Area::kDocuments, name(key));
     }
     std::string where() const override {
         return "the data folder's " + folder_ + " folder (readable by this user only)";

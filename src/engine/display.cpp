@@ -32,13 +32,13 @@ Bounds intersect(const Bounds& a, const Bounds& b) {
 
 const char* DisplayObject::kind() const {
     switch (type()) {
-        case Kind::Group:
+        case Kind::kGroup:
             return "group";
-        case Kind::Image:
+        case Kind::kImage:
             return "image";
-        case Kind::Rect:
+        case Kind::kRect:
             return "rect";
-        case Kind::Text:
+        case Kind::kText:
             return "text";
     }
     return "object";

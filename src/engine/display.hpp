@@ -21,10 +21,10 @@ struct Color {
     float r = 1, g = 1, b = 1, a = 1;
 };
 
-enum class TouchPhase { Began, Moved, Ended, Cancelled };
+enum class TouchPhase { kBegan, kMoved, kEnded, kCancelled };
 
 struct TouchEvent {
-    TouchPhase phase = TouchPhase::Began;
+    TouchPhase phase = TouchPhase::kBegan;
     float x = 0, y = 0;            // content units
     float xStart = 0, yStart = 0;  // where this touch began (the engine fills it in)
     // Where the touch's last event was, the start for a began (the engine fills it in).
@@ -51,7 +51,7 @@ Bounds unite(const Bounds& a, const Bounds& b);
 // Empty (zero-sized) when the boxes do not meet.
 Bounds intersect(const Bounds& a, const Bounds& b);
 
-enum class BlendMode { Normal, Add };
+enum class BlendMode { kNormal, kAdd };
 
 // A decoded picture owned by the renderer; the display tree only passes it around.
 class Texture {
@@ -79,7 +79,7 @@ class CachedPicture {
 
 class Group;
 
-enum class Kind { Group, Image, Rect, Text };
+enum class Kind { kGroup, kImage, kRect, kText };
 
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   public:
@@ -145,7 +145,7 @@ using WeakObject = std::weak_ptr<DisplayObject>;
 class Group : public DisplayObject {
   public:
     ~Group() override;
-    Kind type() const override { return Kind::Group; }
+    Kind type() const override { return Kind::kGroup; }
 
     // Adds on top (or at index, 0 being the bottom); an object in another group moves here.
     void insert(const ObjectPtr& obj);
@@ -188,7 +188,7 @@ class Image : public DisplayObject {
   public:
     // texture may be null (a placeholder of the given size that draws nothing).
     Image(std::string path, std::shared_ptr<Texture> texture, float width, float height);
-    Kind type() const override { return Kind::Image; }
+    Kind type() const override { return Kind::kImage; }
 
     const std::string& path() const { return path_; }
     const std::shared_ptr<Texture>& texture() const { return texture_; }
@@ -200,7 +200,7 @@ class Image : public DisplayObject {
     void setFillColor(const Color& c) override { fill = c; }
 
     Color fill;  // tint, multiplied into the picture
-    BlendMode blend = BlendMode::Normal;
+    BlendMode blend = BlendMode::kNormal;
 
   private:
     std::string path_;
@@ -211,7 +211,7 @@ class Image : public DisplayObject {
 class Rect : public DisplayObject {
   public:
     Rect(float width, float height) : width_(width), height_(height) {}
-    Kind type() const override { return Kind::Rect; }
+    Kind type() const override { return Kind::kRect; }
 
     float width() const override { return width_; }
     float height() const override { return height_; }
@@ -223,7 +223,7 @@ class Rect : public DisplayObject {
     Color strokeColor{0, 0, 0, 1};
     float strokeWidth = 0;  // content units, centred on the edge
     float cornerRadius = 0;
-    BlendMode blend = BlendMode::Normal;
+    BlendMode blend = BlendMode::kNormal;
 
     mutable RenderCache renderCache;
 
@@ -231,13 +231,13 @@ class Rect : public DisplayObject {
     float width_, height_;
 };
 
-enum class TextAlign { Left, Center, Right };
+enum class TextAlign { kLeft, kCenter, kRight };
 
 struct TextStyle {
     std::string font;     // a font file: absolute, or relative to the resource folder
     float size = 14;      // content units
     float wrapWidth = 0;  // 0: one line; otherwise lines are broken to fit this width
-    TextAlign align = TextAlign::Left;
+    TextAlign align = TextAlign::kLeft;
 };
 
 struct TextSize {
@@ -255,7 +255,7 @@ class Text : public DisplayObject {
   public:
     // layout may be null: the text then measures as empty (and draws nothing).
     Text(std::shared_ptr<TextLayout> layout, TextStyle style, std::string text);
-    Kind type() const override { return Kind::Text; }
+    Kind type() const override { return Kind::kText; }
 
     const std::string& text() const { return text_; }
     std::string describedText() const override { return text_; }

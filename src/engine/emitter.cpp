@@ -23,7 +23,7 @@ void Emitter::sync() {
     while (layer_->numChildren() > particles.size()) layer_->remove(*layer_->children().back());
     while (layer_->numChildren() < particles.size()) {
         auto img = std::make_shared<Image>(system_.params().textureFileName, texture_, 1, 1);
-        img->blend = system_.params().additive() ? BlendMode::Add : BlendMode::Normal;
+        img->blend = system_.params().additive() ? BlendMode::kAdd : BlendMode::kNormal;
         layer_->insert(img);
     }
     for (size_t i = 0; i < particles.size(); ++i) {

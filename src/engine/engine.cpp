@@ -13,7 +13,7 @@ const char* const kDeviceIdFile = "device_id.txt";
 }
 
 Engine::Engine(bool headless)
-    : headless_(headless), clock_(headless ? Clock::Mode::Virtual : Clock::Mode::Real) {}
+    : headless_(headless), clock_(headless ? Clock::Mode::kVirtual : Clock::Mode::kReal) {}
 
 Engine::~Engine() {
     // Scenes go first: their views and handlers may refer to everything else.
@@ -28,12 +28,12 @@ std::unique_ptr<Engine> Engine::create(const EngineOptions& options, std::string
 }
 
 std::string Engine::deviceId() {
-    std::string id = storage_->read(Area::Documents, kDeviceIdFile).value_or("");
+    std::string id = storage_->read(Area::kDocuments, kDeviceIdFile).value_or("");
     while (!id.empty() && (id.back() == '\n' || id.back() == '\r' || id.back() == ' '))
         id.pop_back();
     if (validDeviceId(id)) return id;
     id = newDeviceId();
-    if (!storage_->write(Area::Documents, kDeviceIdFile, id + "\n"))
+    if (!storage_->write(Area::kDocuments, kDeviceIdFile, id + "\n"))
         consoleLine("engine: cannot keep the device identifier: " + storage_->lastError());
     return id;
 }
@@ -134,7 +134,7 @@ void Engine::inject(const InputEvent& event) {
 }
 
 TouchEvent Engine::withStart(TouchEvent touch) {
-    if (touch.phase == TouchPhase::Began) touchStart_ = touchLast_ = Point{touch.x, touch.y};
+    if (touch.phase == TouchPhase::kBegan) touchStart_ = touchLast_ = Point{touch.x, touch.y};
     if (touchStart_) {
         touch.xStart = touchStart_->x;
         touch.yStart = touchStart_->y;
@@ -143,7 +143,7 @@ TouchEvent Engine::withStart(TouchEvent touch) {
     touch.xPrevious = previous.x;
     touch.yPrevious = previous.y;
     touchLast_ = Point{touch.x, touch.y};
-    if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Cancelled) {
+    if (touch.phase == TouchPhase::kEnded || touch.phase == TouchPhase::kCancelled) {
         touchStart_.reset();
         touchLast_.reset();
     }
@@ -152,23 +152,23 @@ TouchEvent Engine::withStart(TouchEvent touch) {
 
 void Engine::handle(const InputEvent& event) {
     switch (event.type) {
-        case InputEvent::Type::Touch:
+        case InputEvent::Type::kTouch:
             stage_->dispatchTouch(withStart(event.touch));
             break;
-        case InputEvent::Type::Key:
+        case InputEvent::Type::kKey:
             // The game's back key waits until the advert is closed (the sandbox's ignores keys).
             if (!stage_->advertShowing()) keyListeners_.callUntilConsumed(event.key);
             break;
-        case InputEvent::Type::Wheel:
+        case InputEvent::Type::kWheel:
             stage_->dispatchWheel(event.wheel);
             break;
-        case InputEvent::Type::Suspend:
-            appListeners_.callAll(AppEvent::Suspend);
+        case InputEvent::Type::kSuspend:
+            appListeners_.callAll(AppEvent::kSuspend);
             break;
-        case InputEvent::Type::Resume:
-            appListeners_.callAll(AppEvent::Resume);
+        case InputEvent::Type::kResume:
+            appListeners_.callAll(AppEvent::kResume);
             break;
-        case InputEvent::Type::Quit:
+        case InputEvent::Type::kQuit:
             quit();
             break;
     }
@@ -179,7 +179,7 @@ void Engine::step() {
     ++frame_;
     if (!started_) {
         started_ = true;
-        appListeners_.callAll(AppEvent::Start);
+        appListeners_.callAll(AppEvent::kStart);
     }
     services_->update();  // the phone's side: notifications that came due
 
@@ -193,7 +193,7 @@ void Engine::step() {
 
     // The virtual clock does not outrun a real network: while a request is out, a frame takes
     // at least its own length of real time unless the answer comes sooner.
-    if (clock_.mode() == Clock::Mode::Virtual && http_->inFlight() > 0)
+    if (clock_.mode() == Clock::Mode::kVirtual && http_->inFlight() > 0)
         http_->waitForAnswer(kFrameMs);
     http_->poll();
     facebook_->update();  // the loopback answer of a log-in or dialog, and the connector's events
@@ -233,7 +233,7 @@ void Engine::quit() {
 void Engine::sendExit() {
     if (exitSent_ || !started_) return;
     exitSent_ = true;
-    appListeners_.callAll(AppEvent::Exit);
+    appListeners_.callAll(AppEvent::kExit);
     flushAnalytics();
 }
 

@@ -75,7 +75,7 @@ struct EngineOptions {
         storage;
 };
 
-enum class AppEvent { Start, Suspend, Resume, Exit };
+enum class AppEvent { kStart, kSuspend, kResume, kExit };
 
 struct FrameEvent {
     double timeMs = 0;   // the clock at this frame

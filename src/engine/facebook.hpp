@@ -18,14 +18,14 @@ struct FacebookAddresses {
 };
 
 struct FacebookEvent {
-    enum class Kind { Session, Request, Dialog };
-    enum class Session { Login, Logout, LoginFailed };
+    enum class Kind { kSession, kRequest, kDialog };
+    enum class Session { kLogin, kLogout, kLoginFailed };
 
-    Kind kind = Kind::Session;
-    Session session = Session::LoginFailed;  // Session events
-    std::string token;                       // Session Login: the access token
-    bool isError = false;                    // Request events
-    std::string response;                    // Request: the answer's text; Dialog: the result
+    Kind kind = Kind::kSession;
+    Session session = Session::kLoginFailed;  // Session events
+    std::string token;                        // Session Login: the access token
+    bool isError = false;                     // Request events
+    std::string response;                     // Request: the answer's text; Dialog: the result
 };
 
 class Facebook {

@@ -21,10 +21,10 @@ FileLock::FileLock(const std::string& path) {
     if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
         error_ = path + " is not a regular file";
     } else if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-        state_ = State::Held;
+        state_ = State::kHeld;
         return;
     } else if (errno == EWOULDBLOCK) {
-        state_ = State::Busy;
+        state_ = State::kBusy;
     } else {
         error_ = path + " cannot be locked: " + std::strerror(errno);
     }

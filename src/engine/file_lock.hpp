@@ -9,9 +9,9 @@ namespace eng {
 class FileLock {
   public:
     enum class State {
-        Held,     // this process has it
-        Busy,     // another process holds it
-        Refused,  // the file cannot be opened, or is not a regular file; error() says why
+        kHeld,     // this process has it
+        kBusy,     // another process holds it
+        kRefused,  // the file cannot be opened, or is not a regular file; error() says why
     };
 
     // Opens the file (created with mode 0600 when missing) without following a symbolic link or
@@ -27,7 +27,7 @@ class FileLock {
 
   private:
     int fd_ = -1;
-    State state_ = State::Refused;
+    State state_ = State::kRefused;
     std::string error_;
 };
 

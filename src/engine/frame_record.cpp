@@ -50,16 +50,16 @@ void FrameRecord::object(const DisplayObject& obj, float parentAlpha) {
          {obj.x, obj.y, obj.xScale, obj.yScale, obj.rotation, obj.alpha, obj.anchorX, obj.anchorY})
         put(v);
     switch (obj.type()) {
-        case Kind::Group:
+        case Kind::kGroup:
             group(static_cast<const Group&>(obj), alpha);
             break;
-        case Kind::Image:
+        case Kind::kImage:
             image(static_cast<const Image&>(obj));
             break;
-        case Kind::Rect:
+        case Kind::kRect:
             rect(static_cast<const Rect&>(obj));
             break;
-        case Kind::Text:
+        case Kind::kText:
             text(static_cast<const Text&>(obj));
             break;
     }

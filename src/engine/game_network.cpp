@@ -19,7 +19,7 @@ void SandboxGameNetwork::afterDelay(std::function<void()> fn) {
 
 void SandboxGameNetwork::init(GameNetworkService service, InitListener listener) {
     // Game Center authenticates the local player by itself; Google Play waits for a sign-in.
-    if (service != GameNetworkService::GameCenter) return;
+    if (service != GameNetworkService::kGameCenter) return;
     afterDelay([this, listener = std::move(listener)] {
         connected_ = true;
         if (listener) listener(true);

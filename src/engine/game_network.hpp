@@ -11,7 +11,7 @@
 
 namespace eng {
 
-enum class GameNetworkService { GameCenter, GooglePlay };
+enum class GameNetworkService { kGameCenter, kGooglePlay };
 
 class GameNetwork {
   public:

@@ -15,7 +15,7 @@ class Graphics {
 
     // A picture shown at width x height content units; the "@2x"/"@4x" file is used when the
     // device scale calls for it and it exists. Null when no variant exists or none decodes, or
-    // for a name that Storage::validName refuses. Area::Temporary is not an image area.
+    // for a name that Storage::validName refuses. Area::kTemporary is not an image area.
     virtual std::shared_ptr<Image> newImage(const std::string& path, Area area, float width,
                                             float height) = 0;
     // The same at the picture's own size (its pixels divided by the variant's suffix scale).

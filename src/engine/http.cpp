@@ -9,7 +9,7 @@ namespace {
 // Something planted under a name the download writes goes aside first, and is said so: a rename
 // over it would drop it without a word, and a write would be refused.
 void moveAsidePlanted(Storage& storage, Area area, const std::string& name) {
-    if (storage.readFile(area, name).status != ReadResult::Status::Unsafe) return;
+    if (storage.readFile(area, name).status != ReadResult::Status::kUnsafe) return;
     const std::string aside = storage.moveAside(area, name, ".untrusted");
     consoleLine("http: " + name + " is not a file of ours; " +
                 (aside.empty() ? storage.lastError() : "kept as " + aside));

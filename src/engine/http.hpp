@@ -34,7 +34,7 @@ struct HttpResponse {
 // Where a download goes: a name in a storage area, opened as the storage opens every file.
 struct DownloadTarget {
     Storage* storage = nullptr;
-    Area area = Area::Documents;
+    Area area = Area::kDocuments;
     std::string name;
 };
 

@@ -9,9 +9,9 @@
 namespace eng {
 
 struct KeyEvent {
-    enum class Phase { Down, Up };
+    enum class Phase { kDown, kUp };
     std::string name;  // "back", "a".."z", "backspace", ...
-    Phase phase = Phase::Down;
+    Phase phase = Phase::kDown;
 };
 
 // The mouse wheel or a touchpad's two-finger scroll over a point.
@@ -21,11 +21,11 @@ struct WheelEvent {
 };
 
 struct InputEvent {
-    enum class Type { Touch, Key, Wheel, Quit, Suspend, Resume };
-    Type type = Type::Touch;
-    TouchEvent touch;  // Type::Touch, in content units
-    KeyEvent key;      // Type::Key
-    WheelEvent wheel;  // Type::Wheel
+    enum class Type { kTouch, kKey, kWheel, kQuit, kSuspend, kResume };
+    Type type = Type::kTouch;
+    TouchEvent touch;  // Type::kTouch, in content units
+    KeyEvent key;      // Type::kKey
+    WheelEvent wheel;  // Type::kWheel
 };
 
 }  // namespace eng

@@ -11,7 +11,7 @@ void RecordingAdNetwork::start(const AdIdentity& given, Listener listener) {
 bool RecordingAdNetwork::show(const AdShowOptions& options) {
     shows.push_back(options);
     if (!acceptShow) return false;
-    report(failAfterShow ? AdReport::Failed : AdReport::Displayed);
+    report(failAfterShow ? AdReport::kFailed : AdReport::kDisplayed);
     return true;
 }
 

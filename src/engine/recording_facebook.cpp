@@ -29,15 +29,15 @@ void RecordingFacebook::update() {
 
 void RecordingFacebook::queueLogin(const std::string& token) {
     FacebookEvent e;
-    e.kind = FacebookEvent::Kind::Session;
-    e.session = FacebookEvent::Session::Login;
+    e.kind = FacebookEvent::Kind::kSession;
+    e.session = FacebookEvent::Session::kLogin;
     e.token = token;
     queue(e);
 }
 
 void RecordingFacebook::queueRequest(bool isError, const std::string& response) {
     FacebookEvent e;
-    e.kind = FacebookEvent::Kind::Request;
+    e.kind = FacebookEvent::Kind::kRequest;
     e.isError = isError;
     e.response = response;
     queue(e);
@@ -45,7 +45,7 @@ void RecordingFacebook::queueRequest(bool isError, const std::string& response) 
 
 void RecordingFacebook::queueDialog(const std::string& result) {
     FacebookEvent e;
-    e.kind = FacebookEvent::Kind::Dialog;
+    e.kind = FacebookEvent::Kind::kDialog;
     e.response = result;
     queue(e);
 }

@@ -35,20 +35,20 @@ uint64_t signature(const DisplayObject& obj, const Affine& m, float alpha, const
                     obj.height(), clip.xMin, clip.yMin, clip.xMax, clip.yMax})
         h = mixHash(h, floatBits(v));
     switch (obj.type()) {
-        case Kind::Image: {
+        case Kind::kImage: {
             const auto& image = static_cast<const Image&>(obj);
             h = mixHash(h, reinterpret_cast<uintptr_t>(image.texture().get()));
             h = mixHash(colourHash(h, image.fill), static_cast<uint64_t>(image.blend));
             break;
         }
-        case Kind::Rect: {
+        case Kind::kRect: {
             const auto& rect = static_cast<const Rect&>(obj);
             h = mixHash(mixHash(h, floatBits(rect.strokeWidth)), floatBits(rect.cornerRadius));
             h = colourHash(colourHash(h, rect.fill), rect.strokeColor);
             h = mixHash(h, static_cast<uint64_t>(rect.blend));
             break;
         }
-        case Kind::Text: {
+        case Kind::kText: {
             const auto& text = static_cast<const Text&>(obj);
             const TextStyle& style = text.style();
             h = textHash(textHash(h, style.font), text.text());
@@ -58,7 +58,7 @@ uint64_t signature(const DisplayObject& obj, const Affine& m, float alpha, const
             if (text.embossed) h = colourHash(colourHash(h, text.highlight), text.shadow);
             break;
         }
-        case Kind::Group:
+        case Kind::kGroup:
             break;
     }
     return h;
@@ -70,9 +70,9 @@ Bounds drawnPixels(const DisplayObject& leaf, const Affine& toPixels, float pixe
     Bounds local = leaf.localBounds();
     // Edges land on whole pixels and turned copies smooth theirs over one more.
     float grow = 2;
-    if (leaf.type() == Kind::Rect)
+    if (leaf.type() == Kind::kRect)
         grow += std::ceil(static_cast<const Rect&>(leaf).strokeWidth * pixelScale / 2) + 1;
-    if (leaf.type() == Kind::Text && static_cast<const Text&>(leaf).embossed)
+    if (leaf.type() == Kind::kText && static_cast<const Text&>(leaf).embossed)
         local = {local.xMin - 1, local.yMin - 1, local.xMax + 1, local.yMax + 1};
     const Bounds b = mapBox(toPixels, local);
     return {b.xMin - grow, b.yMin - grow, b.xMax + grow, b.yMax + grow};
@@ -112,7 +112,7 @@ void RedrawAreas::walk(const Group& group, const Affine& m, float alpha, const B
         const float a = alpha * child->alpha;
         if (!child->isVisible || a <= 0) continue;
         const Affine cm = m * child->localTransform();
-        if (child->type() == Kind::Group)
+        if (child->type() == Kind::kGroup)
             walk(static_cast<const Group&>(*child), cm, a, inner);
         else
             leaf(*child, cm, a, inner);
@@ -123,7 +123,7 @@ void RedrawAreas::leaf(const DisplayObject& obj, const Affine& m, float alpha, c
     const Bounds box = intersect(outward(drawnPixels(obj, m, pixelScale_)), clip);
     if (empty(box)) return;
     const Drawn now{signature(obj, m, alpha, clip), box, next_.size()};
-    if (obj.type() == Kind::Image) {
+    if (obj.type() == Kind::kImage) {
         const auto& texture = static_cast<const Image&>(obj).texture();
         if (texture) nextHeld_.push_back(texture);
     }

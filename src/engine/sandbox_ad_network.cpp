@@ -38,7 +38,7 @@ void SandboxAdNetwork::start(const AdIdentity&, Listener listener) {
 }
 
 void SandboxAdNetwork::preload() {
-    if (started_) report(AdReport::Cached);
+    if (started_) report(AdReport::kCached);
 }
 
 void SandboxAdNetwork::report(AdReport what) {
@@ -53,24 +53,24 @@ bool SandboxAdNetwork::show(const AdShowOptions&) {
     auto back = box(160, 240, 4320, 4480, kCard);
     back->onTouch = [](const TouchEvent&) { return true; };
     card_->insert(back);
-    auto title = graphics_.newText({fonts_.bold, 28, 280, TextAlign::Center}, name_);
+    auto title = graphics_.newText({fonts_.bold, 28, 280, TextAlign::kCenter}, name_);
     title->color = kWhite;
     title->x = 160;
     title->y = 170;
     title->name = "ad network";
     card_->insert(title);
-    auto line = graphics_.newText({fonts_.regular, 14, 280, TextAlign::Center}, "Advertisement");
+    auto line = graphics_.newText({fonts_.regular, 14, 280, TextAlign::kCenter}, "Advertisement");
     line->color = kWhite;
     line->x = 160;
     line->y = 210;
     card_->insert(line);
     card_->insert(
-        button("ad learn more", "Learn more", 290, [this] { report(AdReport::Clicked); }));
+        button("ad learn more", "Learn more", 290, [this] { report(AdReport::kClicked); }));
     stage_.adverts().insert(card_);
     closeTimer_ = timers_.performWithDelay(kCloseDelayMs, [this](int) {
         if (card_) card_->insert(button("ad close", "Close", 350, [this] { close(); }));
     });
-    report(AdReport::Displayed);
+    report(AdReport::kDisplayed);
     return true;
 }
 
@@ -78,7 +78,7 @@ void SandboxAdNetwork::close() {
     timers_.cancel(closeTimer_);
     std::shared_ptr<Group> card = std::move(card_);
     card->removeSelf();
-    report(AdReport::Hidden);
+    report(AdReport::kHidden);
 }
 
 ObjectPtr SandboxAdNetwork::button(const std::string& name, const std::string& label, float y,
@@ -88,13 +88,13 @@ ObjectPtr SandboxAdNetwork::button(const std::string& name, const std::string& l
     auto area = box(160, y, kButtonWidth, kButtonHeight, kButton);
     area->cornerRadius = 8;
     group->insert(area);
-    auto text = graphics_.newText({fonts_.bold, 16, kButtonWidth - 8, TextAlign::Center}, label);
+    auto text = graphics_.newText({fonts_.bold, 16, kButtonWidth - 8, TextAlign::kCenter}, label);
     text->color = kWhite;
     text->x = 160;
     text->y = y;
     group->insert(text);
     group->onTouch = [this, area, action](const TouchEvent& e) {
-        if (e.phase == TouchPhase::Ended && area->contentBounds().contains(e.x, e.y)) action();
+        if (e.phase == TouchPhase::kEnded && area->contentBounds().contains(e.x, e.y)) action();
         return true;
     };
     return group;
@@ -105,8 +105,8 @@ std::unique_ptr<AdNetworks> deviceAdNetworks(const DeviceProfile& device, Stage&
     auto networks = std::make_unique<AdNetworks>();
     if (device.platformName != "Android" && device.platformName != "iPhone OS") return networks;
     for (AdNetworkKind kind :
-         {AdNetworkKind::AppLovin, AdNetworkKind::Vungle, AdNetworkKind::AdBuddiz,
-          AdNetworkKind::Chartboost, AdNetworkKind::Appnext})
+         {AdNetworkKind::kAppLovin, AdNetworkKind::kVungle, AdNetworkKind::kAdBuddiz,
+          AdNetworkKind::kChartboost, AdNetworkKind::kAppnext})
         networks->add(
             kind, std::make_unique<SandboxAdNetwork>(adNetworkName(kind), stage, graphics, timers));
     return networks;

@@ -64,11 +64,11 @@ bool SceneManager::gotoScene(const std::string& name, const SceneOptions& option
     to->view_->toFront();
     if (overlay_) overlay_->view_->toFront();
     change_ = Change{from, to, options, clock_.nowMs()};
-    if (from) from->hide(Phase::Will);
+    if (from) from->hide(Phase::kWill);
     to->view_->isVisible = true;
-    to->view_->alpha = options.effect == SceneOptions::Effect::None ? 1 : 0;
-    to->show(Phase::Will);
-    if (options.effect == SceneOptions::Effect::None || !(options.time > 0)) finishChange();
+    to->view_->alpha = options.effect == SceneOptions::Effect::kNone ? 1 : 0;
+    to->show(Phase::kWill);
+    if (options.effect == SceneOptions::Effect::kNone || !(options.time > 0)) finishChange();
     return true;
 }
 
@@ -78,7 +78,7 @@ void SceneManager::update() {
     const Change& c = *change_;
     double p = std::clamp((clock_.nowMs() - c.startMs) / c.options.time + 1e-9, 0.0, 1.0);
     float out = 1, in = 1;
-    if (c.options.effect == SceneOptions::Effect::Fade) {
+    if (c.options.effect == SceneOptions::Effect::kFade) {
         out = p < 0.5 ? static_cast<float>(1 - 2 * p) : 0;
         in = p < 0.5 ? 0 : static_cast<float>(2 * p - 1);
     } else {
@@ -98,8 +98,8 @@ void SceneManager::finishChange() {
     }
     c.to->view_->alpha = 1;
     change_.reset();
-    if (c.from) c.from->hide(Phase::Did);
-    c.to->show(Phase::Did);
+    if (c.from) c.from->hide(Phase::kDid);
+    c.to->show(Phase::kDid);
     if (queued_ && !change_) {
         auto next = std::move(*queued_);
         queued_.reset();
@@ -157,17 +157,17 @@ bool SceneManager::showOverlay(const std::string& name) {
     overlay_ = scene;
     scene->view_->toFront();
     scene->view_->isVisible = true;
-    scene->show(Phase::Will);
-    scene->show(Phase::Did);
+    scene->show(Phase::kWill);
+    scene->show(Phase::kDid);
     return true;
 }
 
 void SceneManager::hideOverlay() {
     Scene* scene = overlay_;
     if (!scene) return;
-    scene->hide(Phase::Will);
+    scene->hide(Phase::kWill);
     scene->view_->isVisible = false;
-    scene->hide(Phase::Did);
+    scene->hide(Phase::kDid);
     overlay_ = nullptr;
     destroy(scene->name());
 }

@@ -17,7 +17,7 @@ namespace eng {
 
 class Clock;
 
-enum class Phase { Will, Did };
+enum class Phase { kWill, kDid };
 
 class Scene {
   public:
@@ -38,8 +38,8 @@ class Scene {
 };
 
 struct SceneOptions {
-    enum class Effect { None, Fade, CrossFade };
-    Effect effect = Effect::None;
+    enum class Effect { kNone, kFade, kCrossFade };
+    Effect effect = Effect::kNone;
     double time = 500;  // ms; fade: half to fade out, half to fade in
 };
 

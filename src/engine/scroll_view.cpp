@@ -124,11 +124,11 @@ void ScrollView::takeFocus(const TouchEvent& event) {
 
 bool ScrollView::handleTouch(const TouchEvent& event) {
     switch (event.phase) {
-        case TouchPhase::Began:
+        case TouchPhase::kBegan:
             beginDrag(event, event.y);
             touchStarted(event);
             return true;
-        case TouchPhase::Moved: {
+        case TouchPhase::kMoved: {
             // A touch that a child had and let go of arrives here mid-way.
             if (!dragging_) beginDrag(event, event.yStart);
             dragDistance_ = std::max(dragDistance_, std::fabs(event.y - dragStartY_));
@@ -137,12 +137,12 @@ bool ScrollView::handleTouch(const TouchEvent& event) {
             samples_.push_back({event.y, nowMs_});
             return true;
         }
-        case TouchPhase::Ended:
-        case TouchPhase::Cancelled:
+        case TouchPhase::kEnded:
+        case TouchPhase::kCancelled:
             if (!dragging_) return false;
             samples_.push_back({event.y, nowMs_});
             endDrag();
-            touchEnded(event.phase == TouchPhase::Ended && dragDistance_ < kTapDistance);
+            touchEnded(event.phase == TouchPhase::kEnded && dragDistance_ < kTapDistance);
             return true;
     }
     return false;

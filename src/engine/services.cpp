@@ -117,7 +117,7 @@ void Services::setBadge(int badge) {
 }
 
 void Services::loadNotifications() {
-    auto text = storage_.read(Area::Documents, kNotifications);
+    auto text = storage_.read(Area::kDocuments, kNotifications);
     if (!text) return;
     auto doc = parseJson(*text);
     if (!doc || !doc->is_object()) {
@@ -149,7 +149,7 @@ void Services::saveNotifications() {
                         {"fireAt", n.fireAt},
                         {"custom", n.custom}});
     Json doc = {{"badge", badge_}, {"nextId", nextId_}, {"pending", list}};
-    if (!storage_.write(Area::Documents, kNotifications, dumpJson(doc)))
+    if (!storage_.write(Area::kDocuments, kNotifications, dumpJson(doc)))
         consoleLine("services: cannot write notifications.json: " + storage_.lastError());
 }
 

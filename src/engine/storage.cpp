@@ -58,15 +58,15 @@ std::string reasonOf(int error) {
 ReadResult::Status statusOf(int error) {
     switch (error) {
         case ENOENT:
-            return ReadResult::Status::Absent;
+            return ReadResult::Status::kAbsent;
         case kNotOurs:
         case ELOOP:    // a link
         case ENOTDIR:  // a part of the name is a link or a file
         case EISDIR:
         case ENXIO:  // a FIFO without a reader, opened for writing
-            return ReadResult::Status::Unsafe;
+            return ReadResult::Status::kUnsafe;
         default:
-            return ReadResult::Status::Failed;
+            return ReadResult::Status::kFailed;
     }
 }
 
@@ -159,21 +159,21 @@ ReadResult readOpened(Opened opened) {
     if (opened.fd < 0) return {statusOf(opened.error), "", reasonOf(opened.error)};
     Fd fd(opened.fd);
     auto text = readAll(fd.get());
-    if (!text) return {ReadResult::Status::Failed, "", std::strerror(errno)};
-    return {ReadResult::Status::Loaded, std::move(*text), ""};
+    if (!text) return {ReadResult::Status::kFailed, "", std::strerror(errno)};
+    return {ReadResult::Status::kLoaded, std::move(*text), ""};
 }
 
 }  // namespace
 
 ReadResult readBeneath(const std::string& dir, const std::string& name) {
-    if (!Storage::validName(name)) return {ReadResult::Status::Failed, "", "invalid name"};
+    if (!Storage::validName(name)) return {ReadResult::Status::kFailed, "", "invalid name"};
     return readOpened(openBeneath(dir, name, O_RDONLY, false));
 }
 
 Storage::Storage(std::string resourceDir, std::string documentsDir, std::string temporaryDir)
     : dirs_{std::move(resourceDir), std::move(documentsDir), std::move(temporaryDir)} {
-    makeFolders(dir(Area::Documents));
-    makeFolders(dir(Area::Temporary));
+    makeFolders(dir(Area::kDocuments));
+    makeFolders(dir(Area::kTemporary));
 }
 
 bool Storage::validName(const std::string& name) {
@@ -192,10 +192,10 @@ std::string Storage::path(Area area, const std::string& name) const {
 }
 
 ReadResult Storage::readFile(Area area, const std::string& name) const {
-    if (area != Area::Resources) return readBeneath(dir(area), name);
+    if (area != Area::kResources) return readBeneath(dir(area), name);
     // Resources are the game's own, links and all; only regular files are read.
     std::string full = path(area, name);
-    if (full.empty()) return {ReadResult::Status::Failed, "", "invalid name"};
+    if (full.empty()) return {ReadResult::Status::kFailed, "", "invalid name"};
     Opened opened{::open(full.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC), errno};
     struct stat info {};
     if (opened.fd >= 0 && (::fstat(opened.fd, &info) != 0 || !S_ISREG(info.st_mode))) {
@@ -213,7 +213,7 @@ std::optional<std::string> Storage::read(Area area, const std::string& name) con
 
 bool Storage::exists(Area area, const std::string& name) const {
     if (!validName(name)) return false;
-    if (area == Area::Resources) {
+    if (area == Area::kResources) {
         std::error_code ec;
         return std::filesystem::is_regular_file(path(area, name), ec);
     }
@@ -222,7 +222,7 @@ bool Storage::exists(Area area, const std::string& name) const {
 
 std::optional<uint64_t> Storage::size(Area area, const std::string& name) const {
     if (!validName(name)) return std::nullopt;
-    if (area == Area::Resources) {
+    if (area == Area::kResources) {
         std::error_code ec;
         auto bytes = std::filesystem::file_size(path(area, name), ec);
         if (ec || !std::filesystem::is_regular_file(path(area, name), ec)) return std::nullopt;
@@ -238,7 +238,7 @@ std::optional<uint64_t> Storage::size(Area area, const std::string& name) const 
 }
 
 bool Storage::writable(Area area, const std::string& name) {
-    if (area == Area::Resources) {
+    if (area == Area::kResources) {
         lastError_ = "resources are read-only: " + name;
         return false;
     }

@@ -14,20 +14,20 @@
 
 namespace eng {
 
-enum class Area { Resources, Documents, Temporary };
+enum class Area { kResources, kDocuments, kTemporary };
 
 struct ReadResult {
     enum class Status {
-        Loaded,
-        Absent,  // no such file
-        Unsafe,  // something other than a regular file of ours: a link, FIFO, folder, device
-        Failed,  // an I/O error, too many open files, no permission, ...
+        kLoaded,
+        kAbsent,  // no such file
+        kUnsafe,  // something other than a regular file of ours: a link, FIFO, folder, device
+        kFailed,  // an I/O error, too many open files, no permission, ...
     };
-    Status status = Status::Absent;
+    Status status = Status::kAbsent;
     std::string text;    // when Loaded
     std::string reason;  // otherwise
 
-    bool loaded() const { return status == Status::Loaded; }
+    bool loaded() const { return status == Status::kLoaded; }
 };
 
 // Reads dir/name as the documents area does: no link followed below dir, regular files only.

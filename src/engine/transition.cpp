@@ -11,27 +11,27 @@ namespace {
 
 constexpr double kSlackMs = 1e-6;  // frame times are sums of 1000/60
 
-enum Prop { X, Y, XScale, YScale, Rotation, Alpha, Width, Height, PropCount };
+enum Prop { kX, kY, kXScale, kYScale, kRotation, kAlpha, kWidth, kHeight, kPropCount };
 
-std::array<std::optional<float>, PropCount> asArray(const TweenProps& p) {
+std::array<std::optional<float>, kPropCount> asArray(const TweenProps& p) {
     return {p.x, p.y, p.xScale, p.yScale, p.rotation, p.alpha, p.width, p.height};
 }
 
 float get(const DisplayObject& o, int prop) {
     switch (prop) {
-        case X:
+        case kX:
             return o.x;
-        case Y:
+        case kY:
             return o.y;
-        case XScale:
+        case kXScale:
             return o.xScale;
-        case YScale:
+        case kYScale:
             return o.yScale;
-        case Rotation:
+        case kRotation:
             return o.rotation;
-        case Alpha:
+        case kAlpha:
             return o.alpha;
-        case Width:
+        case kWidth:
             return o.width();
         default:
             return o.height();
@@ -40,25 +40,25 @@ float get(const DisplayObject& o, int prop) {
 
 void set(DisplayObject& o, int prop, float v) {
     switch (prop) {
-        case X:
+        case kX:
             o.x = v;
             break;
-        case Y:
+        case kY:
             o.y = v;
             break;
-        case XScale:
+        case kXScale:
             o.xScale = v;
             break;
-        case YScale:
+        case kYScale:
             o.yScale = v;
             break;
-        case Rotation:
+        case kRotation:
             o.rotation = v;
             break;
-        case Alpha:
+        case kAlpha:
             o.alpha = v;
             break;
-        case Width:
+        case kWidth:
             o.setWidth(v);
             break;
         default:
@@ -75,8 +75,8 @@ struct Transitions::Transition {
     bool hasTarget = false;
     bool seenOnStage = false;
     const DisplayObject* raw = nullptr;  // identity for cancelAll(target); never dereferenced
-    std::array<std::optional<float>, PropCount> end;
-    std::array<float, PropCount> start{};
+    std::array<std::optional<float>, kPropCount> end;
+    std::array<float, kPropCount> start{};
     double fromValue = 0, toValue = 0;  // tweens
     std::function<void(double)> setter;
     TransitionOptions options;
@@ -86,7 +86,7 @@ struct Transitions::Transition {
 
     void begin(const DisplayObject* obj) {
         if (!obj) return;
-        for (int p = 0; p < PropCount; ++p)
+        for (int p = 0; p < kPropCount; ++p)
             if (end[p]) start[p] = get(*obj, p);
     }
 
@@ -95,7 +95,7 @@ struct Transitions::Transition {
             setter(fromValue + (toValue - fromValue) * eased);
             return;
         }
-        for (int p = 0; p < PropCount; ++p)
+        for (int p = 0; p < kPropCount; ++p)
             if (end[p]) set(*obj, p, static_cast<float>(start[p] + (*end[p] - start[p]) * eased));
     }
 };
@@ -131,8 +131,8 @@ TransitionHandle Transitions::from(const ObjectPtr& target, const TweenProps& pr
     if (!target) return {};
     TweenProps back;
     auto given = asArray(props);
-    std::array<std::optional<float>, PropCount> present;
-    for (int p = 0; p < PropCount; ++p) {
+    std::array<std::optional<float>, kPropCount> present;
+    for (int p = 0; p < kPropCount; ++p) {
         if (!given[p]) continue;
         present[p] = get(*target, p);
         set(*target, p, *given[p]);

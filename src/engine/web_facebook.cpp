@@ -71,7 +71,7 @@ std::string hostOf(const std::string& url) {
 
 FacebookEvent dialogResult(const std::string& result = "") {
     FacebookEvent e;
-    e.kind = FacebookEvent::Kind::Dialog;
+    e.kind = FacebookEvent::Kind::kDialog;
     e.response = result;
     return e;
 }
@@ -120,7 +120,7 @@ void WebFacebook::emit(FacebookEvent event) {
 
 void WebFacebook::sessionEvent(FacebookEvent::Session session, const std::string& token) {
     FacebookEvent e;
-    e.kind = FacebookEvent::Kind::Session;
+    e.kind = FacebookEvent::Kind::kSession;
     e.session = session;
     e.token = token;
     emit(e);
@@ -144,19 +144,19 @@ bool WebFacebook::startListening(Flow flow) {
 void WebFacebook::stopListening() {
     loopback_.close();
     listener_open_ = false;
-    flow_ = Flow::None;
+    flow_ = Flow::kNone;
 }
 
 void WebFacebook::login(const std::string& appId, const std::vector<std::string>& permissions) {
     if (!token_.empty()) {
         // The session opens with the token held, as a phone's connector does with its cache.
-        sessionEvent(FacebookEvent::Session::Login, token_);
+        sessionEvent(FacebookEvent::Session::kLogin, token_);
         return;
     }
-    if (!safeAddress(addresses_.dialogUrl) || !startListening(Flow::Login)) {
+    if (!safeAddress(addresses_.dialogUrl) || !startListening(Flow::kLogin)) {
         if (!safeAddress(addresses_.dialogUrl))
             consoleLine("facebook: the dialog address must be https (or http to this machine)");
-        sessionEvent(FacebookEvent::Session::LoginFailed);
+        sessionEvent(FacebookEvent::Session::kLoginFailed);
         return;
     }
     std::string scope;
@@ -168,12 +168,12 @@ void WebFacebook::login(const std::string& appId, const std::vector<std::string>
     if (!scope.empty()) query.emplace_back("scope", scope);
     if (!services_.openURL(addresses_.dialogUrl + "/dialog/oauth?" + join(query))) {
         stopListening();
-        sessionEvent(FacebookEvent::Session::LoginFailed);
+        sessionEvent(FacebookEvent::Session::kLoginFailed);
     }
 }
 
 void WebFacebook::showDialog(const std::string& name, const Params& params) {
-    if (!safeAddress(addresses_.dialogUrl) || !startListening(Flow::Dialog)) {
+    if (!safeAddress(addresses_.dialogUrl) || !startListening(Flow::kDialog)) {
         emit(dialogResult());
         return;
     }
@@ -204,8 +204,8 @@ void WebFacebook::serveLoopback() {
     Flow flow = flow_;
     stopListening();
     consoleLine("facebook: no answer came from the browser; the flow is given up");
-    if (flow == Flow::Login) {
-        sessionEvent(FacebookEvent::Session::LoginFailed);
+    if (flow == Flow::kLogin) {
+        sessionEvent(FacebookEvent::Session::kLoginFailed);
     } else {
         emit(dialogResult());
     }
@@ -228,16 +228,16 @@ void WebFacebook::onRedirect(const std::string& target) {
     }
     if (state != expected) {
         consoleLine("facebook: an answer with a wrong state was refused");
-        if (flow == Flow::Login) sessionEvent(FacebookEvent::Session::LoginFailed);
-        if (flow == Flow::Dialog) emit(dialogResult());
+        if (flow == Flow::kLogin) sessionEvent(FacebookEvent::Session::kLoginFailed);
+        if (flow == Flow::kDialog) emit(dialogResult());
         return;
     }
-    if (flow == Flow::Dialog) {
+    if (flow == Flow::kDialog) {
         emit(dialogResult(result));
         return;
     }
     if (code.empty()) {
-        sessionEvent(FacebookEvent::Session::LoginFailed);
+        sessionEvent(FacebookEvent::Session::kLoginFailed);
         return;
     }
     exchangeCode(code);
@@ -249,7 +249,7 @@ void WebFacebook::exchangeCode(const std::string& code) {
         addresses_.graphUrl + "/oauth/access_token?" +
         join({{"client_id", addresses_.appId}, {"redirect_uri", redirectUri_}, {"code", code}});
     if (!safeAddress(request.url)) {
-        sessionEvent(FacebookEvent::Session::LoginFailed);
+        sessionEvent(FacebookEvent::Session::kLoginFailed);
         return;
     }
     std::weak_ptr<bool> alive = alive_;
@@ -260,11 +260,11 @@ void WebFacebook::exchangeCode(const std::string& code) {
         std::optional<std::string> token =
             answer ? getString(*answer, "access_token") : std::nullopt;
         if (!token || token->empty() || token->size() > 4096) {
-            sessionEvent(FacebookEvent::Session::LoginFailed);
+            sessionEvent(FacebookEvent::Session::kLoginFailed);
             return;
         }
         token_ = *token;
-        sessionEvent(FacebookEvent::Session::Login, *token);
+        sessionEvent(FacebookEvent::Session::kLogin, *token);
     });
 }
 
@@ -287,14 +287,14 @@ void WebFacebook::request(const std::string& path, const std::string& method,
     auto done = [this, alive](const HttpResponse& r) {
         if (alive.expired()) return;
         FacebookEvent e;
-        e.kind = FacebookEvent::Kind::Request;
+        e.kind = FacebookEvent::Kind::kRequest;
         e.isError = r.isError || r.status < 200 || r.status >= 300;
         e.response = r.body;
         emit(e);
     };
     if (!safeAddress(request.url)) {
         FacebookEvent e;
-        e.kind = FacebookEvent::Kind::Request;
+        e.kind = FacebookEvent::Kind::kRequest;
         e.isError = true;
         emit(e);
         return;

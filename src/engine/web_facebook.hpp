@@ -39,7 +39,7 @@ class WebFacebook : public Facebook {
     int listeningPort() const { return listener_open_ ? loopback_.port() : 0; }
 
   private:
-    enum class Flow { None, Login, Dialog };
+    enum class Flow { kNone, kLogin, kDialog };
 
     FacebookAddresses addresses_;
     Http& http_;
@@ -49,7 +49,7 @@ class WebFacebook : public Facebook {
     std::string token_;
     LoopbackListener loopback_;
     bool listener_open_ = false;
-    Flow flow_ = Flow::None;
+    Flow flow_ = Flow::kNone;
     std::string state_;
     std::string redirectUri_;
     double deadlineMs_ = 0;

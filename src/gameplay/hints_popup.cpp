@@ -152,7 +152,7 @@ void HintsPopup::addRow(HintsPopupGroup& popup, const char* label, const char* c
 void HintsPopup::addCloseButton(HintsPopupGroup& popup) {
     auto& graphics = engine_.video();
     std::shared_ptr<eng::DisplayObject> button = graphics.newImage(
-        skin_.closeDialogButton.file, eng::Area::Resources, kCloseWidth, kCloseHeight);
+        skin_.closeDialogButton.file, eng::Area::kResources, kCloseWidth, kCloseHeight);
     if (!button) button = std::make_shared<eng::Rect>(kCloseWidth, kCloseHeight);
     button->name = "hints close";
     button->x = kPanelWidth / 2 - kCloseInset - kCloseWidth / 2;
@@ -164,20 +164,20 @@ void HintsPopup::addCloseButton(HintsPopupGroup& popup) {
         if (!self) return false;
         auto& stage = engine_.stage();
         switch (event.phase) {
-            case eng::TouchPhase::Began:
+            case eng::TouchPhase::kBegan:
                 widgets_.sounds().play("snd_button");
                 stage.setFocus(self);
                 self->xScale = self->yScale = 1.1f;
                 return true;
-            case eng::TouchPhase::Moved:
+            case eng::TouchPhase::kMoved:
                 return true;
-            case eng::TouchPhase::Ended:
+            case eng::TouchPhase::kEnded:
                 widgets_.sounds().play("snd_release", 1, true);
                 stage.setFocus(nullptr);
                 self->xScale = self->yScale = 1;
                 owner->close();
                 return true;
-            case eng::TouchPhase::Cancelled:
+            case eng::TouchPhase::kCancelled:
                 stage.setFocus(nullptr);
                 self->xScale = self->yScale = 1;
                 return true;

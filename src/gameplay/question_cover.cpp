@@ -83,9 +83,9 @@ double QuestionCover::percentCovered() const {
 
 void QuestionCover::onSplotchTouched(eng::DisplayObject& splotch, const eng::TouchEvent& event) {
     if (!scratchable_()) return;
-    if (event.phase != eng::TouchPhase::Began && event.phase != eng::TouchPhase::Moved) return;
+    if (event.phase != eng::TouchPhase::kBegan && event.phase != eng::TouchPhase::kMoved) return;
     if (meterOut_) {
-        if (event.phase == eng::TouchPhase::Began) {
+        if (event.phase == eng::TouchPhase::kBegan) {
             widgets_.sounds().play("scratch_meter_out");
             meter_->pop(scope_);
         }
@@ -122,7 +122,7 @@ eng::ObjectPtr QuestionCover::makeStrokePad() {
         std::static_pointer_cast<QuestionCover>(shared_from_this());
     pad->onTouch = [cover](const eng::TouchEvent& event) {
         auto alive = cover.lock();
-        if (alive && event.phase == eng::TouchPhase::Moved) alive->scratchAlong(event);
+        if (alive && event.phase == eng::TouchPhase::kMoved) alive->scratchAlong(event);
         return false;
     };
     return pad;

@@ -79,11 +79,11 @@ void SceneQuestion::create(eng::Group& view) {
 }
 
 void SceneQuestion::show(eng::Phase phase) {
-    if (phase == eng::Phase::Did) build();
+    if (phase == eng::Phase::kDid) build();
 }
 
 void SceneQuestion::hide(eng::Phase phase) {
-    if (phase != eng::Phase::Will) return;
+    if (phase != eng::Phase::kWill) return;
     hidden_ = true;
     scope_.cancelAll();
 }
@@ -370,7 +370,7 @@ bool SceneQuestion::won() const {
 }
 
 bool SceneQuestion::onKey(const eng::KeyEvent& key) {
-    if (hidden_ || key.phase != eng::KeyEvent::Phase::Down) return false;
+    if (hidden_ || key.phase != eng::KeyEvent::Phase::kDown) return false;
     const bool letter =
         key.name.size() == 1 && std::isalpha(static_cast<unsigned char>(key.name[0]));
     if (!letter && key.name != "backspace") return false;
@@ -400,7 +400,7 @@ void SceneQuestion::onFrame() {
 // is saved first, or up to five seconds of it would be lost.
 void SceneQuestion::onAppEvent(eng::AppEvent event) {
     if (hidden_) return;
-    if (event == eng::AppEvent::Suspend || event == eng::AppEvent::Exit) saveQuestionInPlay();
+    if (event == eng::AppEvent::kSuspend || event == eng::AppEvent::kExit) saveQuestionInPlay();
 }
 
 void SceneQuestion::checkCoins() {
@@ -505,8 +505,8 @@ void SceneQuestion::onContinue() {
 }
 
 void SceneQuestion::rebuild() {
-    hide(eng::Phase::Will);
-    hide(eng::Phase::Did);
+    hide(eng::Phase::kWill);
+    hide(eng::Phase::kDid);
     destroy();
     build();
 }

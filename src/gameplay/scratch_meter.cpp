@@ -12,7 +12,7 @@ ScratchMeter::ScratchMeter(Widgets& widgets) : widgets_(widgets) {
     // The mask picture is white where the bar shows, inside a black border of 3 units on every
     // side; its white window is what slides.
     auto mask = widgets_.engine().video().newImage("images/scratch_meter_mask_208x28.png",
-                                                   eng::Area::Resources);
+                                                   eng::Area::kResources);
     if (mask) {
         windowWidth_ = mask->width() - 6;
         windowHeight_ = mask->height() - 6;

@@ -42,7 +42,7 @@ SuccessOverlayGroup::SuccessOverlayGroup(SuccessOverlay& module, eng::Scope& sco
     : module_(module), scope_(scope) {
     auto& graphics = module_.engine_.video();
     name = "success overlay";
-    glassbox = graphics.newImage("images/glass_box_512_153.png", eng::Area::Resources, 293, 87);
+    glassbox = graphics.newImage("images/glass_box_512_153.png", eng::Area::kResources, 293, 87);
     if (glassbox) insert(glassbox);
     eng::TextStyle style;
     style.font = Fonts::fontFile(Fonts::kGame);
@@ -53,7 +53,7 @@ SuccessOverlayGroup::SuccessOverlayGroup(SuccessOverlay& module, eng::Scope& sco
     insert(scoreText);
     const float n = float(coins);
     for (int i = 1; i <= coins; ++i) {
-        auto coin = graphics.newImage("images/coin_66x66.png", eng::Area::Resources, 33, 33);
+        auto coin = graphics.newImage("images/coin_66x66.png", eng::Area::kResources, 33, 33);
         if (!coin) coin = std::make_shared<eng::Image>("images/coin_66x66.png", nullptr, 33, 33);
         coin->name = "coin";
         coin->x = float(i - 1) * SuccessOverlay::kCoinSpacing -

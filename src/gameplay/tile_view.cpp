@@ -32,17 +32,17 @@ bool Tile::handleTouch(const eng::TouchEvent& event) {
         return false;
     }
     switch (event.phase) {
-        case eng::TouchPhase::Began:
+        case eng::TouchPhase::kBegan:
             board_.widgets_.engine().stage().setFocus(shared_from_this());
             press();
             return true;
-        case eng::TouchPhase::Moved:
+        case eng::TouchPhase::kMoved:
             return true;
-        case eng::TouchPhase::Ended:
+        case eng::TouchPhase::kEnded:
             board_.widgets_.engine().stage().setFocus(nullptr);
             if (pressed_) release();
             return true;
-        case eng::TouchPhase::Cancelled:
+        case eng::TouchPhase::kCancelled:
             board_.widgets_.engine().stage().setFocus(nullptr);
             pressed_ = false;
             if (buttonFrame) buttonFrame->fill = colors::kWhite;

@@ -60,7 +60,7 @@ SceneChoosePack::SceneChoosePack(ChooserModules modules)
     : m_(std::move(modules)), scope_(m_.engine) {}
 
 void SceneChoosePack::show(eng::Phase phase) {
-    if (phase == eng::Phase::Will) {
+    if (phase == eng::Phase::kWill) {
         m_.engine.services().logEvent("scene_choose_level");
         m_.current.thing = nullptr;
         hidden_ = leaving_ = false;
@@ -78,7 +78,7 @@ void SceneChoosePack::show(eng::Phase phase) {
 void SceneChoosePack::build() {
     const auto& s = m_.screen;
     if (auto bg = m_.engine.video().newImage("images/background_green_blue_320x512.png",
-                                             eng::Area::Resources, 320, 512)) {
+                                             eng::Area::kResources, 320, 512)) {
         bg->name = "background";
         bg->x = s.centerX;
         bg->y = s.centerY;
@@ -95,15 +95,15 @@ void SceneChoosePack::addHeader() {
     const auto& s = m_.screen;
     auto& graphics = m_.engine.video();
     float middle = static_cast<float>(s.screenTop + kHeaderHeight / 2);
-    if (auto header = graphics.newImage("images/header_green_320x50.png", eng::Area::Resources,
+    if (auto header = graphics.newImage("images/header_green_320x50.png", eng::Area::kResources,
                                         static_cast<float>(s.screenWidth), kHeaderHeight)) {
         header->name = "header";
         header->x = s.centerX;
         header->y = middle;
         view().insert(header);
     }
-    if (auto back = graphics.newImage("images/back_button_198x157.png", eng::Area::Resources, 49.5f,
-                                      39.25f)) {
+    if (auto back = graphics.newImage("images/back_button_198x157.png", eng::Area::kResources,
+                                      49.5f, 39.25f)) {
         back->name = "back button";
         back->x = static_cast<float>(s.screenLeft + 30);
         back->y = middle;
@@ -207,7 +207,7 @@ void SceneChoosePack::drawPackRow(eng::Group& row, Pack& pack, size_t index) {
     bg->strokeColor = colors::kGray;
     bg->strokeWidth = 1;
     if (auto picture = m_.engine.video().newImage("images/level_images/" + pack.image,
-                                                  eng::Area::Resources, 275, 75)) {
+                                                  eng::Area::kResources, 275, 75)) {
         picture->x = w / 2;
         picture->y = h * 0.35f;
         row.insert(picture);
@@ -261,13 +261,13 @@ bool SceneChoosePack::rowTouch(eng::Group& row, bool rateRow, const eng::TouchEv
     auto self = row.shared_from_this();
     bool mine = stage.focus() == self;
     switch (e.phase) {
-        case eng::TouchPhase::Began: {
+        case eng::TouchPhase::kBegan: {
             bool early = m_.engine.getTimer() - shownAtMs_ < kRowTouchDelayMs;
             if (hidden_ || early || coinShop_ || (rateRow && leaving_)) return false;
             stage.setFocus(self);
             return true;
         }
-        case eng::TouchPhase::Moved:
+        case eng::TouchPhase::kMoved:
             if (!mine) return false;
             // A drag belongs to the list.
             if (std::fabs(e.y - e.yStart) > kRowDragThreshold) {
@@ -275,13 +275,13 @@ bool SceneChoosePack::rowTouch(eng::Group& row, bool rateRow, const eng::TouchEv
                 list_->takeFocus(e);
             }
             return true;
-        case eng::TouchPhase::Ended:
+        case eng::TouchPhase::kEnded:
             if (!mine) return false;
             stage.setFocus(nullptr);
             if (rateRow && leaving_) return true;
             choose(row, rowActions_[&row]);
             return true;
-        case eng::TouchPhase::Cancelled:
+        case eng::TouchPhase::kCancelled:
             if (mine) stage.setFocus(nullptr);
             return mine;
     }
@@ -340,7 +340,7 @@ void SceneChoosePack::toggleCoinShop() {
 }
 
 void SceneChoosePack::hide(eng::Phase phase) {
-    if (phase != eng::Phase::Will) return;
+    if (phase != eng::Phase::kWill) return;
     hidden_ = true;
     scope_.cancelAll();
 }

@@ -44,7 +44,7 @@ constexpr float kBackgroundWidth = 320, kBackgroundHeight = 512;
 
 void SceneTitle::addBackground(eng::Group& view) {
     const auto& s = m_.screen;
-    auto bg = m_.engine.video().newImage(kBackground, eng::Area::Resources, kBackgroundWidth,
+    auto bg = m_.engine.video().newImage(kBackground, eng::Area::kResources, kBackgroundWidth,
                                          kBackgroundHeight);
     if (!bg) return;
     bg->name = "background";
@@ -55,15 +55,15 @@ void SceneTitle::addBackground(eng::Group& view) {
 }
 
 void SceneTitle::decodeAhead(eng::Graphics& graphics) {
-    graphics.decodeAhead(kEmblem, eng::Area::Resources, kEmblemSize, kEmblemSize);
-    graphics.decodeAhead(kBackground, eng::Area::Resources, kBackgroundWidth, kBackgroundHeight);
+    graphics.decodeAhead(kEmblem, eng::Area::kResources, kEmblemSize, kEmblemSize);
+    graphics.decodeAhead(kBackground, eng::Area::kResources, kBackgroundWidth, kBackgroundHeight);
 }
 
 void SceneTitle::addLogo(eng::Group& view) {
     const auto& s = m_.screen;
     auto& graphics = m_.engine.video();
     // The emblem glows behind the logo, at the centre.
-    if (auto emblem = graphics.newImage(kEmblem, eng::Area::Resources, kEmblemSize, kEmblemSize)) {
+    if (auto emblem = graphics.newImage(kEmblem, eng::Area::kResources, kEmblemSize, kEmblemSize)) {
         emblem->name = "emblem";
         emblem->x = s.centerX;
         emblem->y = s.centerY;
@@ -71,7 +71,7 @@ void SceneTitle::addLogo(eng::Group& view) {
         emblem_ = emblem;
     }
     auto logo =
-        graphics.newImage("images/vek_logo_422x217.png", eng::Area::Resources, 241.14f, 124);
+        graphics.newImage("images/vek_logo_422x217.png", eng::Area::kResources, 241.14f, 124);
     if (!logo) return;
     logo->name = "logo";
     logo->x = s.centerX;
@@ -155,7 +155,7 @@ void SceneTitle::moreApps() {
 }
 
 void SceneTitle::show(eng::Phase phase) {
-    if (phase == eng::Phase::Will) {
+    if (phase == eng::Phase::kWill) {
         animate();
         return;
     }
@@ -236,7 +236,7 @@ void SceneTitle::showFriendsRequests() {
 }
 
 void SceneTitle::hide(eng::Phase phase) {
-    if (phase == eng::Phase::Will) scope_.cancelAll();
+    if (phase == eng::Phase::kWill) scope_.cancelAll();
 }
 
 void SceneTitle::destroy() {

@@ -125,13 +125,13 @@ void Offers::init() {
 }
 
 void Offers::fetchPicture(Offer& offer) {
-    if (engine_.video().newImage(offer.pictureFile, eng::Area::Documents)) {
+    if (engine_.video().newImage(offer.pictureFile, eng::Area::kDocuments)) {
         offer.imageFetched = true;
         return;
     }
     eng::HttpRequest request;
     request.url = offer.imageURL;
-    eng::DownloadTarget target{&engine_.storage(), eng::Area::Documents, offer.pictureFile};
+    eng::DownloadTarget target{&engine_.storage(), eng::Area::kDocuments, offer.pictureFile};
     const std::string name = offer.name;
     downloads_.push_back(
         engine_.http().download(request, target, [this, name](const eng::HttpResponse& r) {
@@ -192,7 +192,7 @@ void Offers::showPicture(const Offer& offer) {
     o.textColor = colors::kLightGray;
     o.textWidth = float(screen_.screenWidth - 50);
     o.image = offer.pictureFile;
-    o.directory = eng::Area::Documents;
+    o.directory = eng::Area::kDocuments;
     o.imageCallBackFn = [this, url] { follow(url); };
     o.okTextColor = colors::kWhite;
     o.okCallBackFn = [this, url] { follow(url); };

@@ -267,7 +267,7 @@ void FbApprequestsPopup::addLines(eng::Group& row, const std::string& name, cons
         row.insert(text);
         last = text;
     }
-    auto icon = video.newImage(itemIcon(item), eng::Area::Resources);
+    auto icon = video.newImage(itemIcon(item), eng::Area::kResources);
     if (!icon || icon->height() <= 0) return;
     icon->name = item + " icon";
     float scale = kIconHeight / icon->height();

@@ -266,16 +266,16 @@ void FbUtils::onEvent(const eng::FacebookEvent& event) {
     using Kind = eng::FacebookEvent::Kind;
     using Session = eng::FacebookEvent::Session;
     switch (event.kind) {
-        case Kind::Session:
-            if (event.session == Session::Login)
+        case Kind::kSession:
+            if (event.session == Session::kLogin)
                 onLogin(event);
-            else if (event.session == Session::LoginFailed)
+            else if (event.session == Session::kLoginFailed)
                 sv_.services.logEvent("FB login failed or canceled");
             return;
-        case Kind::Request:
+        case Kind::kRequest:
             onRequestResult(event);
             return;
-        case Kind::Dialog:
+        case Kind::kDialog:
             onDialogResult(event.response);
             return;
     }
@@ -432,7 +432,7 @@ void FbUtils::downloadOwnPicture() {
     request.url = options_.addresses.graphUrl + "/" + *id + "/picture?width=300&height=300";
     if (token_) request.url += "&access_token=" + eng::percentEncode(*token_);
     if (ownPicture_) sv_.http.cancel(*ownPicture_);
-    ownPicture_ = sv_.http.download(request, {&sv_.storage, eng::Area::Documents, "me.jpg"},
+    ownPicture_ = sv_.http.download(request, {&sv_.storage, eng::Area::kDocuments, "me.jpg"},
                                     [this](const eng::HttpResponse&) { ownPicture_.reset(); });
 }
 
@@ -467,7 +467,7 @@ std::shared_ptr<eng::Group> FbUtils::getFacebookPicAsDisplayObject(const std::st
             eng::HttpRequest request;
             request.url = url;
             picDownloads_[key] =
-                sv_.http.download(request, {&sv_.storage, eng::Area::Documents, file},
+                sv_.http.download(request, {&sv_.storage, eng::Area::kDocuments, file},
                                   [this, key](const eng::HttpResponse& r) { onPicture(key, r); });
         }
     }

@@ -41,13 +41,13 @@ void GamenetworkUtils::initGC() {
         case GameNetworkPlatform::kNone:
             return;
         case GameNetworkPlatform::kIos:
-            network_.init(eng::GameNetworkService::GameCenter, [this](bool authenticated) {
+            network_.init(eng::GameNetworkService::kGameCenter, [this](bool authenticated) {
                 loggedIntoGN_ = authenticated;
                 if (authenticated) markSuccess();
             });
             return;
         case GameNetworkPlatform::kAndroid:
-            network_.init(eng::GameNetworkService::GooglePlay, nullptr);
+            network_.init(eng::GameNetworkService::kGooglePlay, nullptr);
             if ((firstRun_ && !dontLoginOnFirstRun_) || loggedInBefore_) signIn();
             return;
     }

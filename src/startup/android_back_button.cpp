@@ -12,7 +12,7 @@ BackAction BackKeyDecider::decide(const eng::KeyEvent& key, size_t numPopups,
                                   const std::function<bool()>& hook,
                                   const std::string& currentScene) {
     if (key.name != "back") return BackAction::kPassOn;
-    if (key.phase == eng::KeyEvent::Phase::Down) {
+    if (key.phase == eng::KeyEvent::Phase::kDown) {
         downSeen_ = true;
         return BackAction::kConsume;
     }
@@ -33,7 +33,7 @@ AndroidBackButton::AndroidBackButton(eng::Engine& engine, eng::Alert& alert, Pop
 bool AndroidBackButton::onKey(const eng::KeyEvent& key) {
     // A native alert on screen is the phone's own: the key closes it without an answer.
     if (key.name == "back" && alert_.current()) {
-        if (key.phase == eng::KeyEvent::Phase::Up) alert_.dismiss();
+        if (key.phase == eng::KeyEvent::Phase::kUp) alert_.dismiss();
         return true;
     }
     auto hook = [this] {

@@ -50,15 +50,15 @@ eng::Json execute(const AutomationTarget& target, const AutomationCommand& c) {
             target.engine.advance(c.ms);
             return {{"ok", true}, {"timeMs", target.engine.getTimer()}};
         case Kind::kTouch:
-            event.type = eng::InputEvent::Type::Touch;
+            event.type = eng::InputEvent::Type::kTouch;
             event.touch = c.touch;
             return input(target, event);
         case Kind::kKey:
-            event.type = eng::InputEvent::Type::Key;
+            event.type = eng::InputEvent::Type::kKey;
             event.key = c.key;
             return input(target, event);
         case Kind::kWheel:
-            event.type = eng::InputEvent::Type::Wheel;
+            event.type = eng::InputEvent::Type::kWheel;
             event.wheel = c.wheel;
             return input(target, event);
         case Kind::kTree:

@@ -19,10 +19,10 @@ constexpr double kMaxNotches = 100;
 
 std::string parseTouch(const eng::Json& j, eng::TouchEvent& touch) {
     static const std::map<std::string, eng::TouchPhase> phases = {
-        {"began", eng::TouchPhase::Began},
-        {"moved", eng::TouchPhase::Moved},
-        {"ended", eng::TouchPhase::Ended},
-        {"cancelled", eng::TouchPhase::Cancelled}};
+        {"began", eng::TouchPhase::kBegan},
+        {"moved", eng::TouchPhase::kMoved},
+        {"ended", eng::TouchPhase::kEnded},
+        {"cancelled", eng::TouchPhase::kCancelled}};
     auto phase = eng::getString(j, "phase");
     if (!phase || !phases.count(*phase))
         return "touch needs a phase: began, moved, ended or cancelled";
@@ -53,7 +53,7 @@ std::string parseKey(const eng::Json& j, eng::KeyEvent& key) {
     auto phase = eng::getString(j, "phase");
     if (!phase || (*phase != "down" && *phase != "up")) return "key needs a phase: down or up";
     key.name = *name;
-    key.phase = *phase == "down" ? eng::KeyEvent::Phase::Down : eng::KeyEvent::Phase::Up;
+    key.phase = *phase == "down" ? eng::KeyEvent::Phase::kDown : eng::KeyEvent::Phase::kUp;
     return "";
 }
 

@@ -206,21 +206,21 @@ const std::optional<std::string>& Saver::file(Seen& seen, const Names& n, eng::A
     if (seen.read[f]) return seen.text[f];
     seen.read[f] = true;
     eng::ReadResult got = storage_.readFile(area, n[f]);
-    for (int i = 1; i < kReadAttempts && got.status == eng::ReadResult::Status::Failed; ++i)
+    for (int i = 1; i < kReadAttempts && got.status == eng::ReadResult::Status::kFailed; ++i)
         got = storage_.readFile(area, n[f]);
     switch (got.status) {
-        case eng::ReadResult::Status::Loaded:
+        case eng::ReadResult::Status::kLoaded:
             seen.present = true;
             seen.text[f] = std::move(got.text);
             break;
-        case eng::ReadResult::Status::Absent:
+        case eng::ReadResult::Status::kAbsent:
             break;
-        case eng::ReadResult::Status::Unsafe:
+        case eng::ReadResult::Status::kUnsafe:
             seen.present = true;
             log_("saver: " + n[f] + " is not a file of ours (" + got.reason + ")");
             moveAside(n, area, f);
             break;
-        case eng::ReadResult::Status::Failed:
+        case eng::ReadResult::Status::kFailed:
             seen.failed = true;
             log_("saver: cannot read " + n[f] + " (" + got.reason + ")");
             break;
@@ -287,7 +287,7 @@ void Saver::moveAside(const Names& n, eng::Area area, File f) {
 bool Saver::moveAsideUnsafe(const Names& n, eng::Area area, std::initializer_list<File> files) {
     bool moved = false;
     for (File f : files) {
-        if (storage_.readFile(area, n[f]).status != eng::ReadResult::Status::Unsafe) continue;
+        if (storage_.readFile(area, n[f]).status != eng::ReadResult::Status::kUnsafe) continue;
         moveAside(n, area, f);
         moved = true;
     }

@@ -67,15 +67,15 @@ class Saver : public Documents {
     // False when the save failed; the old pair then stays in place (the reason goes to the log)
     // and the record is retried. Nothing is written once the store is read-only.
     bool save(const eng::Json& record, const std::string& name, bool skipDigest = false,
-              eng::Area area = eng::Area::Documents);
+              eng::Area area = eng::Area::kDocuments);
 
     // The stored record, or nullopt when the document or its companion is missing, the digest
     // does not match or the text does not decode. skipDigest decodes without the companion.
     std::optional<eng::Json> load(const std::string& name, bool skipDigest = false,
-                                  eng::Area area = eng::Area::Documents);
+                                  eng::Area area = eng::Area::kDocuments);
     // As load, and what it found.
     LoadResult loadChecked(const std::string& name, bool skipDigest = false,
-                           eng::Area area = eng::Area::Documents);
+                           eng::Area area = eng::Area::kDocuments);
 
     // The toolkit's view: load and save of a document with its digest.
     std::optional<eng::Json> loadDocument(const std::string& name) override { return load(name); }

@@ -18,12 +18,12 @@ SmartFileLoader::~SmartFileLoader() {
 }
 
 std::optional<std::string> SmartFileLoader::loadFileLocal(const std::string& name) const {
-    return engine_.storage().read(eng::Area::Resources, name);
+    return engine_.storage().read(eng::Area::kResources, name);
 }
 
 std::optional<std::string> SmartFileLoader::loadFileFromDiskOrLocal(
     const std::string& name, bool fallBackToResources) const {
-    std::optional<std::string> content = engine_.storage().read(eng::Area::Documents, name);
+    std::optional<std::string> content = engine_.storage().read(eng::Area::kDocuments, name);
     if (!content && fallBackToResources) return loadFileLocal(name);
     return content;
 }
@@ -69,7 +69,7 @@ void SmartFileLoader::loadFromServer(const std::string& name, int64_t ttlSeconds
     // The engine replaces the documents copy only with a complete 2xx answer, and does so even
     // when the loader has stopped waiting.
     downloads_.push_back(engine_.http().download(
-        request, {&engine_.storage(), eng::Area::Documents, name},
+        request, {&engine_.storage(), eng::Area::kDocuments, name},
         [this, name](const eng::HttpResponse& response) {
             onDownloadEnd(name, !response.isError && response.status == 200);
         }));

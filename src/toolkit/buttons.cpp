@@ -98,8 +98,8 @@ void Button::render() {
         auto& graphics = owner_.video_;
         std::shared_ptr<eng::Image> image =
             o.fixedWidth && o.fixedHeight
-                ? graphics.newImage(file_, eng::Area::Resources, *o.fixedWidth, *o.fixedHeight)
-                : graphics.newImage(file_, eng::Area::Resources);
+                ? graphics.newImage(file_, eng::Area::kResources, *o.fixedWidth, *o.fixedHeight)
+                : graphics.newImage(file_, eng::Area::kResources);
         // A missing picture still leaves a button of the asked size to press.
         if (!image)
             image = std::make_shared<eng::Image>(file_, nullptr, o.fixedWidth.value_or(0),
@@ -190,7 +190,7 @@ bool Button::handleTouch(const eng::TouchEvent& e) {
     if (!pressPos_) pressPos_ = eng::Point{e.x, e.y};
     double now = owner_.clock_.nowMs();
     switch (e.phase) {
-        case eng::TouchPhase::Began: {
+        case eng::TouchPhase::kBegan: {
             if (!options_.quiet) owner_.sounds_.playFast(options_.sound);
             if (!options_.abortIfDragged) owner_.stage_.setFocus(shared_from_this());
             highlight();
@@ -202,14 +202,14 @@ bool Button::handleTouch(const eng::TouchEvent& e) {
             });
             return true;
         }
-        case eng::TouchPhase::Moved:
+        case eng::TouchPhase::kMoved:
             if (options_.abortIfDragged && draggedTooFar(e)) {
                 backToNormal();
                 forgetPress();
                 return false;
             }
             return true;
-        case eng::TouchPhase::Ended: {
+        case eng::TouchPhase::kEnded: {
             if (options_.abortIfDragged) {
                 if (draggedTooFar(e)) {
                     backToNormal();
@@ -237,7 +237,7 @@ bool Button::handleTouch(const eng::TouchEvent& e) {
             forgetPress();
             return true;
         }
-        case eng::TouchPhase::Cancelled:
+        case eng::TouchPhase::kCancelled:
             // The touch is gone: give up the press so the focus does not outlive it.
             releaseFocus();
             backToNormal();

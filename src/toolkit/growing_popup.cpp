@@ -69,7 +69,7 @@ void GrowingPopup::addPanel(float width, float height) {
     body_->insert(panel);
     // The close button on the panel's top-right corner.
     auto& skin = skin_.closeDialogButton;
-    auto button = widgets_.engine().video().newImage(skin.file, eng::Area::Resources, skin.width,
+    auto button = widgets_.engine().video().newImage(skin.file, eng::Area::kResources, skin.width,
                                                      skin.height);
     if (!button) return;
     button->name = "close button";
@@ -80,16 +80,16 @@ void GrowingPopup::addPanel(float width, float height) {
         auto b = weakButton.lock();
         if (!b) return false;
         auto& stage = widgets_.engine().stage();
-        if (e.phase == eng::TouchPhase::Began) {
+        if (e.phase == eng::TouchPhase::kBegan) {
             widgets_.sounds().play("snd_button");
             stage.setFocus(b);
             b->xScale = b->yScale = 1.1f;
-        } else if (e.phase == eng::TouchPhase::Ended || e.phase == eng::TouchPhase::Cancelled) {
+        } else if (e.phase == eng::TouchPhase::kEnded || e.phase == eng::TouchPhase::kCancelled) {
             if (stage.focus() != b) return true;
             widgets_.sounds().play("snd_release");
             stage.setFocus(nullptr);
             b->xScale = b->yScale = 1;
-            if (e.phase == eng::TouchPhase::Ended) close();
+            if (e.phase == eng::TouchPhase::kEnded) close();
         }
         return true;
     };

@@ -47,7 +47,7 @@ void Log::show(const std::string& message, const LogOptions& o) {
     auto fade = std::make_shared<eng::TransitionHandle>();
     std::weak_ptr<eng::Group> weak = group;
     group->onTouch = [this, weak, fade](const eng::TouchEvent& e) {
-        if (e.phase == eng::TouchPhase::Began) {
+        if (e.phase == eng::TouchPhase::kBegan) {
             transitions_.cancel(*fade);
             if (auto g = weak.lock()) g->removeSelf();
         }

@@ -27,7 +27,7 @@ std::optional<eng::Json> Particles::readDescription(const EmitterOptions& o) {
     std::string path = o.directoryPrefix + name;
     eng::Json params;
     if (strings::contains(name, ".json")) {
-        auto text = engine_.storage().read(eng::Area::Resources, path);
+        auto text = engine_.storage().read(eng::Area::kResources, path);
         auto parsed = text ? eng::parseJson(*text) : std::nullopt;
         if (!parsed || !parsed->is_object()) {
             eng::consoleLine("particles.newEmitter() - cannot read " + path);
@@ -73,7 +73,7 @@ std::shared_ptr<ParticleEmitter> Particles::newEmitter(eng::Group* parent,
     auto params = readDescription(options);
     if (!params) return nullptr;
     std::string textureFile = (*params)["textureFileName"].get<std::string>();
-    auto image = engine_.video().newImage(textureFile, eng::Area::Resources);
+    auto image = engine_.video().newImage(textureFile, eng::Area::kResources);
     if (!image) eng::consoleLine("particles.newEmitter() - cannot load texture " + textureFile);
     auto emitter = std::make_shared<ParticleEmitter>(*params, image ? image->texture() : nullptr,
                                                      random_.childSeed());

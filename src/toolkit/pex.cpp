@@ -75,7 +75,7 @@ void readTag(const std::string& tag, eng::Json& record, std::string& textureName
 Pex::Pex(eng::Storage& storage) : storage_(storage) {}
 
 std::optional<eng::Json> Pex::load(const std::string& path, const std::string& textureFileName) {
-    auto text = storage_.read(eng::Area::Resources, path);
+    auto text = storage_.read(eng::Area::kResources, path);
     if (!text) return std::nullopt;
     return parse(*text, textureFileName);
 }

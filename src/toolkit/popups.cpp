@@ -140,7 +140,7 @@ std::shared_ptr<Popup> Popups::newPopup(const PopupOptions& o) {
                 auto fn = o.imageCallBackFn;
                 bool dontPop = o.dontPop;
                 image->onTouch = [weak, fn, dontPop](const eng::TouchEvent& e) {
-                    if (e.phase != eng::TouchPhase::Began) return true;
+                    if (e.phase != eng::TouchPhase::kBegan) return true;
                     auto p = weak.lock();
                     if (p && !dontPop && p->close) p->close();
                     fn();
@@ -166,7 +166,7 @@ std::shared_ptr<Popup> Popups::newPopup(const PopupOptions& o) {
         style.font = font;
         style.size = o.fontSize;
         style.wrapWidth = o.textWidth;
-        style.align = eng::TextAlign::Center;
+        style.align = eng::TextAlign::kCenter;
         auto text = graphics.newText(style, o.text);
         text->color = o.textColor.value_or(colors::kWhite);
         if (o.embossed) {
@@ -269,7 +269,7 @@ std::shared_ptr<eng::Group> Popups::newWebView(const std::string& url, float wid
     style.font = Fonts::fontFile(Fonts::kPlain);
     style.size = 12;
     style.wrapWidth = width - 20;
-    style.align = eng::TextAlign::Center;
+    style.align = eng::TextAlign::kCenter;
     auto address = video_.newText(style, url);
     address->color = colors::kDarkGray;
     address->x = width / 2;

@@ -93,13 +93,13 @@ bool ScrollPanel::vertical(float x, float y) const {
 bool ScrollPanel::handleTouch(const eng::TouchEvent& e) {
     double now = owner_.clock_.nowMs();
     switch (e.phase) {
-        case eng::TouchPhase::Began:
+        case eng::TouchPhase::kBegan:
             xs_ = {e.x};
             ys_ = {e.y};
             ts_ = {now};
             killScrollY(false);
             return false;
-        case eng::TouchPhase::Moved: {
+        case eng::TouchPhase::kMoved: {
             if (ys_.empty()) {
                 xs_ = {e.x};
                 ys_ = {e.y};
@@ -116,8 +116,8 @@ bool ScrollPanel::handleTouch(const eng::TouchEvent& e) {
             }
             return false;
         }
-        case eng::TouchPhase::Ended:
-        case eng::TouchPhase::Cancelled:
+        case eng::TouchPhase::kEnded:
+        case eng::TouchPhase::kCancelled:
             if (!ys_.empty()) {
                 xs_.push_back(e.x);
                 ys_.push_back(e.y);

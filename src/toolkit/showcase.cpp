@@ -62,7 +62,7 @@ void Showcase::create(eng::Group& view) {
 }
 
 void Showcase::show(eng::Phase phase) {
-    if (phase != eng::Phase::Did) return;
+    if (phase != eng::Phase::kDid) return;
     PopupOptions o;
     o.type = "sample";
     o.title = "A generic popup";
@@ -84,7 +84,7 @@ void Showcase::show(eng::Phase phase) {
 }
 
 void Showcase::hide(eng::Phase phase) {
-    if (phase != eng::Phase::Will) return;
+    if (phase != eng::Phase::kWill) return;
     if (auto popup = popup_.lock())
         if (m_.popups.getTopPopup() == popup) m_.popups.pop();
 }

@@ -55,7 +55,7 @@ void Toast::show(const std::string& message, const ToastOptions& o) {
     style.size = size;
     if (o.width) {
         style.wrapWidth = *o.width;
-        style.align = eng::TextAlign::Center;
+        style.align = eng::TextAlign::kCenter;
     }
     auto text = video_.newText(style, message);
     text->color = textColor;

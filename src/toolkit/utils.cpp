@@ -36,7 +36,7 @@ std::shared_ptr<eng::Rect> Utils::addBgColorToGroup(eng::Group& group, const BgC
 }
 
 std::shared_ptr<eng::Image> Utils::newImageMakeSquare(const std::string& file, float size) {
-    auto image = engine_.video().newImage(file, eng::Area::Documents);
+    auto image = engine_.video().newImage(file, eng::Area::kDocuments);
     if (!image) return nullptr;
     float longer = std::max(image->width(), image->height());
     if (longer > 0) image->xScale = image->yScale = size / longer;
@@ -58,7 +58,7 @@ std::shared_ptr<eng::Group> Utils::repeatingObject(eng::Group* parent, const std
     auto group = std::make_shared<eng::Group>();
     auto& graphics = engine_.video();
     for (int i = 0; i < count; ++i) {
-        auto image = graphics.newImage(file, eng::Area::Resources, width, height);
+        auto image = graphics.newImage(file, eng::Area::kResources, width, height);
         if (!image) return nullptr;
         image->anchorX = image->anchorY = 0;
         if (sideways) {

@@ -24,7 +24,7 @@ Widgets::Widgets(eng::Engine& engine, Sounds& sounds, const Fonts& fonts)
     : engine_(engine), sounds_(sounds), fonts_(fonts) {}
 
 std::shared_ptr<eng::Image> Widgets::image(const std::string& path, float width, float height) {
-    auto img = engine_.video().newImage(path, eng::Area::Resources, width, height);
+    auto img = engine_.video().newImage(path, eng::Area::kResources, width, height);
     if (img) return img;
     eng::consoleLine("widgets: missing picture " + path);
     return std::make_shared<eng::Image>(path, nullptr, width, height);
@@ -36,7 +36,7 @@ std::shared_ptr<eng::Text> Widgets::text(int font, float size, const std::string
     style.font = Fonts::fontFile(font);
     style.size = size;
     style.wrapWidth = wrapWidth;
-    style.align = eng::TextAlign::Center;
+    style.align = eng::TextAlign::kCenter;
     auto object = engine_.video().newText(style, text);
     object->y = float(fonts_.ttfFontOffset(font) * size);
     return object;
@@ -61,15 +61,15 @@ void Widgets::attachPressHandler(const eng::ObjectPtr& target, std::shared_ptr<e
             return false;
         }
         switch (event.phase) {
-            case eng::TouchPhase::Began:
+            case eng::TouchPhase::kBegan:
                 sounds.play("snd_button");
                 stage.setFocus(raw->shared_from_this());
                 tint(colors::kGray);
                 *pressed = true;
                 return true;
-            case eng::TouchPhase::Moved:
+            case eng::TouchPhase::kMoved:
                 return true;
-            case eng::TouchPhase::Ended:
+            case eng::TouchPhase::kEnded:
                 stage.setFocus(nullptr);
                 tint(colors::kWhite);
                 if (!*pressed) return true;
@@ -77,7 +77,7 @@ void Widgets::attachPressHandler(const eng::ObjectPtr& target, std::shared_ptr<e
                 sounds.play("snd_release", 1, true);
                 action();
                 return true;
-            case eng::TouchPhase::Cancelled:
+            case eng::TouchPhase::kCancelled:
                 stage.setFocus(nullptr);
                 tint(colors::kWhite);
                 *pressed = false;

@@ -19,14 +19,14 @@ TEST_F(AdsTest, SharesTwoAndOneGiveAppLovinTwoDrawsInThree) {
     EXPECT_EQ(ads().drawList(AdOccasion::kInterstitial), (std::vector<int>{1, 1, 6}));
     EXPECT_TRUE(ads().drawList(AdOccasion::kStartup).empty());
     // The failures keep the value tracking out of the count.
-    client(AdNetworkKind::AppLovin).failAfterShow = true;
-    client(AdNetworkKind::Chartboost).failAfterShow = true;
+    client(AdNetworkKind::kAppLovin).failAfterShow = true;
+    client(AdNetworkKind::kChartboost).failAfterShow = true;
     const int draws = 3000;
     for (int i = 0; i < draws; ++i) ASSERT_TRUE(ads().possiblyShowInterstitial(true));
-    const double share = double(client(AdNetworkKind::AppLovin).shows.size()) / draws;
+    const double share = double(client(AdNetworkKind::kAppLovin).shows.size()) / draws;
     EXPECT_NEAR(share, 2.0 / 3, 0.03);
-    EXPECT_EQ(client(AdNetworkKind::AppLovin).shows.size() +
-                  client(AdNetworkKind::Chartboost).shows.size(),
+    EXPECT_EQ(client(AdNetworkKind::kAppLovin).shows.size() +
+                  client(AdNetworkKind::kChartboost).shows.size(),
               size_t(draws));
 }
 
@@ -36,7 +36,7 @@ TEST_F(AdsTest, AChanceOfHundredAlwaysPassesAndZeroNever) {
     answer["ads_min_seconds_between_interstitials"] = 0;
     launch();
     pastSessionStart();
-    client(AdNetworkKind::AppLovin).failAfterShow = true;
+    client(AdNetworkKind::kAppLovin).failAfterShow = true;
     for (int chance : {100, 0}) {
         SCOPED_TRACE(chance);
         settings().t["ads_interstitial_chance"] = chance;
@@ -59,7 +59,7 @@ TEST_F(AdsTest, ADisplayedAdvertHoldsTheNextInterstitialForTheSpacing) {
     EXPECT_FALSE(ads().possiblyShowInterstitial()) << "100 s of 180";
     laterBy(81);
     EXPECT_TRUE(ads().possiblyShowInterstitial()) << "181 s";
-    EXPECT_EQ(client(AdNetworkKind::AppLovin).shows.size(), 2u);
+    EXPECT_EQ(client(AdNetworkKind::kAppLovin).shows.size(), 2u);
     EXPECT_EQ(counter("numAdsViewed"), 2) << "each displayed report counts a view";
 }
 
@@ -68,7 +68,7 @@ TEST_F(AdsTest, InterstitialsWaitForTheSessionsFirstSeconds) {
     answer["ads_interstitial_chance"] = 100;
     launch();
     EXPECT_FALSE(ads().possiblyShowInterstitial()) << "as the title asks at start-up";
-    EXPECT_TRUE(client(AdNetworkKind::AppLovin).shows.empty()) << "the title's ask came too early";
+    EXPECT_TRUE(client(AdNetworkKind::kAppLovin).shows.empty()) << "the title's ask came too early";
     laterBy(85);
     EXPECT_FALSE(ads().possiblyShowInterstitial());
     laterBy(2);
@@ -86,10 +86,10 @@ TEST_F(AdsTest, AStartupAdFollowsASecondLaterAndDelaysTheFirstInterstitial) {
     http->answer("Command=Games_GetSettings2", {answerDelayMs, 200, eng::dumpJson(answer)});
     settings().callServer([] {});
     advance(answerDelayMs + 900);
-    EXPECT_TRUE(client(AdNetworkKind::Vungle).shows.empty()) << "not before a second has passed";
+    EXPECT_TRUE(client(AdNetworkKind::kVungle).shows.empty()) << "not before a second has passed";
     advance(200);
-    ASSERT_EQ(client(AdNetworkKind::Vungle).shows.size(), 1u);
-    EXPECT_FALSE(client(AdNetworkKind::Vungle).shows[0].sound);
+    ASSERT_EQ(client(AdNetworkKind::kVungle).shows.size(), 1u);
+    EXPECT_FALSE(client(AdNetworkKind::kVungle).shows[0].sound);
     EXPECT_EQ(ads().describe()["shown"],
               eng::Json::parse(R"([{"occasion":"startup","provider":2}])"));
     EXPECT_EQ(engine().analyticsLog().events(eng::DesktopAnalytics::kEvents).back(),
@@ -113,13 +113,13 @@ TEST_F(AdsTest, ALateSettingsAnswerStartsTheClientsButNoUnforcedAdvertShows) {
     answerDelayMs = 6000;
     launch();
     EXPECT_NEAR(settings().getInternetLatency(), 6000, 20);
-    EXPECT_TRUE(client(AdNetworkKind::AppLovin).started);
-    EXPECT_EQ(client(AdNetworkKind::AppLovin).identity.appId, game::Ads::kAppLovinSdkKey);
+    EXPECT_TRUE(client(AdNetworkKind::kAppLovin).started);
+    EXPECT_EQ(client(AdNetworkKind::kAppLovin).identity.appId, game::Ads::kAppLovinSdkKey);
     advance(1500);
     EXPECT_FALSE(ads().possiblyShowInterstitial());
     EXPECT_FALSE(ads().possiblyShowExitAd());
     EXPECT_FALSE(ads().possiblyShowStartupAd());
-    EXPECT_TRUE(client(AdNetworkKind::AppLovin).shows.empty()) << "not even the startup ad";
+    EXPECT_TRUE(client(AdNetworkKind::kAppLovin).shows.empty()) << "not even the startup ad";
     EXPECT_TRUE(ads().possiblyShowInterstitial(true)) << "a forced one passes";
 }
 
@@ -147,11 +147,11 @@ TEST_F(AdsTest, AnIosVungleIdOfEightXSwitchesVungleOff) {
     for (const char* occasion : {"startup", "interstitial", "exit"})
         EXPECT_EQ(settings().t[std::string("vungle_") + occasion + "_share"], 0) << occasion;
     EXPECT_EQ(ads().drawList(AdOccasion::kExit), (std::vector<int>{6}));
-    EXPECT_FALSE(client(AdNetworkKind::Vungle).started);
-    EXPECT_TRUE(client(AdNetworkKind::Chartboost).started);
-    EXPECT_EQ(client(AdNetworkKind::Chartboost).identity.appId, "cb-ios");
-    EXPECT_EQ(client(AdNetworkKind::Chartboost).identity.signature, "cb-sig-ios");
-    EXPECT_EQ(client(AdNetworkKind::Chartboost).preloads, 1);
+    EXPECT_FALSE(client(AdNetworkKind::kVungle).started);
+    EXPECT_TRUE(client(AdNetworkKind::kChartboost).started);
+    EXPECT_EQ(client(AdNetworkKind::kChartboost).identity.appId, "cb-ios");
+    EXPECT_EQ(client(AdNetworkKind::kChartboost).identity.signature, "cb-sig-ios");
+    EXPECT_EQ(client(AdNetworkKind::kChartboost).preloads, 1);
 }
 
 struct VersionCase {
@@ -215,10 +215,10 @@ TEST_F(AdsTest, AdBuddizWithNoAdReadyGivesFalse) {
     answer["ads_interstitial_chance"] = 100;
     launch();
     pastSessionStart();
-    client(AdNetworkKind::AdBuddiz).adReady = false;
-    EXPECT_EQ(client(AdNetworkKind::AdBuddiz).preloads, 1);
+    client(AdNetworkKind::kAdBuddiz).adReady = false;
+    EXPECT_EQ(client(AdNetworkKind::kAdBuddiz).preloads, 1);
     EXPECT_FALSE(ads().possiblyShowInterstitial());
-    EXPECT_TRUE(client(AdNetworkKind::AdBuddiz).shows.empty());
+    EXPECT_TRUE(client(AdNetworkKind::kAdBuddiz).shows.empty());
     EXPECT_EQ(engine().analyticsLog().events(eng::DesktopAnalytics::kEvents).back(),
               "showAd interstitial");
     EXPECT_EQ(ads().lastAdTime(), 0) << "no retry and no spacing";
@@ -236,14 +236,14 @@ TEST_F(AdsTest, NetworkReportsCountViewsAndClicksAndAFailureChangesNothing) {
         int views, clicks;
         bool restartsSpacing;
     } cases[] = {
-        {AdNetworkKind::AppLovin, eng::AdReport::Displayed, 1, 0, true},
-        {AdNetworkKind::AppLovin, eng::AdReport::Clicked, 0, 1, false},
-        {AdNetworkKind::Chartboost, eng::AdReport::Clicked, 0, 1, false},
-        {AdNetworkKind::Chartboost, eng::AdReport::Failed, 0, 0, false},
-        {AdNetworkKind::Vungle, eng::AdReport::Displayed, 1, 0, true},
-        {AdNetworkKind::Vungle, eng::AdReport::Clicked, 0, 0, false},
-        {AdNetworkKind::AppLovin, eng::AdReport::Hidden, 0, 0, false},
-        {AdNetworkKind::Appnext, eng::AdReport::Displayed, 0, 0, false},
+        {AdNetworkKind::kAppLovin, eng::AdReport::kDisplayed, 1, 0, true},
+        {AdNetworkKind::kAppLovin, eng::AdReport::kClicked, 0, 1, false},
+        {AdNetworkKind::kChartboost, eng::AdReport::kClicked, 0, 1, false},
+        {AdNetworkKind::kChartboost, eng::AdReport::kFailed, 0, 0, false},
+        {AdNetworkKind::kVungle, eng::AdReport::kDisplayed, 1, 0, true},
+        {AdNetworkKind::kVungle, eng::AdReport::kClicked, 0, 0, false},
+        {AdNetworkKind::kAppLovin, eng::AdReport::kHidden, 0, 0, false},
+        {AdNetworkKind::kAppnext, eng::AdReport::kDisplayed, 0, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(eng::adNetworkName(c.kind)) + " " + std::to_string(int(c.report)));
@@ -268,11 +268,11 @@ TEST_F(AdsTest, EachNetworkIsShownAsItsClientWants) {
         bool result;
         int views;  // counted by the rotation itself, not by a report
     } cases[] = {
-        {"applovin", AdNetworkKind::AppLovin, false, true, 0},
-        {"chartboost", AdNetworkKind::Chartboost, false, true, 0},
-        {"vungle", AdNetworkKind::Vungle, false, false, 0},
-        {"vungle", AdNetworkKind::Vungle, true, true, 0},
-        {"appnext", AdNetworkKind::Appnext, true, true, 1},
+        {"applovin", AdNetworkKind::kAppLovin, false, true, 0},
+        {"chartboost", AdNetworkKind::kChartboost, false, true, 0},
+        {"vungle", AdNetworkKind::kVungle, false, false, 0},
+        {"vungle", AdNetworkKind::kVungle, true, true, 0},
+        {"appnext", AdNetworkKind::kAppnext, true, true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.prefix) + (c.acceptShow ? " taken" : " refused"));
@@ -285,7 +285,7 @@ TEST_F(AdsTest, EachNetworkIsShownAsItsClientWants) {
         const int64_t views = counter("numAdsViewed");
         EXPECT_EQ(ads().possiblyShowExitAd(), c.result);
         ASSERT_EQ(client(c.kind).shows.size(), 1u);
-        EXPECT_EQ(client(c.kind).shows[0].sound, c.kind == AdNetworkKind::Vungle);
+        EXPECT_EQ(client(c.kind).shows[0].sound, c.kind == AdNetworkKind::kVungle);
         EXPECT_EQ(counter("numAdsViewed"), views + c.views);
         EXPECT_EQ(ads().shown().size(), c.result ? 1u : 0u);
     }
@@ -295,9 +295,9 @@ TEST_F(AdsTest, ShowAdByProviderShowsVungleAtOnceAndIgnoresOtherNames) {
     answer["vungle_interstitial_share"] = 1;
     launch();
     ads().showAdByProvider("applovin");
-    EXPECT_TRUE(client(AdNetworkKind::AppLovin).shows.empty());
+    EXPECT_TRUE(client(AdNetworkKind::kAppLovin).shows.empty());
     ads().showAdByProvider("vungle");
-    EXPECT_EQ(client(AdNetworkKind::Vungle).shows.size(), 1u);
+    EXPECT_EQ(client(AdNetworkKind::kVungle).shows.size(), 1u);
     EXPECT_TRUE(ads().shown().empty()) << "no occasion";
 }
 

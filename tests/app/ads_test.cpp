@@ -27,7 +27,7 @@ TEST_F(AdsTest, AdBuddizWithNoAdReadyGivesTheRatingPromptItsTurn) {
     answer["ads_interstitial_chance"] = 100;
     launch();
     pastSessionStart();
-    client(AdNetworkKind::AdBuddiz).adReady = false;  // the rotation's answer: tested on it
+    client(AdNetworkKind::kAdBuddiz).adReady = false;  // the rotation's answer: tested on it
 
     // A solved puzzle: the rotation says no, so the rating check counts.
     const auto checks = [&] { return app->state()["rating"]["numberOfChecks"].get<int>(); };
@@ -39,7 +39,7 @@ TEST_F(AdsTest, AdBuddizWithNoAdReadyGivesTheRatingPromptItsTurn) {
     ASSERT_TRUE(engine().scenes().gotoScene("scene_question"));
     advance(500);
     for (char c : app->state()["thing"].get<std::string>()) {
-        for (auto phase : {eng::KeyEvent::Phase::Down, eng::KeyEvent::Phase::Up}) {
+        for (auto phase : {eng::KeyEvent::Phase::kDown, eng::KeyEvent::Phase::kUp}) {
             injectKey(std::string(1, char(std::tolower(c))), phase);
             frame();
         }
@@ -47,7 +47,7 @@ TEST_F(AdsTest, AdBuddizWithNoAdReadyGivesTheRatingPromptItsTurn) {
     for (int i = 0; i < 60 && !app->state()["solved"].get<bool>(); ++i) frame();
     ASSERT_TRUE(app->state()["solved"].get<bool>());
     EXPECT_EQ(checks(), before + 1);
-    EXPECT_TRUE(client(AdNetworkKind::AdBuddiz).shows.empty());
+    EXPECT_TRUE(client(AdNetworkKind::kAdBuddiz).shows.empty());
 }
 
 class OffersTest : public AdsFixture {

@@ -58,10 +58,10 @@ TEST_F(BackKeyTest, TheListenerGoesWithTheModule) {
 }
 
 TEST_F(BackKeyTest, AKeyUpWithoutAKeyDownIsLeftAlone) {
-    key("back", eng::KeyEvent::Phase::Up);
+    key("back", eng::KeyEvent::Phase::kUp);
     EXPECT_FALSE(app->alert().current());
-    key("escape", eng::KeyEvent::Phase::Down);
-    key("escape", eng::KeyEvent::Phase::Up);
+    key("escape", eng::KeyEvent::Phase::kDown);
+    key("escape", eng::KeyEvent::Phase::kUp);
     EXPECT_FALSE(app->alert().current());
 }
 

@@ -87,9 +87,9 @@ TEST_F(CoinsTest, TheCoinIconTogglesTheShopAndTheShopCatchesTouches) {
     openShop();
     EXPECT_TRUE(showsText("Get More Coins!"));
     // A tap beside the panel is swallowed by the shop's layer: nothing beneath opens.
-    touch(eng::TouchPhase::Began, 160, 465, 160, 465);
+    touch(eng::TouchPhase::kBegan, 160, 465, 160, 465);
     advance(100);
-    touch(eng::TouchPhase::Ended, 160, 465, 160, 465);
+    touch(eng::TouchPhase::kEnded, 160, 465, 160, 465);
     advance(200);
     EXPECT_EQ(scene(), "scene_choose_level");
     EXPECT_TRUE(chooser()->coinShop());

@@ -62,9 +62,9 @@ class MenuFixture : public ::testing::Test, public testing_support::HeadlessApp 
             return false;
         }
         float x = o->x + o->width / 2, y = o->y + o->height / 2;
-        touch(eng::TouchPhase::Began, x, y, x, y);
+        touch(eng::TouchPhase::kBegan, x, y, x, y);
         advance(100);
-        touch(eng::TouchPhase::Ended, x, y, x, y);
+        touch(eng::TouchPhase::kEnded, x, y, x, y);
         advance(50);
         return true;
     }
@@ -73,7 +73,7 @@ class MenuFixture : public ::testing::Test, public testing_support::HeadlessApp 
         advance(20);
     }
     void back() {
-        key("back", eng::KeyEvent::Phase::Down);
-        key("back", eng::KeyEvent::Phase::Up);
+        key("back", eng::KeyEvent::Phase::kDown);
+        key("back", eng::KeyEvent::Phase::kUp);
     }
 };

@@ -27,7 +27,7 @@ class QuestionMenusTest : public MenuFixture {
         std::string answer = puzzle()["thing"].get<std::string>();
         for (char c : answer) {
             std::string name(1, char(std::tolower(static_cast<unsigned char>(c))));
-            key(name.c_str(), eng::KeyEvent::Phase::Down);
+            key(name.c_str(), eng::KeyEvent::Phase::kDown);
             advance(300);
         }
     }

@@ -83,7 +83,7 @@ TEST_F(SavedProgressAppTest, ASaveThatFailsInALaterExitListenerLandsWhenTheGameE
     app->saver->writeHeld();  // the start's new documents, as after the first screen
     advance(100);
     app->engine().addAppListener([this](eng::AppEvent event) {
-        if (event != eng::AppEvent::Exit) return;
+        if (event != eng::AppEvent::kExit) return;
         storage->failWrites = 1;
         app->progress->setCoins(52);
     });

@@ -60,7 +60,7 @@ TEST_F(SettingsCourse, TheAnswerStartsTheRotationAndTheRewardAndAttributionServi
                                  R"({"applovin_interstitial_share":1,"kiip_turned_on":true,)"
                                  R"("appsflyer_turned_on":true})"});
     });
-    eng::RecordingAdNetwork& applovin = *adClients.at(eng::AdNetworkKind::AppLovin);
+    eng::RecordingAdNetwork& applovin = *adClients.at(eng::AdNetworkKind::kAppLovin);
     double answered = advanceUntil([&] { return applovin.started; }, 1000);
     EXPECT_NEAR(answered, 300, 2 * kFrameMs) << "the rotation starts its networks";
     for (const char* service : {"kiip", "appsflyer"})

@@ -13,7 +13,7 @@ using testing_support::GameFixture;
 
 eng::DisplayObject* named(eng::DisplayObject& obj, const std::string& name) {
     if (obj.name == name) return &obj;
-    if (obj.type() != eng::Kind::Group) return nullptr;
+    if (obj.type() != eng::Kind::kGroup) return nullptr;
     for (const auto& child : static_cast<eng::Group&>(obj).children())
         if (auto* found = named(*child, name)) return found;
     return nullptr;
@@ -68,9 +68,9 @@ TEST_F(SteadyFrames, AQuestionScreenAtRestDrawsNothingAgainAndAScratchOnlyAround
     ASSERT_TRUE(cover);
     const eng::Bounds box = cover->contentBounds();
     const float y = (box.yMin + box.yMax) / 2;
-    g.touch(eng::TouchPhase::Began, box.xMin + 20, y);
+    g.touch(eng::TouchPhase::kBegan, box.xMin + 20, y);
     for (float x = box.xMin + 24; x < box.xMin + 60; x += 4) {
-        g.touch(eng::TouchPhase::Moved, x, y);
+        g.touch(eng::TouchPhase::kMoved, x, y);
         const eng::DrawStats scratching = drawnCached();
         EXPECT_EQ(scratching.scaled, 0) << "at " << x;
         EXPECT_LT(scratching.redrawn, screen / 4) << "at " << x;

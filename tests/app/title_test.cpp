@@ -218,7 +218,7 @@ TEST_F(TitleTest, AnAdvertShownTakesTheRatingQuestionsTurn) {
     app->settings->t["ads_interstitial_chance"] = 100;
     backToTitle();  // an advert: no check
     EXPECT_EQ(checks(), before + 1);
-    EXPECT_EQ(adClients[eng::AdNetworkKind::AppLovin]->shows.size(), 1u);
+    EXPECT_EQ(adClients[eng::AdNetworkKind::kAppLovin]->shows.size(), 1u);
 }
 
 // A friends' or log-in reward of the wrong type or out of range, sent by the server or written

@@ -66,7 +66,7 @@ const char* kSounds[] = {
 };
 
 int pixelWidth(eng::Video& video, const std::string& path) {
-    auto image = video.newImage(path, eng::Area::Resources);
+    auto image = video.newImage(path, eng::Area::kResources);
     return image && image->texture() ? image->texture()->pixelWidth() : 0;
 }
 

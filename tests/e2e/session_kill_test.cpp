@@ -66,8 +66,8 @@ struct Documents {
 Documents load(const std::string& docs) {
     eng::Storage storage(docs + "/../res", docs, docs + "/.tmp");
     game::Saver saver(storage, [](const std::string&) {});
-    const bool started = storage.exists(eng::Area::Documents, "scores.txt") ||
-                         storage.exists(eng::Area::Documents, "__scores.txt");
+    const bool started = storage.exists(eng::Area::kDocuments, "scores.txt") ||
+                         storage.exists(eng::Area::kDocuments, "__scores.txt");
     return {started ? saver.load("scores.txt").value_or(eng::Json()) : eng::Json::object(),
             saver.load("questions_in_play.txt").value_or(eng::Json())};
 }

@@ -35,7 +35,7 @@ struct AlertTest : ::testing::Test {
         e.x = e.xStart = x;
         e.y = e.yStart = y;
         stage.dispatchTouch(e);
-        e.phase = TouchPhase::Ended;
+        e.phase = TouchPhase::kEnded;
         e.x = upX;
         e.y = upY;
         stage.dispatchTouch(e);

@@ -29,7 +29,7 @@ std::vector<Json> linesOf(const std::string& path) {
 
 struct AnalyticsLogTest : ::testing::Test {
     testing_support::TempDir dir;
-    eng::Clock clock{eng::Clock::Mode::Virtual};
+    eng::Clock clock{eng::Clock::Mode::kVirtual};
     eng::Storage storage{GLIMMERLO_RESOURCE_DIR, dir.sub("docs"), dir.sub("tmp")};
     eng::FakeHttp http{clock};
 
@@ -76,10 +76,10 @@ TEST_F(AnalyticsLogTest, ALongRunStaysUnderTheLimitInTwoFiles) {
         log.write("flurry", "event " + std::to_string(i), {{"padding", padding}}, true);
     std::vector<Json> newer = linesOf(file(AnalyticsLog::kFile));
     std::vector<Json> older = linesOf(file(AnalyticsLog::kOlderFile));
-    EXPECT_LE(*storage.size(eng::Area::Documents, AnalyticsLog::kFile), AnalyticsLog::kMaxBytes);
-    EXPECT_LE(*storage.size(eng::Area::Documents, AnalyticsLog::kOlderFile),
+    EXPECT_LE(*storage.size(eng::Area::kDocuments, AnalyticsLog::kFile), AnalyticsLog::kMaxBytes);
+    EXPECT_LE(*storage.size(eng::Area::kDocuments, AnalyticsLog::kOlderFile),
               AnalyticsLog::kMaxBytes);
-    EXPECT_GT(*storage.size(eng::Area::Documents, AnalyticsLog::kOlderFile),
+    EXPECT_GT(*storage.size(eng::Area::kDocuments, AnalyticsLog::kOlderFile),
               AnalyticsLog::kMaxBytes - 400)
         << "moved aside only when full";
     // The two files hold the latest events without a gap, the newest last.

@@ -13,7 +13,7 @@
 namespace {
 
 struct AudioFixture : ::testing::Test {
-    eng::Clock clock{eng::Clock::Mode::Virtual};
+    eng::Clock clock{eng::Clock::Mode::kVirtual};
     eng::RecordingAudio* rec = new eng::RecordingAudio(clock, 400);
     eng::Audio audio{std::unique_ptr<eng::AudioSink>(rec), GLIMMERLO_RESOURCE_DIR};
 };

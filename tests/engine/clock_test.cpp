@@ -22,14 +22,14 @@ class StandInTime : public eng::TimeSource {
 }  // namespace
 
 TEST(Clock, VirtualClockMovesOnlyByWholeFrames) {
-    eng::Clock clock(eng::Clock::Mode::Virtual);
+    eng::Clock clock(eng::Clock::Mode::kVirtual);
     EXPECT_EQ(clock.nowMs(), 0);
     for (int i = 0; i < 60; ++i) clock.tick(kFrameMs);
     EXPECT_NEAR(clock.nowMs(), 1000.0, 1e-9);
 }
 
 TEST(Clock, PinnedWallClockFollowsVirtualTime) {
-    eng::Clock clock(eng::Clock::Mode::Virtual);
+    eng::Clock clock(eng::Clock::Mode::kVirtual);
     clock.tick(500);
     clock.setWallSeconds(kUnix);
     EXPECT_EQ(clock.wallSeconds(), kUnix);
@@ -40,7 +40,7 @@ TEST(Clock, PinnedWallClockFollowsVirtualTime) {
 
 TEST(Clock, VirtualClockIgnoresTheSystemsTimeOnceMade) {
     StandInTime time;
-    eng::Clock clock(eng::Clock::Mode::Virtual, time);
+    eng::Clock clock(eng::Clock::Mode::kVirtual, time);
     EXPECT_EQ(clock.wallSeconds(), kUnix);
     time.pass(3'600'000);
     clock.tick(kFrameMs);
@@ -66,7 +66,7 @@ TEST(Clock, AWindowsLongPauseIsOneFrameForTimersButFullyCountedOnTheWallClock) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StandInTime time;
-        eng::Clock clock(eng::Clock::Mode::Real, time);
+        eng::Clock clock(eng::Clock::Mode::kReal, time);
         time.pass(kFrameMs);
         clock.tick(kFrameMs);
         const double msBefore = clock.nowMs(), wallBefore = clock.wallSecondsExact();
@@ -83,7 +83,7 @@ TEST(Clock, AWindowsLongPauseIsOneFrameForTimersButFullyCountedOnTheWallClock) {
 
 TEST(Clock, AWindowsWallClockChangesOnlyAtATickAndKeepsItsPin) {
     StandInTime time;
-    eng::Clock clock(eng::Clock::Mode::Real, time);
+    eng::Clock clock(eng::Clock::Mode::kReal, time);
     EXPECT_EQ(clock.wallSeconds(), kUnix);
     time.pass(500);
     EXPECT_EQ(clock.wallSecondsExact(), kUnix) << "one frame reads one time";

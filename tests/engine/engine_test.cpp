@@ -34,7 +34,7 @@ struct EngineFixture : ::testing::Test, testing_support::EngineDoubles {
 
     static eng::InputEvent touchAt(float x, float y, eng::TouchPhase phase) {
         eng::InputEvent e;
-        e.type = eng::InputEvent::Type::Touch;
+        e.type = eng::InputEvent::Type::kTouch;
         e.touch.phase = phase;
         e.touch.x = e.touch.xStart = x;
         e.touch.y = e.touch.yStart = y;
@@ -42,7 +42,7 @@ struct EngineFixture : ::testing::Test, testing_support::EngineDoubles {
     }
     static eng::InputEvent key(const std::string& name) {
         eng::InputEvent e;
-        e.type = eng::InputEvent::Type::Key;
+        e.type = eng::InputEvent::Type::kKey;
         e.key.name = name;
         return e;
     }
@@ -72,7 +72,7 @@ TEST_F(EngineFixture, OneFrameRunsInputThenNetworkThenTimersThenTransitionsThenL
     engine->step();  // nothing touched yet
     log.clear();
 
-    engine->inject(touchAt(160, 240, eng::TouchPhase::Began));
+    engine->inject(touchAt(160, 240, eng::TouchPhase::kBegan));
     engine->step();
     EXPECT_EQ(log, (Log{"touch", "network", "timer", "transition", "frame"}));
     log.clear();
@@ -112,11 +112,11 @@ TEST_F(EngineFixture, EveryTouchCarriesWhereItsFingerCameDownAndLastWas) {
         engine->inject(e);
         engine->step();
     };
-    touch(eng::TouchPhase::Began, 100, 300);
-    touch(eng::TouchPhase::Moved, 110, 200);
-    touch(eng::TouchPhase::Ended, 120, 100);
-    touch(eng::TouchPhase::Began, 50, 60);
-    touch(eng::TouchPhase::Cancelled, 70, 80);
+    touch(eng::TouchPhase::kBegan, 100, 300);
+    touch(eng::TouchPhase::kMoved, 110, 200);
+    touch(eng::TouchPhase::kEnded, 120, 100);
+    touch(eng::TouchPhase::kBegan, 50, 60);
+    touch(eng::TouchPhase::kCancelled, 70, 80);
     ASSERT_EQ(starts.size(), 5u);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(starts[i].y, 300) << i;
     EXPECT_EQ(starts[2].x, 100);
@@ -220,8 +220,8 @@ TEST_F(EngineFixture, AHiddenWindowDrawsNothing) {
         EXPECT_FALSE(engine->video().hidden());
         EXPECT_EQ(engine->framesDrawn(), before + 1) << "drawn again on coming back";
     }
-    EXPECT_EQ(events, (std::vector<eng::AppEvent>{eng::AppEvent::Start, eng::AppEvent::Suspend,
-                                                  eng::AppEvent::Resume}));
+    EXPECT_EQ(events, (std::vector<eng::AppEvent>{eng::AppEvent::kStart, eng::AppEvent::kSuspend,
+                                                  eng::AppEvent::kResume}));
 }
 
 TEST_F(EngineFixture, KeyListenersNewestFirstUntilConsumed) {
@@ -254,17 +254,17 @@ TEST_F(EngineFixture, ApplicationEvents) {
     engine->addAppListener([&](eng::AppEvent e) { events.push_back(e); });
     engine->step();
     eng::InputEvent suspend, resume, quit;
-    suspend.type = eng::InputEvent::Type::Suspend;
-    resume.type = eng::InputEvent::Type::Resume;
-    quit.type = eng::InputEvent::Type::Quit;
+    suspend.type = eng::InputEvent::Type::kSuspend;
+    resume.type = eng::InputEvent::Type::kResume;
+    quit.type = eng::InputEvent::Type::kQuit;
     engine->inject(suspend);
     engine->inject(resume);
     engine->inject(quit);
     engine->advance(1000);
     engine->quit();
     EXPECT_TRUE(engine->quitting());
-    EXPECT_EQ(events, (std::vector<eng::AppEvent>{eng::AppEvent::Start, eng::AppEvent::Suspend,
-                                                  eng::AppEvent::Resume, eng::AppEvent::Exit}));
+    EXPECT_EQ(events, (std::vector<eng::AppEvent>{eng::AppEvent::kStart, eng::AppEvent::kSuspend,
+                                                  eng::AppEvent::kResume, eng::AppEvent::kExit}));
     EXPECT_EQ(engine->frameCount(), 2u) << "advance stops once the engine quits";
 
     auto second = make();
@@ -279,7 +279,7 @@ TEST_F(EngineFixture, RunLoopsUntilQuit) {
     auto engine = make();
     ASSERT_TRUE(engine);
     int exits = 0;
-    engine->addAppListener([&](eng::AppEvent e) { exits += e == eng::AppEvent::Exit; });
+    engine->addAppListener([&](eng::AppEvent e) { exits += e == eng::AppEvent::kExit; });
     engine->addFrameListener([&](const eng::FrameEvent& e) {
         if (e.frame == 3) engine->quit();
     });
@@ -328,7 +328,7 @@ TEST_F(EngineFixture, ScenesAudioAndDrawingComeTogether) {
         }
     };
     engine->scenes().registerScene("scene_title", [] { return std::make_unique<Title>(); });
-    engine->scenes().gotoScene("scene_title", {eng::SceneOptions::Effect::Fade, 200});
+    engine->scenes().gotoScene("scene_title", {eng::SceneOptions::Effect::kFade, 200});
     engine->advance(300);
     EXPECT_EQ(engine->scenes().getSceneName("current"), "scene_title");
     std::vector<uint32_t> pixels;

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct FakeHttpFixture : ::testing::Test {
-    eng::Clock clock{eng::Clock::Mode::Virtual};
+    eng::Clock clock{eng::Clock::Mode::kVirtual};
     eng::FakeHttp http{clock};
     std::vector<std::pair<double, eng::HttpResponse>> answers;  // (time, answer)
 
@@ -79,7 +79,7 @@ TEST_F(FakeHttpFixture, DownloadWritesOnlyOnSuccess) {
     eng::Storage storage(dir.string(), dir.string(), dir.string());
     fs::path file = dir / "got.txt";
     std::ofstream(file) << "old";
-    const eng::DownloadTarget target{&storage, eng::Area::Documents, "got.txt"};
+    const eng::DownloadTarget target{&storage, eng::Area::kDocuments, "got.txt"};
     http.answer("missing", {0, 404, "nope", false});
     http.answer("good", {0, 200, "new", false});
     http.download({"GET", "http://x/missing", {}, ""}, target, record());

@@ -19,16 +19,16 @@ TEST(FileLock, OneHolderAtATimeAndFreeAgainWhenItGoes) {
     const std::string path = dir.sub("glimmerlo.lock");
     {
         eng::FileLock first(path);
-        ASSERT_EQ(first.state(), State::Held) << first.error();
+        ASSERT_EQ(first.state(), State::kHeld) << first.error();
         struct stat st {};
         ASSERT_EQ(stat(path.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u);
         // flock belongs to the open file, so a second opening in this process is refused too.
         eng::FileLock second(path);
-        EXPECT_EQ(second.state(), State::Busy);
+        EXPECT_EQ(second.state(), State::kBusy);
     }
     eng::FileLock again(path);
-    EXPECT_EQ(again.state(), State::Held) << again.error();
+    EXPECT_EQ(again.state(), State::kHeld) << again.error();
 }
 
 TEST(FileLock, AnythingButARegularFileIsRefused) {
@@ -46,7 +46,7 @@ TEST(FileLock, AnythingButARegularFileIsRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         eng::FileLock lock(dir.sub(c.name));
-        EXPECT_EQ(lock.state(), State::Refused);
+        EXPECT_EQ(lock.state(), State::kRefused);
         EXPECT_NE(lock.error().find(dir.sub(c.name) + " " + c.says), std::string::npos)
             << lock.error();
     }

@@ -57,7 +57,7 @@ TEST(FrameRecord, EveryDrawnChangeShowsOnce) {
         {"rect stroke", [](Tree& t) { t.rect->strokeWidth = 1; }},
         {"rect corners", [](Tree& t) { t.rect->cornerRadius = 2; }},
         {"image tint", [](Tree& t) { t.image->fill.a = 0.2f; }},
-        {"image blend", [](Tree& t) { t.image->blend = eng::BlendMode::Add; }},
+        {"image blend", [](Tree& t) { t.image->blend = eng::BlendMode::kAdd; }},
         {"image size", [](Tree& t) { t.image->setHeight(8); }},
         {"another picture",
          [](Tree& t) {

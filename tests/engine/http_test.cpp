@@ -121,7 +121,7 @@ eng::HttpResponse fetch(eng::Http& http, const eng::HttpRequest& request) {
 eng::HttpResponse fetchFile(eng::Http& http, const std::string& from, eng::Storage& storage,
                             const std::string& name) {
     std::optional<eng::HttpResponse> out;
-    http.download({"GET", from, {}, ""}, {&storage, eng::Area::Documents, name},
+    http.download({"GET", from, {}, ""}, {&storage, eng::Area::kDocuments, name},
                   [&](const eng::HttpResponse& r) { out = r; });
     EXPECT_TRUE(await(http, out)) << from;
     return out.value_or(eng::HttpResponse{});

@@ -144,7 +144,7 @@ TEST(Emitter, ChildrenFollowTheLivingParticles) {
     auto& first = static_cast<eng::Image&>(*layer.child(0));
     EXPECT_FLOAT_EQ(first.width(), 8);
     EXPECT_FLOAT_EQ(first.alpha, 0.5f);
-    EXPECT_EQ(first.blend, eng::BlendMode::Add);
+    EXPECT_EQ(first.blend, eng::BlendMode::kAdd);
     EXPECT_GT(first.x, 10);  // moving right at 50 units a second
     EXPECT_EQ(emitter->description()["custom"], "kept");
     emitter->stop();

@@ -14,7 +14,7 @@ namespace {
 constexpr double kFrame = 1000.0 / 60;
 
 struct SceneFixture : ::testing::Test {
-    eng::Clock clock{eng::Clock::Mode::Virtual};
+    eng::Clock clock{eng::Clock::Mode::kVirtual};
     eng::Stage stage;
     eng::SceneManager scenes{stage.scenes(), clock};
     std::vector<std::string> log;
@@ -28,11 +28,11 @@ struct SceneFixture : ::testing::Test {
             f.log.push_back(name() + " create");
         }
         void show(eng::Phase p) override {
-            f.log.push_back(name() + (p == eng::Phase::Will ? " show will" : " show did"));
+            f.log.push_back(name() + (p == eng::Phase::kWill ? " show will" : " show did"));
             if (f.onShow) f.onShow(name(), p);
         }
         void hide(eng::Phase p) override {
-            f.log.push_back(name() + (p == eng::Phase::Will ? " hide will" : " hide did"));
+            f.log.push_back(name() + (p == eng::Phase::kWill ? " hide will" : " hide did"));
         }
         void destroy() override { f.log.push_back(name() + " destroy"); }
     };
@@ -58,7 +58,7 @@ TEST_F(SceneFixture, PhasesRunInOrderAroundTheEffect) {
     EXPECT_EQ(scenes.getSceneName("current"), "scene_title");
     EXPECT_EQ(scenes.getSceneName("previous"), "");
 
-    ASSERT_TRUE(scenes.gotoScene("scene_choose_level", {eng::SceneOptions::Effect::Fade, 400}));
+    ASSERT_TRUE(scenes.gotoScene("scene_choose_level", {eng::SceneOptions::Effect::kFade, 400}));
     EXPECT_EQ(takeLog(),
               (std::vector<std::string>{"scene_choose_level create", "scene_title hide will",
                                         "scene_choose_level show will"}));
@@ -83,20 +83,20 @@ TEST_F(SceneFixture, PhasesRunInOrderAroundTheEffect) {
 
 TEST_F(SceneFixture, CrossFadeMovesBothAtOnce) {
     scenes.gotoScene("scene_title");
-    scenes.gotoScene("scene_question", {eng::SceneOptions::Effect::CrossFade, 300});
+    scenes.gotoScene("scene_question", {eng::SceneOptions::Effect::kCrossFade, 300});
     advance(150);
     EXPECT_NEAR(scenes.find("scene_title")->view().alpha, 0.5, 0.06);
     EXPECT_NEAR(scenes.find("scene_question")->view().alpha, 0.5, 0.06);
     advance(200);
     EXPECT_FALSE(scenes.isChanging());
-    scenes.gotoScene("scene_title", {eng::SceneOptions::Effect::Fade, std::nan("")});
+    scenes.gotoScene("scene_title", {eng::SceneOptions::Effect::kFade, std::nan("")});
     EXPECT_FALSE(scenes.isChanging()) << "a time that is not a number changes at once";
 }
 
 TEST_F(SceneFixture, RemoveHiddenMakesAReturnCreateTheSceneAfresh) {
     // As the game's screens do: once shown, drop the hidden scenes.
     onShow = [this](const std::string&, eng::Phase p) {
-        if (p == eng::Phase::Did) scenes.removeHidden();
+        if (p == eng::Phase::kDid) scenes.removeHidden();
     };
     scenes.gotoScene("scene_title");
     scenes.gotoScene("scene_choose_level");
@@ -120,7 +120,7 @@ TEST_F(SceneFixture, RemoveHiddenMakesAReturnCreateTheSceneAfresh) {
 
 TEST_F(SceneFixture, RequestsDuringAChangeWaitAndBadNamesAreRefused) {
     scenes.gotoScene("scene_title");
-    scenes.gotoScene("scene_choose_level", {eng::SceneOptions::Effect::Fade, 200});
+    scenes.gotoScene("scene_choose_level", {eng::SceneOptions::Effect::kFade, 200});
     scenes.gotoScene("scene_question");  // asked while fading
     EXPECT_EQ(scenes.getSceneName("current"), "scene_choose_level");
     advance(250);
@@ -167,7 +167,7 @@ TEST_F(SceneFixture, ClearDestroysEveryScene) {
     int alive = 0;
     scenes.registerScene("counted", [&alive] { return std::make_unique<Counted>(alive); });
     ASSERT_TRUE(scenes.gotoScene("counted"));
-    ASSERT_TRUE(scenes.gotoScene("scene_title", {eng::SceneOptions::Effect::Fade, 400}));
+    ASSERT_TRUE(scenes.gotoScene("scene_title", {eng::SceneOptions::Effect::kFade, 400}));
     advance(100);
     ASSERT_TRUE(scenes.isChanging());
     takeLog();

@@ -28,14 +28,14 @@ struct ScopeFixture : ::testing::Test, testing_support::EngineDoubles {
 
     void key(const std::string& name) {
         eng::InputEvent e;
-        e.type = eng::InputEvent::Type::Key;
+        e.type = eng::InputEvent::Type::kKey;
         e.key.name = name;
         engine->inject(e);
         engine->step();
     }
     void suspend() {
         eng::InputEvent e;
-        e.type = eng::InputEvent::Type::Suspend;
+        e.type = eng::InputEvent::Type::kSuspend;
         engine->inject(e);
         engine->step();
     }
@@ -56,7 +56,7 @@ struct ScopeFixture : ::testing::Test, testing_support::EngineDoubles {
             scope.timer(200, [this](int) { f.log.push_back(name() + " create timer"); });
         }
         void show(eng::Phase phase) override {
-            if (phase != eng::Phase::Did) return;
+            if (phase != eng::Phase::kDid) return;
             auto& timers = f.engine->timers();
             // The first "ping" is replaced by name but still fires; the second is cut off.
             scope.stash("ping", timers.performWithDelay(
@@ -73,7 +73,7 @@ struct ScopeFixture : ::testing::Test, testing_support::EngineDoubles {
             scope.onApp([this](eng::AppEvent) { f.log.push_back(name() + " app"); });
         }
         void hide(eng::Phase phase) override {
-            if (phase == eng::Phase::Will) scope.cancelAll();
+            if (phase == eng::Phase::kWill) scope.cancelAll();
         }
     };
 };

@@ -30,12 +30,12 @@ struct Finger {
     void drag(float x, float y, float dy, int steps) {
         x0 = x;
         y0 = y;
-        send(TouchPhase::Began, x, y);
+        send(TouchPhase::kBegan, x, y);
         for (int i = 1; i <= steps; ++i) {
             frames(1);
-            send(TouchPhase::Moved, x, y + dy * i);
+            send(TouchPhase::kMoved, x, y + dy * i);
         }
-        send(TouchPhase::Ended, x, y + dy * steps);
+        send(TouchPhase::kEnded, x, y + dy * steps);
     }
 };
 
@@ -61,16 +61,16 @@ TEST(ScrollView, DragFollowsTheFingerAndFlingCarriesOn) {
     EXPECT_FLOAT_EQ(view->maxScrollY(), 1600);
     f.x0 = 100;
     f.y0 = 300;
-    f.send(TouchPhase::Began, 100, 300);
+    f.send(TouchPhase::kBegan, 100, 300);
     f.frames(1);
-    f.send(TouchPhase::Moved, 100, 250);
+    f.send(TouchPhase::kMoved, 100, 250);
     EXPECT_FLOAT_EQ(view->scrollY(), 50);
     EXPECT_FLOAT_EQ(view->content().y, -50);
     // A touch outside the list still reaches it while it holds the focus.
     f.frames(1);
-    f.send(TouchPhase::Moved, 100, 20);
+    f.send(TouchPhase::kMoved, 100, 20);
     EXPECT_FLOAT_EQ(view->scrollY(), 280);
-    f.send(TouchPhase::Ended, 100, 20);
+    f.send(TouchPhase::kEnded, 100, 20);
     EXPECT_TRUE(view->isMoving());
     f.frames(10);
     float afterFling = view->scrollY();
@@ -152,11 +152,11 @@ TEST(ScrollView, AFingerHoldingTheListWinsOverTheWheel) {
     Finger f{stage, {view}};
     f.x0 = 100;
     f.y0 = 300;
-    f.send(TouchPhase::Began, 100, 300);
-    f.send(TouchPhase::Moved, 100, 250);
+    f.send(TouchPhase::kBegan, 100, 300);
+    f.send(TouchPhase::kMoved, 100, 250);
     stage.dispatchWheel(WheelEvent{100, 250, -3});
     EXPECT_FLOAT_EQ(view->scrollY(), 50);
-    f.send(TouchPhase::Moved, 100, 240);
+    f.send(TouchPhase::kMoved, 100, 240);
     EXPECT_FLOAT_EQ(view->scrollY(), 60);
 }
 
@@ -186,20 +186,20 @@ TEST(ScrollView, ChildHandsItsTouchOver) {
     int buttonEvents = 0;
     button->onTouch = [&](const TouchEvent& e) {
         ++buttonEvents;
-        if (e.phase == TouchPhase::Began) {
+        if (e.phase == TouchPhase::kBegan) {
             stage.setFocus(button);
             return true;
         }
-        if (e.phase == TouchPhase::Moved && std::fabs(e.y - e.yStart) > 5) view->takeFocus(e);
+        if (e.phase == TouchPhase::kMoved && std::fabs(e.y - e.yStart) > 5) view->takeFocus(e);
         return true;
     };
     view->content().insert(button);
     f.x0 = 160;
     f.y0 = 140;
-    f.send(TouchPhase::Began, 160, 140);
-    f.send(TouchPhase::Moved, 160, 120);
+    f.send(TouchPhase::kBegan, 160, 140);
+    f.send(TouchPhase::kMoved, 160, 120);
     EXPECT_FLOAT_EQ(view->scrollY(), 20);
-    f.send(TouchPhase::Moved, 160, 100);
+    f.send(TouchPhase::kMoved, 160, 100);
     EXPECT_FLOAT_EQ(view->scrollY(), 40);
     EXPECT_EQ(buttonEvents, 2);  // the rest went to the list
 }
@@ -235,10 +235,10 @@ TEST(TableView, RowsDrawnByCallbackColoursAndTaps) {
     Finger f{stage, {table}};
     f.x0 = 50;
     f.y0 = 100;
-    f.send(TouchPhase::Began, 50, 100);  // row 2
+    f.send(TouchPhase::kBegan, 50, 100);  // row 2
     auto& bg = static_cast<Rect&>(*table->rowGroup(2)->child(0));
     EXPECT_FLOAT_EQ(bg.fill.r, over.r);
-    f.send(TouchPhase::Ended, 50, 102);
+    f.send(TouchPhase::kEnded, 50, 102);
     EXPECT_FLOAT_EQ(bg.fill.r, even.r);
     EXPECT_EQ(tapped, (std::vector<size_t>{2}));
     f.drag(50, 200, -20, 3);  // a drag is not a tap

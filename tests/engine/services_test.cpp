@@ -25,7 +25,7 @@ struct ServicesFixture : ::testing::Test {
     fs::path dir = fs::temp_directory_path() /
                    ("glimmerlo_services_" + std::to_string(::getpid()) + "_" +
                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    eng::Clock clock{eng::Clock::Mode::Virtual};
+    eng::Clock clock{eng::Clock::Mode::kVirtual};
     std::unique_ptr<eng::Storage> storage;
     eng::RecordingAnalytics analytics;
 
@@ -181,7 +181,7 @@ TEST_F(ServicesFixture, DamagedNotificationFileStartsEmptyAndIsNotACrash) {
     for (const char* damaged :
          {"{not json", "[]", R"({"badge":"x","pending":[{"id":"a"},{"id":2},7]})",
           R"({"badge":-4,"nextId":5,"pending":{"id":1}})"}) {
-        ASSERT_TRUE(storage->write(eng::Area::Documents, "notifications.json", damaged));
+        ASSERT_TRUE(storage->write(eng::Area::kDocuments, "notifications.json", damaged));
         ::testing::internal::CaptureStderr();
         eng::Services services(*storage, clock, analytics, false);
         ::testing::internal::GetCapturedStderr();

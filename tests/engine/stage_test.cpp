@@ -19,7 +19,7 @@ std::shared_ptr<eng::Rect> rect(const char* name, float x, float y, float w, flo
     return r;
 }
 
-eng::TouchEvent touch(float x, float y, TouchPhase phase = TouchPhase::Began) {
+eng::TouchEvent touch(float x, float y, TouchPhase phase = TouchPhase::kBegan) {
     eng::TouchEvent e;
     e.phase = phase;
     e.x = x;
@@ -163,17 +163,17 @@ TEST_F(StageTest, FocusTakesTheRestOfTheTouch) {
     std::vector<TouchPhase> tilePhases;
     tile->onTouch = [&](const eng::TouchEvent& e) {
         tilePhases.push_back(e.phase);
-        if (e.phase == TouchPhase::Began) stage.setFocus(tile);
-        if (e.phase == TouchPhase::Ended) stage.setFocus(nullptr);
+        if (e.phase == TouchPhase::kBegan) stage.setFocus(tile);
+        if (e.phase == TouchPhase::kEnded) stage.setFocus(nullptr);
         return false;  // even unconsumed, a focused touch goes nowhere else
     };
 
     stage.dispatchTouch(touch(110, 110));
     EXPECT_EQ(stage.focus(), tile);
-    EXPECT_FALSE(stage.dispatchTouch(touch(300, 10, TouchPhase::Moved)));
-    stage.dispatchTouch(touch(300, 10, TouchPhase::Ended));
-    EXPECT_EQ(tilePhases,
-              (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended}));
+    EXPECT_FALSE(stage.dispatchTouch(touch(300, 10, TouchPhase::kMoved)));
+    stage.dispatchTouch(touch(300, 10, TouchPhase::kEnded));
+    EXPECT_EQ(tilePhases, (std::vector<TouchPhase>{TouchPhase::kBegan, TouchPhase::kMoved,
+                                                   TouchPhase::kEnded}));
     EXPECT_EQ(calls, std::vector<std::string>{"under"});  // only the Began fell through
     EXPECT_EQ(stage.focus(), nullptr);
 
@@ -182,7 +182,7 @@ TEST_F(StageTest, FocusTakesTheRestOfTheTouch) {
     tile->removeSelf();
     EXPECT_EQ(stage.focus(), nullptr);
     calls.clear();
-    EXPECT_TRUE(stage.dispatchTouch(touch(110, 110, TouchPhase::Moved)));
+    EXPECT_TRUE(stage.dispatchTouch(touch(110, 110, TouchPhase::kMoved)));
     EXPECT_EQ(calls, std::vector<std::string>{"under"});
     EXPECT_EQ(tilePhases.size(), 3u);
 }

@@ -24,65 +24,65 @@ struct StorageTest : ::testing::Test {
 }  // namespace
 
 TEST_F(StorageTest, WritesReadsAndReplacesWholeFiles) {
-    EXPECT_FALSE(storage.read(Area::Documents, "a.txt"));
-    EXPECT_FALSE(storage.exists(Area::Documents, "a.txt"));
-    ASSERT_TRUE(storage.write(Area::Documents, "a.txt", std::string("one\0two", 7)));
-    EXPECT_EQ(*storage.read(Area::Documents, "a.txt"), std::string("one\0two", 7));
-    ASSERT_TRUE(storage.write(Area::Documents, "a.txt", "x"));
-    EXPECT_EQ(*storage.read(Area::Documents, "a.txt"), "x");
-    EXPECT_TRUE(storage.exists(Area::Documents, "a.txt"));
-    EXPECT_FALSE(storage.exists(Area::Temporary, "a.txt"));
-    ASSERT_TRUE(storage.write(Area::Temporary, "nested/dir/b.txt", ""));
-    EXPECT_EQ(*storage.read(Area::Temporary, "nested/dir/b.txt"), "");
-    EXPECT_EQ(storage.path(Area::Documents, "a.txt"), dir.sub("docs/a.txt"));
+    EXPECT_FALSE(storage.read(Area::kDocuments, "a.txt"));
+    EXPECT_FALSE(storage.exists(Area::kDocuments, "a.txt"));
+    ASSERT_TRUE(storage.write(Area::kDocuments, "a.txt", std::string("one\0two", 7)));
+    EXPECT_EQ(*storage.read(Area::kDocuments, "a.txt"), std::string("one\0two", 7));
+    ASSERT_TRUE(storage.write(Area::kDocuments, "a.txt", "x"));
+    EXPECT_EQ(*storage.read(Area::kDocuments, "a.txt"), "x");
+    EXPECT_TRUE(storage.exists(Area::kDocuments, "a.txt"));
+    EXPECT_FALSE(storage.exists(Area::kTemporary, "a.txt"));
+    ASSERT_TRUE(storage.write(Area::kTemporary, "nested/dir/b.txt", ""));
+    EXPECT_EQ(*storage.read(Area::kTemporary, "nested/dir/b.txt"), "");
+    EXPECT_EQ(storage.path(Area::kDocuments, "a.txt"), dir.sub("docs/a.txt"));
 }
 
 TEST_F(StorageTest, RefusesNamesOutsideTheArea) {
-    ASSERT_TRUE(storage.write(Area::Temporary, "secret.txt", "s"));
+    ASSERT_TRUE(storage.write(Area::kTemporary, "secret.txt", "s"));
     for (const std::string& name :
          std::vector<std::string>{"", "/etc/passwd", "..", "../tmp/secret.txt", "a/../../x", "a/..",
                                   "a//b", "dir/", std::string("a\0b", 3)}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(storage.path(Area::Documents, name), "");
-        EXPECT_FALSE(storage.read(Area::Documents, name));
-        EXPECT_FALSE(storage.exists(Area::Documents, name));
-        EXPECT_FALSE(storage.write(Area::Documents, name, "x"));
-        EXPECT_FALSE(storage.writeSynced(Area::Documents, name, "x"));
-        EXPECT_FALSE(storage.rename(Area::Documents, "a", name));
-        EXPECT_FALSE(storage.remove(Area::Documents, name));
+        EXPECT_EQ(storage.path(Area::kDocuments, name), "");
+        EXPECT_FALSE(storage.read(Area::kDocuments, name));
+        EXPECT_FALSE(storage.exists(Area::kDocuments, name));
+        EXPECT_FALSE(storage.write(Area::kDocuments, name, "x"));
+        EXPECT_FALSE(storage.writeSynced(Area::kDocuments, name, "x"));
+        EXPECT_FALSE(storage.rename(Area::kDocuments, "a", name));
+        EXPECT_FALSE(storage.remove(Area::kDocuments, name));
     }
-    EXPECT_EQ(*storage.read(Area::Temporary, "secret.txt"), "s");
+    EXPECT_EQ(*storage.read(Area::kTemporary, "secret.txt"), "s");
     EXPECT_TRUE(storage.validName("..a/b..c/.d"));
 }
 
 TEST_F(StorageTest, ResourcesAreReadOnly) {
-    EXPECT_FALSE(storage.write(Area::Resources, "a.txt", "x"));
-    EXPECT_FALSE(storage.writeSynced(Area::Resources, "a.txt", "x"));
+    EXPECT_FALSE(storage.write(Area::kResources, "a.txt", "x"));
+    EXPECT_FALSE(storage.writeSynced(Area::kResources, "a.txt", "x"));
     EXPECT_NE(storage.lastError().find("read-only"), std::string::npos);
 }
 
 TEST_F(StorageTest, DurablePrimitives) {
-    ASSERT_TRUE(storage.writeSynced(Area::Documents, "new.txt", "fresh"));
-    ASSERT_TRUE(storage.writeSynced(Area::Documents, "cur.txt", "a longer text"));
-    ASSERT_TRUE(storage.writeSynced(Area::Documents, "cur.txt", "old"));  // rewritten, cut short
-    EXPECT_EQ(*storage.read(Area::Documents, "cur.txt"), "old");
-    ASSERT_TRUE(storage.exchange(Area::Documents, "new.txt", "cur.txt"));
-    ASSERT_TRUE(storage.rename(Area::Documents, "new.txt", "prev.txt"));
-    ASSERT_TRUE(storage.syncDirectoryOf(Area::Documents, "cur.txt"));
-    EXPECT_EQ(*storage.read(Area::Documents, "cur.txt"), "fresh");
-    EXPECT_EQ(*storage.read(Area::Documents, "prev.txt"), "old");
-    EXPECT_FALSE(storage.exists(Area::Documents, "new.txt"));
-    EXPECT_FALSE(storage.exchange(Area::Documents, "new.txt", "cur.txt"));
+    ASSERT_TRUE(storage.writeSynced(Area::kDocuments, "new.txt", "fresh"));
+    ASSERT_TRUE(storage.writeSynced(Area::kDocuments, "cur.txt", "a longer text"));
+    ASSERT_TRUE(storage.writeSynced(Area::kDocuments, "cur.txt", "old"));  // rewritten, cut short
+    EXPECT_EQ(*storage.read(Area::kDocuments, "cur.txt"), "old");
+    ASSERT_TRUE(storage.exchange(Area::kDocuments, "new.txt", "cur.txt"));
+    ASSERT_TRUE(storage.rename(Area::kDocuments, "new.txt", "prev.txt"));
+    ASSERT_TRUE(storage.syncDirectoryOf(Area::kDocuments, "cur.txt"));
+    EXPECT_EQ(*storage.read(Area::kDocuments, "cur.txt"), "fresh");
+    EXPECT_EQ(*storage.read(Area::kDocuments, "prev.txt"), "old");
+    EXPECT_FALSE(storage.exists(Area::kDocuments, "new.txt"));
+    EXPECT_FALSE(storage.exchange(Area::kDocuments, "new.txt", "cur.txt"));
     EXPECT_NE(storage.lastError().find("new.txt"), std::string::npos);
-    EXPECT_TRUE(storage.remove(Area::Documents, "prev.txt"));
-    EXPECT_TRUE(storage.remove(Area::Documents, "prev.txt"));  // already gone is fine
-    EXPECT_FALSE(storage.exists(Area::Documents, "prev.txt"));
+    EXPECT_TRUE(storage.remove(Area::kDocuments, "prev.txt"));
+    EXPECT_TRUE(storage.remove(Area::kDocuments, "prev.txt"));  // already gone is fine
+    EXPECT_FALSE(storage.exists(Area::kDocuments, "prev.txt"));
 
-    EXPECT_FALSE(storage.rename(Area::Documents, "missing.txt", "cur.txt"));
+    EXPECT_FALSE(storage.rename(Area::kDocuments, "missing.txt", "cur.txt"));
     EXPECT_NE(storage.lastError().find("missing.txt"), std::string::npos);
-    EXPECT_EQ(*storage.read(Area::Documents, "cur.txt"), "fresh");
-    ASSERT_TRUE(storage.writeSynced(Area::Documents, "new/sub/dir.txt", "x"));
-    EXPECT_EQ(*storage.read(Area::Documents, "new/sub/dir.txt"), "x");
+    EXPECT_EQ(*storage.read(Area::kDocuments, "cur.txt"), "fresh");
+    ASSERT_TRUE(storage.writeSynced(Area::kDocuments, "new/sub/dir.txt", "x"));
+    EXPECT_EQ(*storage.read(Area::kDocuments, "new/sub/dir.txt"), "x");
 }
 
 TEST(Md5, KnownDigests) {
@@ -115,9 +115,9 @@ TEST(Md5, StandardCasesAndBlockEdges) {
 }
 
 TEST_F(StorageTest, ADirectoryIsNotAFile) {
-    ASSERT_TRUE(storage.write(Area::Documents, "dir/inner.txt", "x"));
-    EXPECT_FALSE(storage.read(Area::Documents, "dir"));
-    EXPECT_FALSE(storage.exists(Area::Documents, "dir"));
+    ASSERT_TRUE(storage.write(Area::kDocuments, "dir/inner.txt", "x"));
+    EXPECT_FALSE(storage.read(Area::kDocuments, "dir"));
+    EXPECT_FALSE(storage.exists(Area::kDocuments, "dir"));
 }
 
 // What a planted file under a name does to each way of opening it: nothing outside the area is
@@ -140,35 +140,35 @@ TEST_F(StorageTest, PlantedLinksAndSpecialFilesAreNeverFollowedNorOpened) {
     };
     const std::vector<Plant> plants = {
         {"link to a file", "a.txt", [&](auto& p) { fs::create_symlink(outside, p); },
-         Status::Unsafe, true},
+         Status::kUnsafe, true},
         {"dangling link", "a.txt", [&](auto& p) { fs::create_symlink(dir.sub("nowhere"), p); },
-         Status::Unsafe, true},
-        {"FIFO", "a.txt", [](auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, Status::Unsafe,
+         Status::kUnsafe, true},
+        {"FIFO", "a.txt", [](auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, Status::kUnsafe,
          true},
-        {"folder", "a.txt", [](auto& p) { fs::create_directory(p); }, Status::Unsafe, true},
+        {"folder", "a.txt", [](auto& p) { fs::create_directory(p); }, Status::kUnsafe, true},
         // Reading through a second name does no harm; writing could change the file outside.
-        {"hard link", "a.txt", [&](auto& p) { fs::create_hard_link(outside, p); }, Status::Loaded,
+        {"hard link", "a.txt", [&](auto& p) { fs::create_hard_link(outside, p); }, Status::kLoaded,
          true},
         {"linked folder", "sub/outside.txt",
-         [&](auto&) { fs::create_directory_symlink(dir.path(), docs + "/sub"); }, Status::Unsafe,
+         [&](auto&) { fs::create_directory_symlink(dir.path(), docs + "/sub"); }, Status::kUnsafe,
          false},
     };
     for (const Plant& plant : plants) {
         SCOPED_TRACE(plant.what);
         plant.make(docs + "/" + plant.name);
-        eng::ReadResult got = storage.readFile(Area::Documents, plant.name);
+        eng::ReadResult got = storage.readFile(Area::kDocuments, plant.name);
         EXPECT_EQ(got.status, plant.read) << got.reason;
-        if (plant.read != Status::Loaded) {
+        if (plant.read != Status::kLoaded) {
             EXPECT_FALSE(got.reason.empty());
         }
-        EXPECT_FALSE(storage.write(Area::Documents, plant.name, "planted"));
-        EXPECT_FALSE(storage.append(Area::Documents, plant.name, "planted"));
-        EXPECT_FALSE(storage.writeSynced(Area::Documents, plant.name, "planted"));
+        EXPECT_FALSE(storage.write(Area::kDocuments, plant.name, "planted"));
+        EXPECT_FALSE(storage.append(Area::kDocuments, plant.name, "planted"));
+        EXPECT_FALSE(storage.writeSynced(Area::kDocuments, plant.name, "planted"));
         EXPECT_FALSE(storage.lastError().empty());
         EXPECT_EQ(outsideText(), "keep me");
         EXPECT_FALSE(fs::exists(dir.sub("nowhere")));
         // Moving aside takes the planted thing itself, never what it points to.
-        std::string aside = storage.moveAside(Area::Documents, plant.name, ".untrusted");
+        std::string aside = storage.moveAside(Area::kDocuments, plant.name, ".untrusted");
         EXPECT_EQ(aside, plant.movable ? plant.name + ".untrusted" : "");
         if (plant.movable) {
             EXPECT_FALSE(fs::exists(fs::symlink_status(docs + "/" + plant.name)));
@@ -181,11 +181,11 @@ TEST_F(StorageTest, PlantedLinksAndSpecialFilesAreNeverFollowedNorOpened) {
 
 TEST_F(StorageTest, ReadsTellMissingFromFailedAndMakePrivateFiles) {
     using Status = eng::ReadResult::Status;
-    EXPECT_EQ(storage.readFile(Area::Documents, "none.txt").status, Status::Absent);
-    EXPECT_EQ(storage.readFile(Area::Documents, "no/such/folder.txt").status, Status::Absent);
-    ASSERT_TRUE(storage.write(Area::Documents, "deep/er/a.txt", "x"));
-    ASSERT_TRUE(storage.append(Area::Documents, "deep/er/a.txt", "y"));
-    EXPECT_EQ(*storage.read(Area::Documents, "deep/er/a.txt"), "xy");
+    EXPECT_EQ(storage.readFile(Area::kDocuments, "none.txt").status, Status::kAbsent);
+    EXPECT_EQ(storage.readFile(Area::kDocuments, "no/such/folder.txt").status, Status::kAbsent);
+    ASSERT_TRUE(storage.write(Area::kDocuments, "deep/er/a.txt", "x"));
+    ASSERT_TRUE(storage.append(Area::kDocuments, "deep/er/a.txt", "y"));
+    EXPECT_EQ(*storage.read(Area::kDocuments, "deep/er/a.txt"), "xy");
     auto mode = [&](const std::string& name) {
         struct stat info {};
         ::stat(dir.sub("docs/" + name).c_str(), &info);
@@ -198,11 +198,11 @@ TEST_F(StorageTest, ReadsTellMissingFromFailedAndMakePrivateFiles) {
 
 TEST_F(StorageTest, MoveAsideNeverReplacesAnEarlierCopy) {
     for (const char* text : {"first", "second", "third"}) {
-        ASSERT_TRUE(storage.write(Area::Documents, "d/x.txt", text));
-        EXPECT_NE(storage.moveAside(Area::Documents, "d/x.txt", ".untrusted"), "");
+        ASSERT_TRUE(storage.write(Area::kDocuments, "d/x.txt", text));
+        EXPECT_NE(storage.moveAside(Area::kDocuments, "d/x.txt", ".untrusted"), "");
     }
-    EXPECT_EQ(*storage.read(Area::Documents, "d/x.txt.untrusted"), "first");
-    EXPECT_EQ(*storage.read(Area::Documents, "d/x.txt.untrusted.1"), "second");
-    EXPECT_EQ(*storage.read(Area::Documents, "d/x.txt.untrusted.2"), "third");
-    EXPECT_EQ(storage.moveAside(Area::Documents, "d/x.txt", ".untrusted"), "");
+    EXPECT_EQ(*storage.read(Area::kDocuments, "d/x.txt.untrusted"), "first");
+    EXPECT_EQ(*storage.read(Area::kDocuments, "d/x.txt.untrusted.1"), "second");
+    EXPECT_EQ(*storage.read(Area::kDocuments, "d/x.txt.untrusted.2"), "third");
+    EXPECT_EQ(storage.moveAside(Area::kDocuments, "d/x.txt", ".untrusted"), "");
 }

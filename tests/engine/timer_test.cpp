@@ -11,7 +11,7 @@ namespace {
 constexpr double kFrame = 1000.0 / 60;
 
 struct TimerFixture : ::testing::Test {
-    eng::Clock clock{eng::Clock::Mode::Virtual};
+    eng::Clock clock{eng::Clock::Mode::kVirtual};
     eng::Timers timers{clock};
 
     // Runs whole frames until the clock reaches ms.

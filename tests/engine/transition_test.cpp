@@ -13,7 +13,7 @@ namespace {
 constexpr double kFrame = 1000.0 / 60;
 
 struct TransitionFixture : ::testing::Test {
-    eng::Clock clock{eng::Clock::Mode::Virtual};
+    eng::Clock clock{eng::Clock::Mode::kVirtual};
     eng::Stage stage;
     eng::Transitions transitions{clock,
                                  [this](const eng::DisplayObject& o) { return stage.contains(o); }};

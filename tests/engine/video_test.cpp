@@ -197,7 +197,7 @@ TEST(VideoTest, PicksTheImageVariantForTheDeviceScale) {
         auto video = headlessVideo(c.scale, res, docs);
         ASSERT_TRUE(video);
         EXPECT_EQ(video->imageSuffixScale(), c.scale);
-        auto box = video->newImage("images/box.png", Area::Resources);
+        auto box = video->newImage("images/box.png", Area::kResources);
         ASSERT_TRUE(box);
         EXPECT_EQ(box->width(), 4);  // the picture's own size in content units
         EXPECT_EQ(box->height(), 4);
@@ -212,18 +212,18 @@ TEST(VideoTest, PicksTheImageVariantForTheDeviceScale) {
 
     auto video = headlessVideo(2, res, docs);
     ASSERT_TRUE(video);
-    auto sized = video->newImage("images/box.png", Area::Resources, 30, 10);
+    auto sized = video->newImage("images/box.png", Area::kResources, 30, 10);
     ASSERT_TRUE(sized);
     EXPECT_EQ(sized->width(), 30);
     EXPECT_EQ(sized->height(), 10);
-    auto photo = video->newImage("photo.png", Area::Documents);
+    auto photo = video->newImage("photo.png", Area::kDocuments);
     ASSERT_TRUE(photo);
     EXPECT_EQ(photo->width(), 6);  // no "@2x" file: the plain one at one pixel a unit
-    EXPECT_FALSE(video->newImage("photo.png", Area::Resources));
-    EXPECT_FALSE(video->newImage("images/missing.png", Area::Resources, 10, 10));
-    EXPECT_FALSE(video->newImage("images/broken.png", Area::Resources, 10, 10));
-    EXPECT_FALSE(video->newImage("../docs/photo.png", Area::Resources));
-    EXPECT_FALSE(video->newImage("/etc/passwd", Area::Documents));
+    EXPECT_FALSE(video->newImage("photo.png", Area::kResources));
+    EXPECT_FALSE(video->newImage("images/missing.png", Area::kResources, 10, 10));
+    EXPECT_FALSE(video->newImage("images/broken.png", Area::kResources, 10, 10));
+    EXPECT_FALSE(video->newImage("../docs/photo.png", Area::kResources));
+    EXPECT_FALSE(video->newImage("/etc/passwd", Area::kDocuments));
 }
 
 TEST(VideoTest, TintsMirrorsAndTurnsImages) {
@@ -240,13 +240,13 @@ TEST(VideoTest, TintsMirrorsAndTurnsImages) {
     ASSERT_TRUE(video);
 
     eng::Stage flat;
-    auto tinted = video->newImage("images/white.png", Area::Resources, 20, 20);
+    auto tinted = video->newImage("images/white.png", Area::kResources, 20, 20);
     ASSERT_TRUE(tinted);
     tinted->anchorX = tinted->anchorY = 0;
     tinted->setFillColor({0, 1, 0, 1});
     flat.scenes().insert(tinted);
     // Mirrored about its left edge: it covers 40..60 to the left of x = 60.
-    auto mirrored = video->newImage("images/white.png", Area::Resources, 20, 20);
+    auto mirrored = video->newImage("images/white.png", Area::kResources, 20, 20);
     mirrored->anchorX = mirrored->anchorY = 0;
     mirrored->x = 60;
     mirrored->xScale = -1;
@@ -258,7 +258,7 @@ TEST(VideoTest, TintsMirrorsAndTurnsImages) {
 
     // A 40-unit square turned 45 degrees about its centre (100, 100): a diamond.
     eng::Stage diamond;
-    auto square = video->newImage("images/white.png", Area::Resources, 40, 40);
+    auto square = video->newImage("images/white.png", Area::kResources, 40, 40);
     ASSERT_TRUE(square);
     square->x = square->y = 100;
     square->rotation = 45;
@@ -286,7 +286,7 @@ TEST(VideoTest, TintsMirrorsAndTurnsImages) {
          {Case{"turned", 1, red, green}, Case{"mirrored and turned", -1, green, red}}) {
         SCOPED_TRACE(c.what);
         eng::Stage stage;
-        auto halves = video->newImage("images/halves.png", Area::Resources, 40, 40);
+        auto halves = video->newImage("images/halves.png", Area::kResources, 40, 40);
         ASSERT_TRUE(halves);
         halves->x = halves->y = 100;
         halves->rotation = 90;
@@ -358,9 +358,9 @@ TEST(VideoTest, AlignsWrappedTextInItsBox) {
         };
         return Span{first, last};
     };
-    const auto left = litRange(eng::TextAlign::Left);
-    const auto centre = litRange(eng::TextAlign::Center);
-    const auto right = litRange(eng::TextAlign::Right);
+    const auto left = litRange(eng::TextAlign::kLeft);
+    const auto centre = litRange(eng::TextAlign::kCenter);
+    const auto right = litRange(eng::TextAlign::kRight);
     EXPECT_LT(left.first, 10);
     EXPECT_NEAR((centre.first + centre.last) / 2.0, 100, 4);
     EXPECT_GT(right.last, 190);
@@ -380,7 +380,7 @@ TEST(VideoTest, SavesScreenshotsAsPng) {
     video->render(stage);
     std::string error;
     ASSERT_TRUE(video->saveScreenshot(dir.sub("shot.png"), &error)) << error;
-    auto shot = video->newImage("shot.png", Area::Documents);
+    auto shot = video->newImage("shot.png", Area::kDocuments);
     ASSERT_TRUE(shot);
     // A plain file shows at one unit a pixel, whatever the device scale.
     EXPECT_EQ(shot->width(), 640);
@@ -395,7 +395,7 @@ TEST(VideoTest, PicturesOutliveTheirVideoHarmlessly) {
     writePng(dir.sub("images/white.png"), 4, 4, {1, 1, 1, 1});
     auto first = headlessVideo(1, dir.path());
     ASSERT_TRUE(first);
-    auto image = first->newImage("images/white.png", Area::Resources, 50, 50);
+    auto image = first->newImage("images/white.png", Area::kResources, 50, 50);
     ASSERT_TRUE(image);
     auto text = first->newText({std::string(GLIMMERLO_RESOURCE_DIR) + "/" + kFont, 20}, "kept");
     first.reset();
@@ -462,7 +462,7 @@ TEST(VideoTest, KeepsEachPictureAtItsDrawnSize) {
     };
     for (const Case& c : {Case{8, 4, 16, 8}, Case{32, 16, 64, 32}, Case{50, 10, 100, 20}}) {
         SCOPED_TRACE(c.w);
-        auto image = video->newImage("images/big.png", Area::Resources, c.w, c.h);
+        auto image = video->newImage("images/big.png", Area::kResources, c.w, c.h);
         ASSERT_TRUE(image);
         EXPECT_EQ(image->texture()->pixelWidth(), c.pixelW);
         EXPECT_EQ(image->texture()->pixelHeight(), c.pixelH);
@@ -477,12 +477,12 @@ TEST(VideoTest, KeepsEachPictureAtItsDrawnSize) {
         EXPECT_RGB(f, 20 + c.pixelW / 4, 20 + c.pixelH / 2, 0, 255, 0);
         EXPECT_RGB(f, 20 + c.pixelW * 3 / 4, 20 + c.pixelH / 2, 255, 0, 0);
     }
-    auto own = video->newImage("images/big.png", Area::Resources);
+    auto own = video->newImage("images/big.png", Area::kResources);
     ASSERT_TRUE(own);
     EXPECT_EQ(own->width(), 32);
     EXPECT_EQ(own->texture()->pixelWidth(), 64);
-    auto again = video->newImage("images/big.png", Area::Resources, 8, 4);
-    auto first = video->newImage("images/big.png", Area::Resources, 8, 4);
+    auto again = video->newImage("images/big.png", Area::kResources, 8, 4);
+    auto first = video->newImage("images/big.png", Area::kResources, 8, 4);
     EXPECT_EQ(again->texture(), first->texture()) << "one kept copy a size";
 
     // Grown by its transform, it is stretched by the renderer, and said so.
@@ -502,7 +502,7 @@ TEST(VideoTest, APictureThatChangesSizeEveryFrameIsResampledIntoTheKeptPicture) 
         halvesPicture(dir, "images/glow.png", 300, 300, {0, 1, 0, 1}, {1, 0, 0, 1});
     auto video = headlessVideo(1, res);
     ASSERT_TRUE(video);
-    auto image = video->newImage("images/glow.png", Area::Resources);
+    auto image = video->newImage("images/glow.png", Area::kResources);
     ASSERT_TRUE(image);
     image->x = 160;
     image->y = 240;
@@ -586,8 +586,8 @@ struct Scene {
 
     explicit Scene(eng::Video& video) {
         stage.scenes().insert(rect(0, 0, 320, 480, {0.2f, 0.3f, 0.4f, 1}));
-        splotch = video.newImage("images/white_splotch_22.png", Area::Resources, 22, 22);
-        turned = video.newImage("images/white_splotch_22.png", Area::Resources, 22, 22);
+        splotch = video.newImage("images/white_splotch_22.png", Area::kResources, 22, 22);
+        turned = video.newImage("images/white_splotch_22.png", Area::kResources, 22, 22);
         splotch->x = 60;
         splotch->y = 60;
         turned->x = 70;
@@ -697,7 +697,7 @@ TEST(VideoTest, PicturesTurningEveryFrameKeepTheRedrawAroundThem) {
         auto tile = std::make_shared<eng::Group>();
         for (auto [file, side] : {std::pair{"images/letter_choice_button_f_86x86.png", 43.0f},
                                   std::pair{"images/coin_66x66.png", 20.0f}}) {
-            auto picture = video->newImage(file, Area::Resources, side, side);
+            auto picture = video->newImage(file, Area::kResources, side, side);
             ASSERT_TRUE(picture);
             tile->insert(picture);
         }
@@ -750,7 +750,7 @@ TEST(VideoTest, ClearsOnlyWhatNoOpaquePictureCovers) {
         SCOPED_TRACE(c.what);
         eng::Stage stage;
         auto frame = std::make_shared<eng::Group>();
-        auto wall = video->newImage("images/wall.png", Area::Resources, 320, 480);
+        auto wall = video->newImage("images/wall.png", Area::kResources, 320, 480);
         ASSERT_TRUE(wall);
         wall->anchorX = wall->anchorY = 0;
         frame->insert(wall);
@@ -850,7 +850,7 @@ TEST(VideoTest, KeepsALargePictureAtItsDrawnSizeForTheNextStart) {
         }
         auto video = start();
         ASSERT_TRUE(video);
-        auto image = video->newImage("images/huge.png", Area::Resources, 40, 20);
+        auto image = video->newImage("images/huge.png", Area::kResources, 40, 20);
         ASSERT_TRUE(image);
         EXPECT_EQ(image->texture()->pixelWidth(), 80);
         EXPECT_EQ(image->texture()->pixelHeight(), 40);
@@ -875,13 +875,13 @@ TEST(VideoTest, APictureDecodedAheadIsTheSamePicture) {
     const auto picture = [&](bool ahead) {
         auto video = headlessVideo(2, res);
         if (ahead) {
-            video->decodeAhead("images/wide.png", Area::Resources, 30, 15);
-            video->decodeAhead("images/none.png", Area::Resources, 30, 15);
-            video->decodeAhead("images/wide.png", Area::Documents, 30, 15);
+            video->decodeAhead("images/wide.png", Area::kResources, 30, 15);
+            video->decodeAhead("images/none.png", Area::kResources, 30, 15);
+            video->decodeAhead("images/wide.png", Area::kDocuments, 30, 15);
         }
-        auto image = video->newImage("images/wide.png", Area::Resources, 30, 15);
+        auto image = video->newImage("images/wide.png", Area::kResources, 30, 15);
         EXPECT_TRUE(image);
-        EXPECT_FALSE(video->newImage("images/none.png", Area::Resources, 30, 15));
+        EXPECT_FALSE(video->newImage("images/none.png", Area::kResources, 30, 15));
         eng::Stage stage;
         if (image) stage.scenes().insert(image);
         return draw(*video, stage).argb;
@@ -889,6 +889,6 @@ TEST(VideoTest, APictureDecodedAheadIsTheSamePicture) {
     const std::vector<uint32_t> ahead = picture(true);
     EXPECT_EQ(ahead, picture(false));
     auto video = headlessVideo(2, res);
-    video->decodeAhead("images/wide.png", Area::Resources, 30, 15);
+    video->decodeAhead("images/wide.png", Area::kResources, 30, 15);
     video.reset();
 }

@@ -27,7 +27,7 @@ using eng::FacebookEvent;
 class WebFacebookTest : public ::testing::Test {
   protected:
     testing_support::TempDir dir;
-    eng::Clock clock{eng::Clock::Mode::Virtual};
+    eng::Clock clock{eng::Clock::Mode::kVirtual};
     eng::Storage storage{GLIMMERLO_RESOURCE_DIR, dir.sub("documents"), dir.sub("tmp")};
     eng::RecordingAnalytics analytics;
     eng::Services services{storage, clock, analytics, false};
@@ -69,7 +69,7 @@ class WebFacebookTest : public ::testing::Test {
     }
     std::optional<FacebookEvent::Session> session() {
         for (const auto& e : events)
-            if (e.kind == FacebookEvent::Kind::Session) return e.session;
+            if (e.kind == FacebookEvent::Kind::kSession) return e.session;
         return std::nullopt;
     }
 };
@@ -87,7 +87,7 @@ TEST_F(WebFacebookTest, LogInOpensTheDialogAndExchangesTheCode) {
     frames(2);
     EXPECT_EQ(fb.listeningPort(), 0) << "the listener served its one answer";
     ASSERT_EQ(http.sentTo("code=abc").size(), 1u);
-    ASSERT_EQ(session(), FacebookEvent::Session::Login);
+    ASSERT_EQ(session(), FacebookEvent::Session::kLogin);
     EXPECT_EQ(events[0].token, "tok-9");
     fb.request("me", "GET", {{"fields", "id"}});
     const auto sent = http.sentTo("/fb/me?fields=id");
@@ -111,7 +111,7 @@ TEST_F(WebFacebookTest, AWrongStateACancelOrARefusedCodeFailTheLogIn) {
         http.answer("/oauth/access_token", {0, 400, R"({"error":{}})"});
         redirect(query + (withState ? state : ""));
         frames(2);
-        EXPECT_EQ(session(), FacebookEvent::Session::LoginFailed);
+        EXPECT_EQ(session(), FacebookEvent::Session::kLoginFailed);
         EXPECT_EQ(fb.listeningPort(), 0);
     }
 }
@@ -122,7 +122,7 @@ TEST_F(WebFacebookTest, ARedirectThatNeverComesClosesTheListener) {
     frames(static_cast<int>(eng::WebFacebook::kListenLimitMs / (1000.0 / 60)) - 5);
     EXPECT_FALSE(session());
     frames(10);
-    EXPECT_EQ(session(), FacebookEvent::Session::LoginFailed);
+    EXPECT_EQ(session(), FacebookEvent::Session::kLoginFailed);
     EXPECT_EQ(fb.listeningPort(), 0);
 }
 
@@ -134,7 +134,7 @@ TEST_F(WebFacebookTest, TheRequestsDialogGivesItsRedirectAsTheResult) {
     std::string state = param(param(url, "redirect_uri"), "state");
     redirect("state=" + state + "&request=77&to%5B0%5D=5&to%5B1%5D=6");
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].kind, FacebookEvent::Kind::Dialog);
+    EXPECT_EQ(events[0].kind, FacebookEvent::Kind::kDialog);
     EXPECT_EQ(events[0].response, "request=77&to[0]=5&to[1]=6");
 }
 

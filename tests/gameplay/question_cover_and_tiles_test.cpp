@@ -79,12 +79,12 @@ TEST_F(QuestionTest, TheMeterRunsOutOnThe162ndSplotchAndThenOnlyClangs) {
     engine().advance(500);
     auto splotch = named("splotch").front();
     size_t mark = soundMark();
-    splotch->onTouch({eng::TouchPhase::Began, splotch->x, splotch->y});
+    splotch->onTouch({eng::TouchPhase::kBegan, splotch->x, splotch->y});
     auto sounds = soundsPlayedSince(mark);
     EXPECT_EQ(sounds, std::vector<std::string>{"sounds/clang.mp3"});
     engine().advance(500);
     mark = soundMark();
-    splotch->onTouch({eng::TouchPhase::Moved, splotch->x + 1, splotch->y});
+    splotch->onTouch({eng::TouchPhase::kMoved, splotch->x + 1, splotch->y});
     EXPECT_TRUE(soundsPlayedSince(mark).empty());
     EXPECT_EQ(state()["scratched"], 162);
     EXPECT_EQ(named("splotch").size(), 162u);
@@ -106,10 +106,10 @@ TEST_F(QuestionTest, OneTouchWhereThreeSplotchesOverlapRemovesAllThree) {
         }
     }
     ASSERT_TRUE(found);
-    touch(eng::TouchPhase::Began, found->x, found->y);
+    touch(eng::TouchPhase::kBegan, found->x, found->y);
     EXPECT_EQ(state()["scratched"], 3);
     EXPECT_EQ(named("splotch").size(), 321u);
-    touch(eng::TouchPhase::Ended, found->x, found->y);
+    touch(eng::TouchPhase::kEnded, found->x, found->y);
 }
 
 TEST_F(QuestionTest, ATilePlacedWhileItPopsInEndsAtTheWellsSize) {
@@ -141,9 +141,9 @@ TEST_F(QuestionTest, AFingerDrawnAcrossTheCoverScratchesWhatItPasses) {
     play(2);
     eng::Bounds box = one("cover")->contentBounds();
     const float y = (box.yMin + box.yMax) / 2;
-    touch(eng::TouchPhase::Began, box.xMin + 2, y);
-    for (float x = box.xMin + 2; x < box.xMax - 2; x += 4) touch(eng::TouchPhase::Moved, x, y);
-    touch(eng::TouchPhase::Ended, box.xMax - 2, y);
+    touch(eng::TouchPhase::kBegan, box.xMin + 2, y);
+    for (float x = box.xMin + 2; x < box.xMax - 2; x += 4) touch(eng::TouchPhase::kMoved, x, y);
+    touch(eng::TouchPhase::kEnded, box.xMax - 2, y);
     const int scratched = state()["scratched"].get<int>();
     EXPECT_GE(scratched, 18);
     EXPECT_LT(scratched, 162);

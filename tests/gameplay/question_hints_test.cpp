@@ -168,8 +168,8 @@ TEST_F(QuestionTest, TouchesOnTheHintsPopupDoNotReachTheScreen) {
     eng::Point tile = centreOf("tile 1");
     tap(tile.x, tile.y);
     eng::Bounds cover = one("cover")->contentBounds();
-    touch(eng::TouchPhase::Began, cover.xMin + 30, cover.yMin + 30);
-    touch(eng::TouchPhase::Ended, cover.xMin + 30, cover.yMin + 30);
+    touch(eng::TouchPhase::kBegan, cover.xMin + 30, cover.yMin + 30);
+    touch(eng::TouchPhase::kEnded, cover.xMin + 30, cover.yMin + 30);
     EXPECT_EQ(state()["scratched"], 0);
     EXPECT_EQ(state()["answer"].get<std::string>().find_first_not_of('_'), std::string::npos);
     key("a");

@@ -91,8 +91,8 @@ TEST_F(QuestionTest, ALeftPuzzleComesBackAsItWas) {
 
 // Well before the five-second save: the game suspended (and then killed) or its window closed.
 TEST_F(QuestionTest, ThePuzzleInPlayIsSavedWhenTheGameIsSuspendedOrClosed) {
-    for (auto type : {eng::InputEvent::Type::Suspend, eng::InputEvent::Type::Quit}) {
-        SCOPED_TRACE(type == eng::InputEvent::Type::Suspend ? "suspended" : "closed");
+    for (auto type : {eng::InputEvent::Type::kSuspend, eng::InputEvent::Type::kQuit}) {
+        SCOPED_TRACE(type == eng::InputEvent::Type::kSuspend ? "suspended" : "closed");
         skipTips();
         play(2);
         scratch(7);

@@ -208,10 +208,10 @@ TEST_F(QuestionTest, Screenshots) {
     eng::Bounds box = one("cover")->contentBounds();
     // Rub the left half in strokes, as a finger would.
     for (float y = box.yMin + 4; y < box.yMax; y += 9) {
-        touch(eng::TouchPhase::Began, box.xMin + 2, y);
+        touch(eng::TouchPhase::kBegan, box.xMin + 2, y);
         for (float x = box.xMin + 2; x < box.xMin + 110; x += 5)
-            touch(eng::TouchPhase::Moved, x, y);
-        touch(eng::TouchPhase::Ended, box.xMin + 110, y);
+            touch(eng::TouchPhase::kMoved, x, y);
+        touch(eng::TouchPhase::kEnded, box.xMin + 110, y);
     }
     const std::string word = answer();
     key(std::string(1, char(std::tolower(word[0]))));

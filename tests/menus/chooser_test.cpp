@@ -148,15 +148,15 @@ TEST_F(ChooserTest, ACompletedPackShowsItsCountInGreen) {
 
 TEST_F(ChooserTest, ATapInTheFirstHalfSecondOpensNothing) {
     openChooser(2);
-    touch(eng::TouchPhase::Began, listX(), listY(), listX(), listY());
+    touch(eng::TouchPhase::kBegan, listX(), listY(), listX(), listY());
     advance(100);
-    touch(eng::TouchPhase::Ended, listX(), listY(), listX(), listY());
+    touch(eng::TouchPhase::kEnded, listX(), listY(), listX(), listY());
     advance(300);
     EXPECT_EQ(scene(), "scene_choose_level");
     advance(400);
-    touch(eng::TouchPhase::Began, listX(), listY(), listX(), listY());
+    touch(eng::TouchPhase::kBegan, listX(), listY(), listX(), listY());
     advance(50);
-    touch(eng::TouchPhase::Ended, listX(), listY(), listX(), listY());
+    touch(eng::TouchPhase::kEnded, listX(), listY(), listX(), listY());
     advance(200);
     EXPECT_EQ(scene(), "scene_question");
     EXPECT_NE(current.pack, nullptr);
@@ -167,12 +167,12 @@ TEST_F(ChooserTest, ADragScrollsTheListAndOpensNothing) {
     advance(1100);
     ASSERT_FLOAT_EQ(scrollY(), 0);
     float x = listX(), y = listY();
-    touch(eng::TouchPhase::Began, x, y, x, y);
+    touch(eng::TouchPhase::kBegan, x, y, x, y);
     for (int i = 1; i <= 10; ++i) {
         advance(17);
-        touch(eng::TouchPhase::Moved, x, y - 8.0f * i, x, y);
+        touch(eng::TouchPhase::kMoved, x, y - 8.0f * i, x, y);
     }
-    touch(eng::TouchPhase::Ended, x, y - 80, x, y);
+    touch(eng::TouchPhase::kEnded, x, y - 80, x, y);
     advance(300);
     EXPECT_GT(scrollY(), 60);
     EXPECT_EQ(scene(), "scene_choose_level");
@@ -193,13 +193,13 @@ TEST_F(ChooserDrawingTest, AStillListDrawsNothingAndADragDrawsAgain) {
     advance(3000);
     EXPECT_EQ(engine().framesDrawn(), settled) << "nothing moves, nothing is drawn";
     float x = listX(), y = listY();
-    touch(eng::TouchPhase::Began, x, y, x, y);
+    touch(eng::TouchPhase::kBegan, x, y, x, y);
     frame();
     EXPECT_EQ(engine().framesDrawn(), settled) << "a finger put down shows nothing yet";
-    touch(eng::TouchPhase::Moved, x, y - 30, x, y);
+    touch(eng::TouchPhase::kMoved, x, y - 30, x, y);
     frame();
     EXPECT_EQ(engine().framesDrawn(), settled + 1) << "the list moved";
-    touch(eng::TouchPhase::Ended, x, y - 30, x, y);
+    touch(eng::TouchPhase::kEnded, x, y - 30, x, y);
     advance(3000);
     const uint64_t still = engine().framesDrawn();
     advance(1000);

@@ -164,7 +164,7 @@ TEST_F(OffersTest, APictureOfferWaitsForItsPictureThenFollowsOnATouch) {
     EXPECT_FALSE(offers().showAd()) << "the picture is not in yet";
     advance(10000);
     EXPECT_TRUE(offers().offers().at("fish").imageFetched);
-    EXPECT_TRUE(engine().storage().exists(eng::Area::Documents, "fish.png"));
+    EXPECT_TRUE(engine().storage().exists(eng::Area::kDocuments, "fish.png"));
     ASSERT_TRUE(offers().showAd());
     shown();
     auto popup = kit().popups.getTopPopup();
@@ -193,7 +193,7 @@ TEST_F(OffersTest, AFailedDownloadLeavesTheOfferUnshowable) {
     answers.push_back({"offers/fish.png", {0, 404, "missing"}});
     launchWithOffers(eng::Json::parse(kPictureOffer));
     EXPECT_FALSE(offers().offers().at("fish").imageFetched);
-    EXPECT_FALSE(engine().storage().exists(eng::Area::Documents, "fish.png"));
+    EXPECT_FALSE(engine().storage().exists(eng::Area::kDocuments, "fish.png"));
     EXPECT_FALSE(offers().showAd());
 }
 

@@ -366,8 +366,8 @@ TEST_F(AppRequestsPopupTest, TheDimmingSwallowsTouches) {
     ASSERT_TRUE(fetch(answerWith(1, "send.coins"), titleOptions()));
     auto play = find("dimming");
     ASSERT_TRUE(play);
-    EXPECT_TRUE(touch(eng::TouchPhase::Began, 5, 5));
-    touch(eng::TouchPhase::Ended, 5, 5);
+    EXPECT_TRUE(touch(eng::TouchPhase::kBegan, 5, 5));
+    touch(eng::TouchPhase::kEnded, 5, 5);
     EXPECT_TRUE(popup->isOpen());
 }
 

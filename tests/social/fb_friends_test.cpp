@@ -136,7 +136,7 @@ TEST_F(FbFriendsTest, OneSlotTheSecondCallbackTakesTheFirstAnswer) {
 }
 
 TEST_F(FbFriendsTest, AnUntrustedRecordStartsEmpty) {
-    engine->storage().write(eng::Area::Documents, FbFriends::kDocument,
+    engine->storage().write(eng::Area::kDocuments, FbFriends::kDocument,
                             R"({"allFriends":[{"id":"1"}],"lastTimeSaved":1})");
     load();
     EXPECT_EQ(friends->getNumFriends(), 0u);

@@ -89,7 +89,7 @@ class FbUtilsTest : public testing_support::StateFixture {
         return std::find(e.begin(), e.end(), event) != e.end();
     }
     std::string toastText() { return state().value("toast", eng::Json()).dump(); }
-    std::string fbText() { return *engine().storage().read(eng::Area::Documents, "fb.txt"); }
+    std::string fbText() { return *engine().storage().read(eng::Area::kDocuments, "fb.txt"); }
 };
 
 TEST_F(FbUtilsTest, FirstLogInRunsTheFunctionAfterTheProfileAndRefreshesNoFriends) {
@@ -280,13 +280,13 @@ TEST_F(FbUtilsTest, TwoRequestsForOnePictureLeaveTheFirstWithItsPlaceholder) {
     auto second = fb->getFacebookPicAsDisplayObject(url, std::nullopt, 50, 50);
     ASSERT_EQ(http->sentTo(url).size(), 1u);
     std::string png =
-        *engine().storage().read(eng::Area::Resources, "images/back_button_198x157.png");
+        *engine().storage().read(eng::Area::kResources, "images/back_button_198x157.png");
     http->answer(url, {0, 200, png});
     advance(20);
-    EXPECT_EQ(first->child(0)->type(), eng::Kind::Rect) << "the grey placeholder stays";
-    EXPECT_EQ(second->child(0)->type(), eng::Kind::Image);
+    EXPECT_EQ(first->child(0)->type(), eng::Kind::kRect) << "the grey placeholder stays";
+    EXPECT_EQ(second->child(0)->type(), eng::Kind::kImage);
     auto third = fb->getFacebookPicAsDisplayObject(url, std::nullopt, 50, 50);
-    EXPECT_EQ(third->child(0)->type(), eng::Kind::Image) << "from the file cache";
+    EXPECT_EQ(third->child(0)->type(), eng::Kind::kImage) << "from the file cache";
     EXPECT_EQ(http->sentTo(url).size(), 1u);
 }
 

@@ -52,7 +52,7 @@ TEST_F(GameNetworkTest, AndroidFirstRunDeclinedIsNotAskedAgain) {
     EXPECT_EQ(savedLoggedInBefore(), false);  // saved at once
     ASSERT_EQ(network.logins().size(), 1u);
     EXPECT_TRUE(network.logins()[0].userInitiated);
-    EXPECT_EQ(network.inits()[0].service, eng::GameNetworkService::GooglePlay);
+    EXPECT_EQ(network.inits()[0].service, eng::GameNetworkService::kGooglePlay);
     network.finishLogin(false);
     engine->advance(GamenetworkUtils::kPolls * GamenetworkUtils::kPollMs + 1000);
     EXPECT_FALSE(gn->loggedIntoGN());
@@ -142,7 +142,7 @@ TEST(GameNetwork, IosTakesGameCentersReport) {
         Device d;
         d.start(GameNetworkPlatform::kIos);
         ASSERT_EQ(d.network.inits().size(), 1u);
-        EXPECT_EQ(d.network.inits()[0].service, eng::GameNetworkService::GameCenter);
+        EXPECT_EQ(d.network.inits()[0].service, eng::GameNetworkService::kGameCenter);
         EXPECT_TRUE(d.network.logins().empty());
         d.network.reportAuthenticated(authenticated);
         EXPECT_EQ(d.gn->loggedIntoGN(), authenticated);
@@ -159,7 +159,7 @@ TEST_F(GameNetworkTest, DesktopHasNoGameNetwork) {
 
 TEST_F(GameNetworkTest, UntrustedRecordCountsAsFirstRun) {
     // A record without its digest is not trusted.
-    engine->storage().write(eng::Area::Documents, GamenetworkUtils::kDocument,
+    engine->storage().write(eng::Area::kDocuments, GamenetworkUtils::kDocument,
                             "{\"loggedInBefore\":true}");
     start(GameNetworkPlatform::kAndroid);
     EXPECT_TRUE(gn->firstRun());

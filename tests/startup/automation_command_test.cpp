@@ -13,14 +13,14 @@ TEST(AutomationCommand, DecodesEachCommand) {
 
     auto touch = parseAutomationCommand(R"({"cmd":"touch","phase":"moved","x":10.5,"y":-3})");
     ASSERT_EQ(touch.error, "");
-    EXPECT_EQ(touch.command.touch.phase, eng::TouchPhase::Moved);
+    EXPECT_EQ(touch.command.touch.phase, eng::TouchPhase::kMoved);
     EXPECT_FLOAT_EQ(touch.command.touch.x, 10.5f);
     EXPECT_FLOAT_EQ(touch.command.touch.y, -3);
 
     auto key = parseAutomationCommand(R"({"cmd":"key","name":"back","phase":"up"})");
     ASSERT_EQ(key.error, "");
     EXPECT_EQ(key.command.key.name, "back");
-    EXPECT_EQ(key.command.key.phase, eng::KeyEvent::Phase::Up);
+    EXPECT_EQ(key.command.key.phase, eng::KeyEvent::Phase::kUp);
 
     auto wheel = parseAutomationCommand(R"({"cmd":"wheel","dy":-1.5,"x":160,"y":300})");
     ASSERT_EQ(wheel.error, "");

@@ -15,15 +15,15 @@ const std::function<bool()> no = [] { return false; };
 
 TEST(BackKey, KeyUpBeforeAnyKeyDownIsNotConsumed) {
     BackKeyDecider d;
-    EXPECT_EQ(d.decide(key("back", Phase::Up), 1, no, "scene_title"), BackAction::kPassOn);
-    EXPECT_EQ(d.decide(key("back", Phase::Down), 1, no, "scene_title"), BackAction::kConsume);
-    EXPECT_EQ(d.decide(key("back", Phase::Up), 1, no, "scene_title"), BackAction::kPopPopup);
+    EXPECT_EQ(d.decide(key("back", Phase::kUp), 1, no, "scene_title"), BackAction::kPassOn);
+    EXPECT_EQ(d.decide(key("back", Phase::kDown), 1, no, "scene_title"), BackAction::kConsume);
+    EXPECT_EQ(d.decide(key("back", Phase::kUp), 1, no, "scene_title"), BackAction::kPopPopup);
 }
 
 TEST(BackKey, OtherKeysPassOn) {
     BackKeyDecider d;
-    EXPECT_EQ(d.decide(key("a", Phase::Down), 0, no, "scene_title"), BackAction::kPassOn);
-    EXPECT_EQ(d.decide(key("a", Phase::Up), 0, no, "scene_title"), BackAction::kPassOn);
+    EXPECT_EQ(d.decide(key("a", Phase::kDown), 0, no, "scene_title"), BackAction::kPassOn);
+    EXPECT_EQ(d.decide(key("a", Phase::kUp), 0, no, "scene_title"), BackAction::kPassOn);
 }
 
 TEST(BackKey, ByScreenAndPopups) {
@@ -40,8 +40,8 @@ TEST(BackKey, ByScreenAndPopups) {
     };
     for (const Case& c : cases) {
         BackKeyDecider d;
-        d.decide(key("back", Phase::Down), c.popups, no, c.scene);
-        EXPECT_EQ(d.decide(key("back", Phase::Up), c.popups, no, c.scene), c.action) << c.scene;
+        d.decide(key("back", Phase::kDown), c.popups, no, c.scene);
+        EXPECT_EQ(d.decide(key("back", Phase::kUp), c.popups, no, c.scene), c.action) << c.scene;
     }
 }
 
@@ -52,9 +52,9 @@ TEST(BackKey, AppHookIsAskedOnlyWithoutPopupsAndCanTakeTheKey) {
         return true;
     };
     BackKeyDecider d;
-    d.decide(key("back", Phase::Down), 0, yes, "scene_title");
-    EXPECT_EQ(d.decide(key("back", Phase::Up), 1, yes, "scene_title"), BackAction::kPopPopup);
+    d.decide(key("back", Phase::kDown), 0, yes, "scene_title");
+    EXPECT_EQ(d.decide(key("back", Phase::kUp), 1, yes, "scene_title"), BackAction::kPopPopup);
     EXPECT_EQ(asked, 0);
-    EXPECT_EQ(d.decide(key("back", Phase::Up), 0, yes, "scene_title"), BackAction::kConsume);
+    EXPECT_EQ(d.decide(key("back", Phase::kUp), 0, yes, "scene_title"), BackAction::kConsume);
     EXPECT_EQ(asked, 1);
 }

@@ -69,8 +69,8 @@ TEST_F(ProgressTest, FreshInstallStartsEmptySavedAndEasy) {
     EXPECT_EQ(progress().getCoins(), 0);
     // Never taken: far in the past.
     EXPECT_LT(progress().secondsUntilNextDailyCoins(), -1000000);
-    EXPECT_TRUE(engine().storage().exists(eng::Area::Documents, "scores.txt"));
-    EXPECT_TRUE(engine().storage().exists(eng::Area::Documents, "questions_in_play.txt"));
+    EXPECT_TRUE(engine().storage().exists(eng::Area::kDocuments, "scores.txt"));
+    EXPECT_TRUE(engine().storage().exists(eng::Area::kDocuments, "questions_in_play.txt"));
     EXPECT_EQ(savedScores()["coins"], 0);
     EXPECT_EQ(savedScores()["timeLastEarnedDailyCoins"], 0);
     for (const char* flag : {"earnedCoinsForFbLike", "earnedCoinsForFbLogin",
@@ -312,12 +312,12 @@ TEST_F(ProgressTest, TheCoinLimitRefusesACreditWholeOnEveryPath) {
 TEST_F(ProgressTest, UntrustedScoresStartAfreshButAreKeptAside) {
     progress().setCoins(300);
     auto& storage = engine().storage();
-    std::string text = *storage.read(eng::Area::Documents, "scores.txt");
+    std::string text = *storage.read(eng::Area::kDocuments, "scores.txt");
     text.replace(text.find("300"), 3, "999");
-    storage.write(eng::Area::Documents, "scores.txt", text);
+    storage.write(eng::Area::kDocuments, "scores.txt", text);
     start();
     EXPECT_EQ(progress().getCoins(), 0);
-    auto kept = engine().storage().read(eng::Area::Documents, "scores.txt.untrusted");
+    auto kept = engine().storage().read(eng::Area::kDocuments, "scores.txt.untrusted");
     ASSERT_TRUE(kept);
     EXPECT_NE(kept->find("999"), std::string::npos);
 }
@@ -358,8 +358,8 @@ TEST_F(ProgressTest, AskingFirstSendsOnlyOnYes) {
     auto question = progress().recordSolve(*pack, *pack->things[0], 95, 5).question;
     ASSERT_TRUE(question);
     EXPECT_EQ(http->sent().size(), before);
-    question->okBtn->onTouch({eng::TouchPhase::Began, 0, 0});
-    question->okBtn->onTouch({eng::TouchPhase::Ended, 0, 0});
+    question->okBtn->onTouch({eng::TouchPhase::kBegan, 0, 0});
+    question->okBtn->onTouch({eng::TouchPhase::kEnded, 0, 0});
     advance(500);
     EXPECT_EQ(http->sent().size(), before + 1);
 }

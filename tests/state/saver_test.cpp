@@ -35,9 +35,9 @@ struct SaverTest : ::testing::Test {
 
     const Json scores = {{"coins", 450}, {"scores", {{"pack1", {{"CAT", 5}}}}}, {"flags", {1, 2}}};
 
-    std::string docText(const std::string& name) { return *storage.read(Area::Documents, name); }
+    std::string docText(const std::string& name) { return *storage.read(Area::kDocuments, name); }
     void put(const std::string& name, const std::string& text) {
-        ASSERT_TRUE(storage.write(Area::Documents, name, text));
+        ASSERT_TRUE(storage.write(Area::kDocuments, name, text));
     }
 };
 
@@ -93,19 +93,19 @@ TEST_F(SaverTest, MissingFilesOrAnyChangedByteRefuseTheDocument) {
         ASSERT_FALSE(saver.load("scores.txt")) << "byte " << i;
         // Refused, and kept aside rather than lost.
         ASSERT_EQ(docText("scores.txt.untrusted"), changed);
-        ASSERT_TRUE(storage.remove(Area::Documents, "scores.txt.untrusted"));
+        ASSERT_TRUE(storage.remove(Area::kDocuments, "scores.txt.untrusted"));
     }
     put("scores.txt", text + " ");
     EXPECT_EQ(saver.loadChecked("scores.txt").outcome, game::LoadOutcome::kDamaged);
     put("scores.txt", text);
     EXPECT_EQ(saver.load("scores.txt"), scores);
 
-    ASSERT_TRUE(storage.remove(Area::Documents, "__scores.txt"));
+    ASSERT_TRUE(storage.remove(Area::kDocuments, "__scores.txt"));
     EXPECT_FALSE(saver.load("scores.txt"));
     EXPECT_EQ(docText("scores.txt.untrusted.1"), text);  // refused, not removed
     put("scores.txt", text);
     put("__scores.txt", digest);
-    ASSERT_TRUE(storage.remove(Area::Documents, "scores.txt"));
+    ASSERT_TRUE(storage.remove(Area::kDocuments, "scores.txt"));
     EXPECT_FALSE(saver.load("scores.txt"));
 }
 
@@ -134,21 +134,21 @@ TEST_F(SaverTest, SkipDigestLeavesTheOldCompanion) {
     EXPECT_EQ(docText("scores.txt.untrusted"), eng::dumpJson(changed));
 
     ASSERT_TRUE(saver.save(changed, "plain.txt", true));
-    EXPECT_FALSE(storage.exists(Area::Documents, "__plain.txt"));
+    EXPECT_FALSE(storage.exists(Area::kDocuments, "__plain.txt"));
     EXPECT_EQ(saver.load("plain.txt", true), changed);
     EXPECT_EQ(listing(docs),
               (std::set<std::string>{"scores.txt.untrusted", "__scores.txt", "plain.txt"}));
 }
 
 TEST_F(SaverTest, OtherAreasAndDirectories) {
-    ASSERT_TRUE(saver.save(scores, "cache.txt", false, Area::Temporary));
-    EXPECT_FALSE(storage.exists(Area::Documents, "cache.txt"));
-    EXPECT_EQ(saver.load("cache.txt", false, Area::Temporary), scores);
+    ASSERT_TRUE(saver.save(scores, "cache.txt", false, Area::kTemporary));
+    EXPECT_FALSE(storage.exists(Area::kDocuments, "cache.txt"));
+    EXPECT_EQ(saver.load("cache.txt", false, Area::kTemporary), scores);
     EXPECT_FALSE(saver.load("cache.txt"));
     ASSERT_TRUE(saver.save(scores, "sub/x.txt"));
-    EXPECT_TRUE(storage.exists(Area::Documents, "sub/__x.txt"));
+    EXPECT_TRUE(storage.exists(Area::kDocuments, "sub/__x.txt"));
     EXPECT_EQ(saver.load("sub/x.txt"), scores);
-    EXPECT_FALSE(saver.save(scores, "x.txt", false, Area::Resources));
+    EXPECT_FALSE(saver.save(scores, "x.txt", false, Area::kResources));
 }
 
 TEST_F(SaverTest, StoreNamesAndBadNamesAreRefused) {
@@ -237,7 +237,7 @@ TEST_F(SaverTest, LoadFinishesOrUndoesAnInterruptedSave) {
         if (!c.want) continue;
         // The loaded pair is now the current one, and nothing but the two pairs is left.
         EXPECT_EQ(docText(S), game::Saver::digestOf(docText(D)));
-        EXPECT_FALSE(storage.exists(Area::Documents, ND));
+        EXPECT_FALSE(storage.exists(Area::kDocuments, ND));
         EXPECT_EQ(saver.load(D), c.want);
     }
 }

@@ -31,7 +31,7 @@ class SmartFileLoaderTest : public PhoneStateFixture {
     }
     size_t downloads(const std::string& name) { return sentTo("/vek/" + name).size(); }
     std::optional<std::string> documentsCopy(const std::string& name) {
-        return engine().storage().read(eng::Area::Documents, name);
+        return engine().storage().read(eng::Area::kDocuments, name);
     }
 };
 
@@ -69,7 +69,7 @@ TEST_F(SmartFileLoaderTest, ANotFoundAnswersFromTheServerWithTheOldCopyAndStarts
     EXPECT_EQ(replies[0].source, Loader::Source::kServer);
     EXPECT_FALSE(replies[0].content) << "no copy yet, and the error page is not one";
 
-    ASSERT_TRUE(engine().storage().write(eng::Area::Documents, "offers.json", "earlier"));
+    ASSERT_TRUE(engine().storage().write(eng::Area::kDocuments, "offers.json", "earlier"));
     request("offers.json");
     EXPECT_EQ(downloads("offers.json"), 2u) << "a 404 starts no reuse period";
     http->answer("/vek/offers.json", {100, 404, "<h1>Not found</h1>"});
@@ -80,7 +80,7 @@ TEST_F(SmartFileLoaderTest, ANotFoundAnswersFromTheServerWithTheOldCopyAndStarts
 }
 
 TEST_F(SmartFileLoaderTest, ASlowDownloadIsAnsweredAtTheTimeLimitAndItsEndIgnored) {
-    ASSERT_TRUE(engine().storage().write(eng::Area::Documents, "offers.json", "earlier"));
+    ASSERT_TRUE(engine().storage().write(eng::Area::kDocuments, "offers.json", "earlier"));
     http->answer("/vek/offers.json", {9000, 200, "late"});
     request("offers.json", 7200, "Loading offers...");
     const double start = now();

@@ -40,7 +40,7 @@ TEST_F(WindowPlaceTest, ARecordThatIsNoPlaceIsIgnoredAndKept) {
         EXPECT_TRUE(saver.load(game::kWindowDocument)) << "the document is left as it was";
     }
     // A damaged file is no place either, and no crash.
-    ASSERT_TRUE(storage.write(eng::Area::Documents, game::kWindowDocument, "{\"x\":"));
+    ASSERT_TRUE(storage.write(eng::Area::kDocuments, game::kWindowDocument, "{\"x\":"));
     EXPECT_FALSE(game::loadWindowPlace(saver));
 }
 

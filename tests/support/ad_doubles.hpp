@@ -19,8 +19,8 @@ inline std::unique_ptr<eng::AdNetworks> makeRecordingAdNetworks(
     auto networks = std::make_unique<eng::AdNetworks>();
     clients.clear();
     for (eng::AdNetworkKind kind :
-         {eng::AdNetworkKind::AppLovin, eng::AdNetworkKind::Vungle, eng::AdNetworkKind::AdBuddiz,
-          eng::AdNetworkKind::Chartboost, eng::AdNetworkKind::Appnext}) {
+         {eng::AdNetworkKind::kAppLovin, eng::AdNetworkKind::kVungle, eng::AdNetworkKind::kAdBuddiz,
+          eng::AdNetworkKind::kChartboost, eng::AdNetworkKind::kAppnext}) {
         auto client = std::make_unique<eng::RecordingAdNetwork>();
         clients[kind] = client.get();
         networks->add(kind, std::move(client));

@@ -26,7 +26,7 @@ class FaultyStorage : public eng::Storage {
         auto it = self->failReads.find(name);
         if (it != self->failReads.end() && it->second > 0) {
             --it->second;
-            return {eng::ReadResult::Status::Failed, "", "Input/output error"};
+            return {eng::ReadResult::Status::kFailed, "", "Input/output error"};
         }
         return eng::Storage::readFile(area, name);
     }

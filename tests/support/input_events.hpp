@@ -11,7 +11,7 @@ namespace testing_support {
 
 inline void injectTouch(eng::Engine& engine, eng::TouchPhase phase, float x, float y) {
     eng::InputEvent e;
-    e.type = eng::InputEvent::Type::Touch;
+    e.type = eng::InputEvent::Type::kTouch;
     e.touch.phase = phase;
     e.touch.x = x;
     e.touch.y = y;
@@ -20,7 +20,7 @@ inline void injectTouch(eng::Engine& engine, eng::TouchPhase phase, float x, flo
 
 inline void injectKey(eng::Engine& engine, const std::string& name, eng::KeyEvent::Phase phase) {
     eng::InputEvent e;
-    e.type = eng::InputEvent::Type::Key;
+    e.type = eng::InputEvent::Type::kKey;
     e.key = {name, phase};
     engine.inject(e);
 }
@@ -31,12 +31,12 @@ inline void touchInFrame(eng::Engine& engine, eng::TouchPhase phase, float x, fl
     engine.step();
 }
 inline void tapInFrames(eng::Engine& engine, float x, float y) {
-    touchInFrame(engine, eng::TouchPhase::Began, x, y);
-    touchInFrame(engine, eng::TouchPhase::Ended, x, y);
+    touchInFrame(engine, eng::TouchPhase::kBegan, x, y);
+    touchInFrame(engine, eng::TouchPhase::kEnded, x, y);
 }
 // A press and release of a key, a frame each.
 inline void keyInFrames(eng::Engine& engine, const std::string& name) {
-    for (auto phase : {eng::KeyEvent::Phase::Down, eng::KeyEvent::Phase::Up}) {
+    for (auto phase : {eng::KeyEvent::Phase::kDown, eng::KeyEvent::Phase::kUp}) {
         injectKey(engine, name, phase);
         engine.step();
     }

@@ -112,7 +112,7 @@ class QuestionDriver {
         ASSERT_GE(int(splotches.size()), count);
         for (int i = 0; i < count; ++i) {
             auto& s = splotches[size_t(i)];
-            s->onTouch({eng::TouchPhase::Began, s->x, s->y});
+            s->onTouch({eng::TouchPhase::kBegan, s->x, s->y});
         }
     }
 
@@ -153,8 +153,8 @@ class QuestionDriver {
 
     void press(const std::shared_ptr<game::Button>& button) {
         ASSERT_TRUE(button);
-        button->onTouch({eng::TouchPhase::Began, button->x, button->y});
-        button->onTouch({eng::TouchPhase::Ended, button->x, button->y});
+        button->onTouch({eng::TouchPhase::kBegan, button->x, button->y});
+        button->onTouch({eng::TouchPhase::kEnded, button->x, button->y});
         engine().advance(200);
     }
 

@@ -36,9 +36,9 @@ inline bool tapShown(eng::Engine& engine, const std::string& name) {
         return false;
     }
     const float x = o->x + o->width / 2, y = o->y + o->height / 2;
-    touchStage(engine, eng::TouchPhase::Began, x, y, x, y);
+    touchStage(engine, eng::TouchPhase::kBegan, x, y, x, y);
     engine.advance(100);
-    touchStage(engine, eng::TouchPhase::Ended, x, y, x, y);
+    touchStage(engine, eng::TouchPhase::kEnded, x, y, x, y);
     engine.advance(50);
     return true;
 }

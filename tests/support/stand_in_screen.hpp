@@ -11,7 +11,7 @@ class StandInScreen : public eng::Scene {
   public:
     explicit StandInScreen(eng::SceneManager& scenes) : scenes_(scenes) {}
     void show(eng::Phase phase) override {
-        if (phase == eng::Phase::Did) scenes_.removeHidden();
+        if (phase == eng::Phase::kDid) scenes_.removeHidden();
     }
 
   private:

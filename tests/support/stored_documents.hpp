@@ -18,12 +18,12 @@ class StoredDocuments : public game::Documents {
     // Nothing for a missing file or one that is not JSON, as the saver answers for an untrusted
     // one.
     std::optional<eng::Json> loadDocument(const std::string& name) override {
-        auto text = storage_.read(eng::Area::Documents, name);
+        auto text = storage_.read(eng::Area::kDocuments, name);
         if (!text) return std::nullopt;
         return eng::parseJson(*text);
     }
     void saveDocument(const eng::Json& record, const std::string& name) override {
-        storage_.write(eng::Area::Documents, name, eng::dumpJson(record));
+        storage_.write(eng::Area::kDocuments, name, eng::dumpJson(record));
     }
 
   private:

@@ -24,9 +24,9 @@ class ButtonsTest : public testing_support::ToolkitFixture {
     }
     // Finger down, held for ms of frames, up.
     void tap(double holdMs, float x = 160, float y = 240) {
-        touch(TouchPhase::Began, x, y);
+        touch(TouchPhase::kBegan, x, y);
         advance(holdMs);
-        touch(TouchPhase::Ended, x, y);
+        touch(TouchPhase::kEnded, x, y);
     }
     static bool sameColor(const eng::Color& a, const eng::Color& b) {
         return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
@@ -87,7 +87,7 @@ TEST_F(ButtonsTest, DoubleActivationGuard) {
 
 TEST_F(ButtonsTest, PressedLookAndSoundOnTouchDown) {
     auto b = plain();
-    touch(TouchPhase::Began, 160, 240);
+    touch(TouchPhase::kBegan, 160, 240);
     EXPECT_TRUE(sameColor(b->label()->color, game::colors::kDarkGray));
     auto rect = std::static_pointer_cast<eng::Rect>(b->frame());
     EXPECT_TRUE(sameColor(rect->fill, game::colors::kGray));
@@ -95,9 +95,9 @@ TEST_F(ButtonsTest, PressedLookAndSoundOnTouchDown) {
     ASSERT_EQ(audio->callsOf("event").size(), 1u);
     EXPECT_NE(audio->callsOf("event")[0].sound.find("_button_click.wav"), std::string::npos);
     // The button has the finger wherever it goes.
-    touch(TouchPhase::Moved, 10, 10);
+    touch(TouchPhase::kMoved, 10, 10);
     EXPECT_EQ(engine().stage().focus(), b);
-    touch(TouchPhase::Ended, 10, 10);
+    touch(TouchPhase::kEnded, 10, 10);
     EXPECT_EQ(engine().stage().focus(), nullptr);
     advance(40);  // an instant press acts 30 ms after release
     EXPECT_TRUE(sameColor(b->label()->color, game::colors::kWhite));
@@ -114,13 +114,13 @@ TEST_F(ButtonsTest, PressedLookAndSoundOnTouchDown) {
 
 TEST_F(ButtonsTest, HoldingWithoutLongPressUnhighlightsAtHalfASecondAndStillActs) {
     auto b = plain();
-    touch(TouchPhase::Began, 160, 240);
+    touch(TouchPhase::kBegan, 160, 240);
     advance(480);  // 29 frames
     EXPECT_TRUE(sameColor(b->label()->color, game::colors::kDarkGray));
     advance(34);  // past 500 ms
     EXPECT_TRUE(sameColor(b->label()->color, game::colors::kWhite));
     advance(84);
-    touch(TouchPhase::Ended, 160, 240);
+    touch(TouchPhase::kEnded, 160, 240);
     frame();
     EXPECT_EQ(actions, 1);
 }
@@ -129,13 +129,13 @@ TEST_F(ButtonsTest, LongPressTakesThePress) {
     ButtonOptions o;
     o.fnLongPress = [this] { ++longPresses; };
     plain(o);
-    touch(TouchPhase::Began, 160, 240);
+    touch(TouchPhase::kBegan, 160, 240);
     advance(480);  // 29 frames
     EXPECT_EQ(longPresses, 0);
     advance(34);  // past 500 ms
     EXPECT_EQ(longPresses, 1);
     advance(84);
-    EXPECT_FALSE(touch(TouchPhase::Ended, 160, 240));  // no press left: not handled
+    EXPECT_FALSE(touch(TouchPhase::kEnded, 160, 240));  // no press left: not handled
     advance(100);
     EXPECT_EQ(actions, 0);
     EXPECT_EQ(longPresses, 1);
@@ -150,13 +150,13 @@ TEST_F(ButtonsTest, SharedLongPressTimerBelongsToTheLatestPress) {
     b->x = 160;
     b->y = 400;
     engine().stage().scenes().insert(b);
-    touch(TouchPhase::Began, 160, 240);  // a's check starts
-    touch(TouchPhase::Ended, 160, 240);
+    touch(TouchPhase::kBegan, 160, 240);  // a's check starts
+    touch(TouchPhase::kEnded, 160, 240);
     advance(100);
-    touch(TouchPhase::Began, 160, 400);  // b's replaces the handle; a's was cancelled on release
+    touch(TouchPhase::kBegan, 160, 400);  // b's replaces the handle; a's was cancelled on release
     advance(550);
     EXPECT_EQ(longPresses, 1);
-    touch(TouchPhase::Ended, 160, 400);
+    touch(TouchPhase::kEnded, 160, 400);
 }
 
 TEST_F(ButtonsTest, AbortIfDraggedLeavesTheTouchToTheListBeneath) {
@@ -165,7 +165,7 @@ TEST_F(ButtonsTest, AbortIfDraggedLeavesTheTouchToTheListBeneath) {
     list->x = 160;
     list->y = 240;
     list->onTouch = [&](const eng::TouchEvent& e) {
-        if (e.phase == TouchPhase::Moved) ++beneath;
+        if (e.phase == TouchPhase::kMoved) ++beneath;
         return true;
     };
     engine().stage().scenes().insert(list);
@@ -175,20 +175,20 @@ TEST_F(ButtonsTest, AbortIfDraggedLeavesTheTouchToTheListBeneath) {
     // The threshold itself counts as a drag; float rounding aside, a hair above it.
     float far = static_cast<float>(kit->buttons.dragThreshold()) + 0.001f;
     ASSERT_GT(far, 1);
-    touch(TouchPhase::Began, 160, 240);
+    touch(TouchPhase::kBegan, 160, 240);
     EXPECT_EQ(engine().stage().focus(), nullptr);  // never captures
-    EXPECT_TRUE(touch(TouchPhase::Moved, 160, 240 + far / 2));
+    EXPECT_TRUE(touch(TouchPhase::kMoved, 160, 240 + far / 2));
     EXPECT_EQ(beneath, 0);
-    EXPECT_TRUE(touch(TouchPhase::Moved, 160, 240 + far));
+    EXPECT_TRUE(touch(TouchPhase::kMoved, 160, 240 + far));
     EXPECT_EQ(beneath, 1);
-    touch(TouchPhase::Ended, 160, 240 + far);
+    touch(TouchPhase::kEnded, 160, 240 + far);
     advance(100);
     EXPECT_EQ(actions, 0);
     // A smaller move still acts.
     advance(300);
-    touch(TouchPhase::Began, 160, 240);
-    touch(TouchPhase::Moved, 160, 240 + far / 2);
-    touch(TouchPhase::Ended, 160, 240 + far / 2);
+    touch(TouchPhase::kBegan, 160, 240);
+    touch(TouchPhase::kMoved, 160, 240 + far / 2);
+    touch(TouchPhase::kEnded, 160, 240 + far / 2);
     advance(50);
     EXPECT_EQ(actions, 1);
 }
@@ -196,8 +196,8 @@ TEST_F(ButtonsTest, AbortIfDraggedLeavesTheTouchToTheListBeneath) {
 TEST_F(ButtonsTest, DisableButtonsLetsTouchesThroughUntilEnabled) {
     plain();
     kit->buttons.disableButtons();
-    EXPECT_FALSE(touch(TouchPhase::Began, 160, 240));
-    EXPECT_FALSE(touch(TouchPhase::Ended, 160, 240));
+    EXPECT_FALSE(touch(TouchPhase::kBegan, 160, 240));
+    EXPECT_FALSE(touch(TouchPhase::kEnded, 160, 240));
     advance(100);
     EXPECT_EQ(actions, 0);
     kit->buttons.enableButtons();
@@ -218,7 +218,7 @@ TEST_F(ButtonsTest, NoActionNeverReacts) {
     b->x = 160;
     b->y = 240;
     engine().stage().scenes().insert(b);
-    EXPECT_FALSE(touch(TouchPhase::Began, 160, 240));
+    EXPECT_FALSE(touch(TouchPhase::kBegan, 160, 240));
     advance(600);
     EXPECT_EQ(longPresses, 0);
     EXPECT_TRUE(audio->callsOf("event").empty());
@@ -271,9 +271,9 @@ TEST_F(ButtonsTest, GraphicalButtonTintsItsImage) {
     EXPECT_TRUE(image->texture());
     EXPECT_FLOAT_EQ(image->width(), 49.5f);
     EXPECT_EQ(b->name, "Back");
-    touch(TouchPhase::Began, 50, 50);
+    touch(TouchPhase::kBegan, 50, 50);
     EXPECT_TRUE(sameColor(image->fill, game::colors::kGray));
-    touch(TouchPhase::Ended, 50, 50);
+    touch(TouchPhase::kEnded, 50, 50);
     advance(40);
     EXPECT_TRUE(sameColor(image->fill, game::colors::kWhite));
     EXPECT_EQ(actions, 1);

@@ -47,7 +47,7 @@ TEST_F(FrameRateTest, StopBeforeAnyFrameDoesNothing) {
     fr.stopMeasuring();
     EXPECT_EQ(completed, 0);
     EXPECT_EQ(fr.getLastMeasuredFrameRate().first, -1);
-    EXPECT_FALSE(engine().storage().exists(eng::Area::Documents, "fr.txt"));
+    EXPECT_FALSE(engine().storage().exists(eng::Area::kDocuments, "fr.txt"));
 }
 
 TEST_F(FrameRateTest, StopBeforeTheFirstReadingKeepsTheLastFigure) {

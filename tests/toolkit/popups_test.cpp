@@ -14,8 +14,8 @@ class PopupsTest : public testing_support::ToolkitFixture {
     void press(const std::shared_ptr<game::Button>& b) {
         eng::Bounds box = b->contentBounds();
         float x = (box.xMin + box.xMax) / 2, y = (box.yMin + box.yMax) / 2;
-        touch(TouchPhase::Began, x, y);
-        touch(TouchPhase::Ended, x, y);
+        touch(TouchPhase::kBegan, x, y);
+        touch(TouchPhase::kEnded, x, y);
         advance(50);
     }
     std::shared_ptr<Popup> plainPopup(const std::string& type) {
@@ -129,7 +129,7 @@ TEST_F(PopupsTest, GenericLayoutTitleTextOkAndCancel) {
     // Touches beneath go nowhere.
     int beneath = 0;
     engine().stage().scenes().insert(testing_support::touchCatcher(beneath));
-    EXPECT_TRUE(touch(TouchPhase::Began, 10, 10));
+    EXPECT_TRUE(touch(TouchPhase::kBegan, 10, 10));
     EXPECT_EQ(beneath, 0);
 }
 
@@ -216,7 +216,7 @@ TEST_F(PopupsTest, FramedButtonsSitLowerAndOffsetsApply) {
 TEST_F(PopupsTest, LargeImagesShrinkInFivePercentSteps) {
     PopupOptions o;
     o.image = "images/vek_logo_glowing_1024.png";
-    o.directory = eng::Area::Resources;
+    o.directory = eng::Area::kResources;
     o.imageScale = 1;
     o.okText = "";
     int touched = 0;
@@ -234,7 +234,7 @@ TEST_F(PopupsTest, LargeImagesShrinkInFivePercentSteps) {
     double steps = std::log(scale) / std::log(0.95);
     EXPECT_NEAR(steps, std::round(steps), 1e-3);
     eng::Bounds b = image->contentBounds();
-    touch(TouchPhase::Began, (b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+    touch(TouchPhase::kBegan, (b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
     EXPECT_EQ(touched, 1);
     EXPECT_FALSE(shown(p));
 }

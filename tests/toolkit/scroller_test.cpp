@@ -19,13 +19,13 @@ class ScrollerTest : public testing_support::ToolkitFixture {
     }
     // Events every 20 ms (the clock moves a frame between them, then is set back to the step).
     void drag(float x0, float y0, float dx, float dy, int steps) {
-        touch(TouchPhase::Began, x0, y0);
+        touch(TouchPhase::kBegan, x0, y0);
         for (int i = 1; i <= steps; ++i) {
             engine().clock().tick(20 - 1000.0 / 60);
             frame();
-            touch(TouchPhase::Moved, x0 + dx * i, y0 + dy * i, x0, y0);
+            touch(TouchPhase::kMoved, x0 + dx * i, y0 + dy * i, x0, y0);
         }
-        touch(TouchPhase::Ended, x0 + dx * steps, y0 + dy * steps, x0, y0);
+        touch(TouchPhase::kEnded, x0 + dx * steps, y0 + dy * steps, x0, y0);
     }
 };
 
@@ -110,7 +110,7 @@ TEST_F(ScrollerTest, ScrollByCodeAndStopping) {
     // A new touch stops a running scroll where it stands.
     p->scrollY(2000, false, 1000);
     advance(100);
-    touch(TouchPhase::Began, 100, 200);
+    touch(TouchPhase::kBegan, 100, 200);
     float held = p->scrolledY;
     EXPECT_GT(held, 1500);
     advance(500);

@@ -27,8 +27,8 @@ class ShowcaseTest : public testing_support::ToolkitFixture {
         const ObjectInfo* o = find(kind, name);
         if (!o) return false;
         float x = o->x + o->width / 2, y = o->y + o->height / 2;
-        touch(TouchPhase::Began, x, y);
-        touch(TouchPhase::Ended, x, y);
+        touch(TouchPhase::kBegan, x, y);
+        touch(TouchPhase::kEnded, x, y);
         advance(50);
         return true;
     }

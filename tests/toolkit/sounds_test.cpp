@@ -169,7 +169,7 @@ TEST_F(SoundsTest, MusicLoopsOnChannelThirtyTwoAndStops) {
 }
 
 TEST_F(SoundsTest, DamagedSwitchFileGivesBothOn) {
-    engine().storage().write(eng::Area::Documents, "sound.txt", "{\"soundOn\":\"no\"}");
+    engine().storage().write(eng::Area::kDocuments, "sound.txt", "{\"soundOn\":\"no\"}");
     start();
     EXPECT_TRUE(kit->sounds.soundOn());
     EXPECT_TRUE(kit->sounds.musicOn());

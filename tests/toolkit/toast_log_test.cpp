@@ -206,7 +206,7 @@ TEST_F(LogTest, FadesAfterAFifthOfItsTimeAndTapsRemove) {
     int beneath = 0;
     engine().stage().scenes().insert(testing_support::touchCatcher(beneath));
     float x = stays->x, y = stays->y;
-    EXPECT_TRUE(touch(TouchPhase::Began, x, y));
+    EXPECT_TRUE(touch(TouchPhase::kBegan, x, y));
     EXPECT_FALSE(engine().stage().contains(*stays));
     EXPECT_EQ(beneath, 0);
 }

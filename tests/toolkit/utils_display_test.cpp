@@ -17,7 +17,7 @@ TEST_F(UtilsTest, SquareImagesFromDocuments) {
     std::ifstream in(std::string(GLIMMERLO_RESOURCE_DIR) + "/images/mirel_button_send_311x140.png",
                      std::ios::binary);
     std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_TRUE(engine().storage().write(eng::Area::Documents, "fb123.png", png));
+    ASSERT_TRUE(engine().storage().write(eng::Area::kDocuments, "fb123.png", png));
     auto image = utils.newImageMakeSquare("fb123.png", 50);
     ASSERT_TRUE(image);
     EXPECT_FLOAT_EQ(image->xScale, 50.0f / 311);

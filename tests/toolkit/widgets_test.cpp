@@ -45,14 +45,14 @@ TEST_F(WidgetsTest, TheCoinIconPopsWhenItsAmountChangesAndActsOnATap) {
     EXPECT_NEAR(icon->xScale, 1.2, 0.02);
     engine().advance(170);
     EXPECT_NEAR(icon->xScale, 1.0, 1e-6);
-    touchThenFrame(eng::TouchPhase::Began, 100, 100);
-    touchThenFrame(eng::TouchPhase::Ended, 100, 100);
+    touchThenFrame(eng::TouchPhase::kBegan, 100, 100);
+    touchThenFrame(eng::TouchPhase::kEnded, 100, 100);
     EXPECT_EQ(taps, 1);
 
     auto quiet = widgets().coinStackIcon(layer(), "price", nullptr);
     quiet->x = 200;
     quiet->y = 200;
-    EXPECT_FALSE(engine().stage().dispatchTouch({eng::TouchPhase::Began, 200, 200}));
+    EXPECT_FALSE(engine().stage().dispatchTouch({eng::TouchPhase::kBegan, 200, 200}));
 }
 
 // Down tints and clicks, up acts once with the release sound; a touch that began while the
@@ -67,21 +67,21 @@ TEST_F(WidgetsTest, ThePressHandlerActsOnTheReleaseOfAPressItTook) {
         look, look, [&] { return enabled; }, [&] { ++actions; });
 
     const size_t mark = soundMark();
-    touchThenFrame(eng::TouchPhase::Began, 100, 100);
+    touchThenFrame(eng::TouchPhase::kBegan, 100, 100);
     EXPECT_EQ(look->fill.r, game::colors::kGray.r);
     EXPECT_EQ(engine().stage().focus(), look);
     EXPECT_TRUE(played(mark, "sounds/snd_button.mp3"));
     EXPECT_EQ(actions, 0);
-    touchThenFrame(eng::TouchPhase::Ended, 100, 100);
+    touchThenFrame(eng::TouchPhase::kEnded, 100, 100);
     EXPECT_EQ(actions, 1);
     EXPECT_EQ(look->fill.r, game::colors::kWhite.r);
     EXPECT_FALSE(engine().stage().focus());
     EXPECT_TRUE(played(mark, "sounds/snd_release.mp3"));
 
     enabled = false;
-    EXPECT_FALSE(engine().stage().dispatchTouch({eng::TouchPhase::Began, 100, 100}));
+    EXPECT_FALSE(engine().stage().dispatchTouch({eng::TouchPhase::kBegan, 100, 100}));
     enabled = true;
-    touchThenFrame(eng::TouchPhase::Ended, 100, 100);
+    touchThenFrame(eng::TouchPhase::kEnded, 100, 100);
     EXPECT_EQ(actions, 1);
 }
 

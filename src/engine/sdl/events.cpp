@@ -23,7 +23,7 @@ const char* keyName(SDL_Keycode key) {
 }
 
 void EventTranslator::touch(TouchPhase phase, Point at, std::vector<InputEvent>& out) const {
-    InputEvent e = ofType(InputEvent::Type::Touch);
+    InputEvent e = ofType(InputEvent::Type::kTouch);
     e.touch.phase = phase;
     e.touch.x = at.x;
     e.touch.y = at.y;
@@ -33,7 +33,7 @@ void EventTranslator::touch(TouchPhase phase, Point at, std::vector<InputEvent>&
 void EventTranslator::suspend(bool suspended, std::vector<InputEvent>& out) {
     if (suspended == suspended_) return;
     suspended_ = suspended;
-    out.push_back(ofType(suspended ? InputEvent::Type::Suspend : InputEvent::Type::Resume));
+    out.push_back(ofType(suspended ? InputEvent::Type::kSuspend : InputEvent::Type::kResume));
 }
 
 void EventTranslator::away(bool away, std::vector<InputEvent>& out) {
@@ -66,24 +66,24 @@ void EventTranslator::translate(const SDL_Event& event, const ToContent& toConte
                                 std::vector<InputEvent>& out) {
     switch (event.type) {
         case SDL_QUIT:
-            out.push_back(ofType(InputEvent::Type::Quit));
+            out.push_back(ofType(InputEvent::Type::kQuit));
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button != SDL_BUTTON_LEFT || fingerDown_) break;
             fingerDown_ = true;
-            touch(TouchPhase::Began, toContent(event.button.x, event.button.y), out);
+            touch(TouchPhase::kBegan, toContent(event.button.x, event.button.y), out);
             break;
         case SDL_MOUSEMOTION:
             if (fingerDown_)
-                touch(TouchPhase::Moved, toContent(event.motion.x, event.motion.y), out);
+                touch(TouchPhase::kMoved, toContent(event.motion.x, event.motion.y), out);
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button != SDL_BUTTON_LEFT || !fingerDown_) break;
             fingerDown_ = false;
-            touch(TouchPhase::Ended, toContent(event.button.x, event.button.y), out);
+            touch(TouchPhase::kEnded, toContent(event.button.x, event.button.y), out);
             break;
         case SDL_MOUSEWHEEL: {
-            InputEvent e = ofType(InputEvent::Type::Wheel);
+            InputEvent e = ofType(InputEvent::Type::kWheel);
             const Point at = toContent(event.wheel.mouseX, event.wheel.mouseY);
             e.wheel.x = at.x;
             e.wheel.y = at.y;
@@ -97,9 +97,9 @@ void EventTranslator::translate(const SDL_Event& event, const ToContent& toConte
         case SDL_KEYUP: {
             const char* name = keyName(event.key.keysym.sym);
             if (!*name || event.key.repeat) break;
-            InputEvent e = ofType(InputEvent::Type::Key);
+            InputEvent e = ofType(InputEvent::Type::kKey);
             e.key.name = name;
-            e.key.phase = event.type == SDL_KEYDOWN ? KeyEvent::Phase::Down : KeyEvent::Phase::Up;
+            e.key.phase = event.type == SDL_KEYDOWN ? KeyEvent::Phase::kDown : KeyEvent::Phase::kUp;
             out.push_back(e);
             break;
         }

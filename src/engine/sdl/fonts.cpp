@@ -167,8 +167,8 @@ SDL_Surface* FontCache::render(const TextStyle& style, const std::string& text, 
         SDL_FreeSurface(rendered);
         if (!glyphs) continue;
         int left = 0;
-        if (style.align == TextAlign::Center) left = (width - widths[i]) / 2;
-        if (style.align == TextAlign::Right) left = width - widths[i];
+        if (style.align == TextAlign::kCenter) left = (width - widths[i]) / 2;
+        if (style.align == TextAlign::kRight) left = width - widths[i];
         mergeCoverage(glyphs, out, left, static_cast<int>(i) * skip);
         SDL_FreeSurface(glyphs);
     }

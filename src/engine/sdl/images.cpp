@@ -43,11 +43,11 @@ ImageStore::ImageStore(TextureFactory& factory, std::string resourceDir, std::st
       deviceScale_(deviceScale) {}
 
 LoadedImage ImageStore::load(const std::string& path, Area area, float width, float height) {
-    if (area == Area::Temporary || !Storage::validName(path)) return {};
+    if (area == Area::kTemporary || !Storage::validName(path)) return {};
     for (float scale : {4.0f, 2.0f, 1.0f}) {
         if (scale > suffixScale_) continue;
         const Request request{"", width, height, scale};
-        LoadedImage image = area == Area::Resources
+        LoadedImage image = area == Area::kResources
                                 ? decodeResource(variantName(path, scale), request)
                                 : decodeDocument(variantName(path, scale), request);
         if (image.texture) return image;
@@ -69,7 +69,7 @@ constexpr std::launch kDecodeAhead = std::launch::async;
 }  // namespace
 
 void ImageStore::decodeAhead(const std::string& path, Area area, float width, float height) {
-    if (area != Area::Resources || !Storage::validName(path)) return;
+    if (area != Area::kResources || !Storage::validName(path)) return;
     for (float scale : {4.0f, 2.0f, 1.0f}) {
         if (scale > suffixScale_) continue;
         const std::string name = variantName(path, scale);

@@ -64,7 +64,7 @@ KeptPictures::Found KeptPictures::find(const std::string& file, const std::strin
     Header want;
     if (!usable() || !fileStamp(file, &want)) return found;
     const ReadResult read = readBeneath(dir_, copyName(name, size));
-    if (read.status == ReadResult::Status::Absent) found.mayKeep = true;
+    if (read.status == ReadResult::Status::kAbsent) found.mayKeep = true;
     if (!read.loaded()) {
         if (!found.mayKeep)
             SDL_Log("%s/%s is not read, nor replaced: %s", dir_.c_str(),
@@ -114,11 +114,11 @@ void KeptPictures::keep(const std::string& file, const std::string& name, const 
     Storage storage("", "", dir_);
     const std::string copy = copyName(name, size), part = copy + ".part";
     // Whole or not at all: a start that reads it meanwhile sees the old copy or none.
-    if (!storage.write(Area::Temporary, part, data) ||
-        !storage.rename(Area::Temporary, part, copy)) {
+    if (!storage.write(Area::kTemporary, part, data) ||
+        !storage.rename(Area::kTemporary, part, copy)) {
         SDL_Log("the picture kept for %s is not written: %s", name.c_str(),
                 storage.lastError().c_str());
-        storage.remove(Area::Temporary, part);
+        storage.remove(Area::kTemporary, part);
     }
 }
 

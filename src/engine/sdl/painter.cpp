@@ -18,7 +18,7 @@ Uint8 channel(float v) {
 }
 
 SDL_BlendMode sdlBlend(BlendMode blend) {
-    return blend == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    return blend == BlendMode::kAdd ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 
 SDL_Rect pixelRect(const Bounds& b) {
@@ -167,14 +167,14 @@ void Painter::blit(const SdlTexture& picture, const SDL_FRect& dst, const Color&
     auto* texture = static_cast<SDL_Texture*>(picture.native(renderer_));
     modulate(texture, tint, alpha, blend);
     // Blending an opaque picture changes nothing but costs a pass over every pixel.
-    if (picture.opaque() && blend == BlendMode::Normal && channel(tint.a * alpha) == 255)
+    if (picture.opaque() && blend == BlendMode::kNormal && channel(tint.a * alpha) == 255)
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
 }
 
 bool Painter::resampleInto(const SdlTexture& picture, const SDL_FRect& dst, const Color& tint,
                            float alpha, BlendMode blend) {
-    if (!composing_ || !textures_.software() || blend != BlendMode::Normal || tint.r != 1 ||
+    if (!composing_ || !textures_.software() || blend != BlendMode::kNormal || tint.r != 1 ||
         tint.g != 1 || tint.b != 1)
         return false;
     if (!picture.premultiplied()) {
@@ -215,7 +215,7 @@ std::unique_ptr<PremultipliedPicture> Painter::readBack(const SdlTexture& pictur
         auto* texture = static_cast<SDL_Texture*>(picture.native(renderer_));
         SDL_Texture* back = SDL_GetRenderTarget(renderer_);
         SDL_SetRenderTarget(renderer_, static_cast<SDL_Texture*>(copy->native(renderer_)));
-        modulate(texture, {1, 1, 1, 1}, 1, BlendMode::Normal);
+        modulate(texture, {1, 1, 1, 1}, 1, BlendMode::kNormal);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         if (SDL_RenderCopy(renderer_, texture, nullptr, nullptr) == 0 &&
             SDL_RenderReadPixels(renderer_, nullptr, pixels->format->format, pixels->pixels,
@@ -279,23 +279,23 @@ void Painter::draw(const DisplayObject& obj, const Affine& parentToPixels, float
     const float alpha = parentAlpha * obj.alpha;
     if (alpha <= 0) return;
     const Affine m = parentToPixels * obj.localTransform();
-    if (clipping_ && obj.type() != Kind::Group) {
+    if (clipping_ && obj.type() != Kind::kGroup) {
         // Left out where it would draw nothing: most of a cached picture is not drawn again.
         leafBox_ = drawnPixels(obj, m, pixelScale_);
         if (!leafBox_.overlaps(boundsOf(clip_))) return;
     }
-    if (unfilled_ && obj.type() != Kind::Group) fillUnlessCovered(obj, m, alpha);
+    if (unfilled_ && obj.type() != Kind::kGroup) fillUnlessCovered(obj, m, alpha);
     switch (obj.type()) {
-        case Kind::Group:
+        case Kind::kGroup:
             drawGroup(static_cast<const Group&>(obj), m, alpha);
             break;
-        case Kind::Image:
+        case Kind::kImage:
             drawImage(static_cast<const Image&>(obj), m, alpha);
             break;
-        case Kind::Rect:
+        case Kind::kRect:
             drawRect(static_cast<const Rect&>(obj), m, alpha);
             break;
-        case Kind::Text:
+        case Kind::kText:
             drawText(static_cast<const Text&>(obj), m, alpha);
             break;
     }
@@ -380,13 +380,13 @@ void Painter::fillUnlessCovered(const DisplayObject& leaf, const Affine& m, floa
 // An opaque picture drawn unturned at its own size, at full opacity, over the whole area (not
 // cut by a clipping group inside it) leaves nothing of the black under it.
 bool Painter::coversArea(const DisplayObject& leaf, const Affine& m, float alpha) const {
-    if (leaf.type() != Kind::Image || !sameRect(clip_, area_)) return false;
+    if (leaf.type() != Kind::kImage || !sameRect(clip_, area_)) return false;
     const auto& image = static_cast<const Image&>(leaf);
     const Texture* texture = image.texture().get();
     if (!texture || !texture->native(renderer_) || m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0)
         return false;
     const auto& picture = static_cast<const SdlTexture&>(*texture);
-    if (!picture.opaque() || image.blend != BlendMode::Normal ||
+    if (!picture.opaque() || image.blend != BlendMode::kNormal ||
         channel(image.fill.a * alpha) != 255)
         return false;
     const SDL_FRect dst = unturnedPlace(picture, m, image.localBounds(), m.a, m.d);
@@ -444,10 +444,10 @@ void Painter::drawText(const Text& text, const Affine& m, float alpha) {
     if (text.embossed) {
         const Bounds below{box.xMin + 1, box.yMin + 1, box.xMax + 1, box.yMax + 1};
         const Bounds above{box.xMin - 1, box.yMin - 1, box.xMax - 1, box.yMax - 1};
-        drawTexture(glyphs, m, below, text.highlight, alpha, BlendMode::Normal);
-        drawTexture(glyphs, m, above, text.shadow, alpha, BlendMode::Normal);
+        drawTexture(glyphs, m, below, text.highlight, alpha, BlendMode::kNormal);
+        drawTexture(glyphs, m, above, text.shadow, alpha, BlendMode::kNormal);
     }
-    drawTexture(glyphs, m, box, text.color, alpha, BlendMode::Normal);
+    drawTexture(glyphs, m, box, text.color, alpha, BlendMode::kNormal);
 }
 
 std::shared_ptr<Texture> Painter::glyphsFor(const Text& text, int pixelSize) {

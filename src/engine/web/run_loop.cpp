@@ -15,7 +15,7 @@ int Engine::run() {
         this, false, [](int, const EmscriptenVisibilityChangeEvent* page, void* user) -> EM_BOOL {
             auto* engine = static_cast<Engine*>(user);
             InputEvent event;
-            event.type = page->hidden ? InputEvent::Type::Suspend : InputEvent::Type::Resume;
+            event.type = page->hidden ? InputEvent::Type::kSuspend : InputEvent::Type::kResume;
             engine->handle(event);
             // What the suspend saved is copied now: a hidden tab may be closed without a frame.
             if (page->hidden) persistNow();
